@@ -1,0 +1,34 @@
+// Operations scheduled to run after a delay of engine time, owned by a component. Due calls
+// run in order of due time, then of scheduling; a call scheduled while others run waits at
+// least until the next frame.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+namespace axle {
+
+class Component;
+
+class DelayedCalls {
+ public:
+  void schedule(Component& owner, std::function<void()> call, double due);
+  void cancel(const Component& owner);
+  // Runs every call due at `now` (with a small tolerance for float time).
+  void runDue(double now);
+  std::size_t pending() const { return calls_.size(); }
+
+ private:
+  struct Call {
+    Component* owner;
+    std::function<void()> call;
+    double due;
+    std::uint64_t seq;
+  };
+  std::vector<Call> calls_;
+  std::vector<Call> running_;
+  std::uint64_t nextSeq_ = 0;
+};
+
+}  // namespace axle

@@ -1,0 +1,272 @@
+#include "engine/engine.h"
+
+#include <chrono>
+#include <cstdio>
+
+#include "engine/physics_system.h"
+#include "engine/pointer_source.h"
+#include "engine/scene_provider.h"
+#include "platform/animator.h"
+#include "platform/camera.h"
+#include "platform/scene_object.h"
+
+namespace axle {
+
+namespace {
+// Real-time frames longer than this are cut, so a stall does not run physics for ages.
+constexpr float kMaxRealFrame = 0.1f;
+constexpr int kMaxStepsPerFrame = 8;
+
+template <class F>
+void forEachInSubtree(SceneObject& o, F&& f) {
+  f(o);
+  for (std::size_t i = 0; i < o.childCount(); ++i) forEachInSubtree(*o.child(i), f);
+}
+}  // namespace
+
+Engine::Engine(EngineOptions options) : options_(options), random_(options.seed) {
+  world_.setRuntime(this);
+  world_.setListener(this);
+}
+
+Engine::~Engine() { world_.setListener(nullptr); }
+
+int Engine::sceneCount() const { return scenes_ ? scenes_->sceneCount() : 0; }
+
+int Engine::randomRange(int minInclusive, int maxExclusive) {
+  if (maxExclusive <= minInclusive) return minInclusive;
+  const auto span = static_cast<std::uint64_t>(static_cast<std::int64_t>(maxExclusive) - minInclusive);
+  return static_cast<int>(minInclusive + static_cast<std::int64_t>(random_() % span));
+}
+
+float Engine::randomRange(float minInclusive, float maxInclusive) {
+  const double u = static_cast<double>(random_() >> 11) * (1.0 / 9007199254740991.0);
+  return static_cast<float>(minInclusive + (maxInclusive - minInclusive) * u);
+}
+
+void Engine::log(std::string_view line) {
+  if (logSink_) {
+    logSink_(line);
+  } else {
+    std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
+  }
+}
+
+Camera* Engine::mainCamera() {
+  rebuildLists();
+  for (Component* c : components_) {
+    if (c->typeName() != Camera::kType) continue;
+    if (c->isActiveAndEnabled() && c->object().compareTag("MainCamera")) return static_cast<Camera*>(c);
+  }
+  return nullptr;
+}
+
+bool Engine::raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit& hit) {
+  return physics_ && physics_->raycast(origin, direction, maxDistance, hit);
+}
+
+void Engine::invokeLater(Component& owner, std::function<void()> call, float delay) {
+  delayed_.schedule(owner, std::move(call), time_ + static_cast<double>(delay));
+}
+
+void Engine::runFrames(int count) {
+  for (int i = 0; i < count; ++i) runFrame();
+}
+
+void Engine::runFor(float seconds) {
+  const double end = time_ + seconds;
+  while (time_ < end - 1e-6) runFrame(1.0f / static_cast<float>(options_.headlessFps));
+}
+
+void Engine::runFrame(float realDt) {
+  const bool first = frame_ == 0;
+  ++frame_;
+  if (options_.headless) {
+    deltaTime_ = 1.0f / static_cast<float>(options_.headlessFps);
+    time_ = static_cast<double>(frame_ - 1) / options_.headlessFps;
+  } else {
+    deltaTime_ = std::min(realDt, kMaxRealFrame);
+    if (!first) time_ += deltaTime_;
+  }
+
+  if (pendingLoad_ >= 0) applySceneLoad();
+  runCreation();
+  if (pointerSource_) pointer_ = pointerSource_->sample();
+  runPhysics(deltaTime_);
+  runFrameHooks();
+  delayed_.runDue(time_);
+  rebuildLists();
+  for (Component* c : components_)
+    if (c->hasRoutines() && c->object().activeInHierarchy()) c->resumeRoutines(frame_, time());
+  runAnimators(deltaTime_);
+  runLateHooks();
+  queue_.drain();
+  destroyRequested();
+  for (auto& task : endOfFrame_) task();
+}
+
+void Engine::applySceneLoad() {
+  const int index = pendingLoad_;
+  pendingLoad_ = -1;
+  std::string error;
+  if (!scenes_) {
+    error = "no scenes to load";
+  } else if (index < 0 || index >= scenes_->sceneCount()) {
+    error = "scene " + std::to_string(index) + " is not in the build list (" +
+            std::to_string(scenes_->sceneCount()) + " scenes)";
+  }
+  // Build into a side world first, so a broken scene leaves the current one running.
+  World fresh(this);
+  if (error.empty() && !scenes_->build(index, fresh, error) && error.empty()) error = "scene build failed";
+  if (!error.empty()) {
+    loadError_ = error;
+    log("scene load failed: " + error);
+    return;
+  }
+  loadError_.clear();
+
+  auto old = world_.takeUnkeptRoots();
+  for (auto& root : old) forEachInSubtree(*root, [&](SceneObject& o) { forgetObject(o); });
+  old.clear();
+
+  std::vector<SceneObject*> added;
+  while (!fresh.roots().empty()) {
+    auto root = fresh.releaseRoot(*fresh.roots().front());
+    added.push_back(&world_.addRoot(std::move(root)));
+  }
+  activeScene_ = index;
+  listsDirty_ = true;
+  if (physics_) physics_->sceneLoaded(world_);
+  for (SceneObject* root : added)
+    if (root->activeInHierarchy()) runLoaded(*root);
+}
+
+void Engine::runLoaded(SceneObject& subtree) {
+  std::vector<Component*> pending;
+  forEachInSubtree(subtree, [&](SceneObject& o) {
+    for (const auto& c : o.components())
+      if (!c->lifecycle().loaded) pending.push_back(c.get());
+  });
+  for (Component* c : pending) {
+    if (c->lifecycle().loaded || !c->object().activeInHierarchy()) continue;
+    c->lifecycle().loaded = true;
+    c->loaded();
+  }
+}
+
+void Engine::activationChanged(SceneObject& object, bool active) {
+  if (active) {
+    runLoaded(object);
+    return;
+  }
+  forEachInSubtree(object, [](SceneObject& o) {
+    for (const auto& c : o.components()) c->stopRoutines();
+  });
+}
+
+void Engine::structureChanged() {
+  listsDirty_ = true;
+  destroyPending_ = true;
+  if (physics_) physics_->structureChanged(world_);
+}
+
+void Engine::rebuildLists() {
+  if (!listsDirty_) return;
+  listsDirty_ = false;
+  components_.clear();
+  animators_.clear();
+  world_.forEachObject([&](SceneObject& o) {
+    for (const auto& c : o.components()) {
+      components_.push_back(c.get());
+      if (c->typeName() == Animator::kType) animators_.push_back(static_cast<Animator*>(c.get()));
+    }
+  });
+}
+
+void Engine::runCreation() {
+  rebuildLists();
+  for (std::size_t i = 0; i < components_.size(); ++i) {
+    Component* c = components_[i];
+    auto& life = c->lifecycle();
+    if (!life.loaded || life.created || !c->isActiveAndEnabled()) continue;
+    life.created = true;
+    c->creation();
+  }
+}
+
+void Engine::runPhysics(float dt) {
+  const auto begin = std::chrono::steady_clock::now();
+  physicsAccumulator_ += dt;
+  const double step = options_.fixedStep;
+  stepsLastFrame_ = 0;
+  while (physicsAccumulator_ >= step - 1e-9) {
+    physicsAccumulator_ -= step;
+    if (stepsLastFrame_ == kMaxStepsPerFrame) {
+      physicsAccumulator_ = 0;
+      break;
+    }
+    ++stepsLastFrame_;
+    rebuildLists();
+    for (std::size_t i = 0; i < components_.size(); ++i) {
+      Component* c = components_[i];
+      if (c->lifecycle().created && c->isActiveAndEnabled()) c->physicsStep();
+    }
+    if (physics_) physics_->step(world_, options_.fixedStep);
+  }
+  physicsMs_ = std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - begin).count();
+}
+
+void Engine::runFrameHooks() {
+  rebuildLists();
+  for (std::size_t i = 0; i < components_.size(); ++i) {
+    Component* c = components_[i];
+    if (c->lifecycle().created && c->isActiveAndEnabled()) c->frame();
+  }
+}
+
+void Engine::runLateHooks() {
+  rebuildLists();
+  for (std::size_t i = 0; i < components_.size(); ++i) {
+    Component* c = components_[i];
+    if (c->lifecycle().created && c->isActiveAndEnabled()) c->lateFrame();
+  }
+}
+
+void Engine::runAnimators(float dt) {
+  rebuildLists();
+  for (std::size_t i = 0; i < animators_.size(); ++i)
+    if (animators_[i]->isActiveAndEnabled()) animators_[i]->advance(dt);
+}
+
+void Engine::forgetObject(SceneObject& object) {
+  if (physics_) physics_->objectDestroyed(object);
+  for (const auto& c : object.components()) delayed_.cancel(*c);
+}
+
+void Engine::destroyRequested() {
+  if (!destroyPending_) return;
+  destroyPending_ = false;
+  std::vector<SceneObject*> doomed;
+  // Only the top-most requested objects; their subtrees go with them.
+  std::vector<SceneObject*> stack;
+  for (const auto& r : world_.roots()) stack.push_back(r.get());
+  while (!stack.empty()) {
+    SceneObject* o = stack.back();
+    stack.pop_back();
+    if (o->destroyRequested()) {
+      doomed.push_back(o);
+      continue;
+    }
+    for (std::size_t i = 0; i < o->childCount(); ++i) stack.push_back(o->child(i));
+  }
+  if (doomed.empty()) return;
+  for (SceneObject* o : doomed) {
+    forEachInSubtree(*o, [&](SceneObject& d) { forgetObject(d); });
+    std::unique_ptr<SceneObject> owned = o->parent() ? o->parent()->releaseChild(*o) : world_.releaseRoot(*o);
+    owned.reset();
+  }
+  listsDirty_ = true;
+  if (physics_) physics_->structureChanged(world_);
+}
+
+}  // namespace axle

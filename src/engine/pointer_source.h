@@ -1,0 +1,40 @@
+// Where the frame loop samples the pointer from: the window's mouse, or a session script.
+#pragma once
+
+#include "platform/pointer.h"
+
+namespace axle {
+
+class PointerSource {
+ public:
+  virtual ~PointerSource() = default;
+  // Called once per frame; returns the pointer state for this frame.
+  virtual Pointer sample() = 0;
+};
+
+// Turns a stream of down / move / up commands into per-frame pressed, held and released.
+class ScriptedPointer : public PointerSource {
+ public:
+  void down(Vec2 at) {
+    wantDown_ = true;
+    position_ = at;
+  }
+  void up() { wantDown_ = false; }
+  void move(Vec2 to) { position_ = to; }
+  Pointer sample() override {
+    Pointer p;
+    p.position = position_;
+    p.held = wantDown_;
+    p.pressed = wantDown_ && !wasDown_;
+    p.released = !wantDown_ && wasDown_;
+    wasDown_ = wantDown_;
+    return p;
+  }
+
+ private:
+  bool wantDown_ = false;
+  bool wasDown_ = false;
+  Vec2 position_{};
+};
+
+}  // namespace axle

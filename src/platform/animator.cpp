@@ -1,0 +1,102 @@
+#include "platform/animator.h"
+
+#include <algorithm>
+
+#include "platform/scene_object.h"
+
+namespace axle {
+
+namespace {
+Vec3 sample(const std::vector<AnimKey>& keys, float t, bool stepped) {
+  if (keys.empty()) return {};
+  if (t <= keys.front().time) return keys.front().value;
+  for (std::size_t i = 1; i < keys.size(); ++i) {
+    if (t < keys[i].time) {
+      if (stepped) return keys[i - 1].value;
+      const float span = keys[i].time - keys[i - 1].time;
+      const float u = span > 0 ? (t - keys[i - 1].time) / span : 1.0f;
+      return lerp(keys[i - 1].value, keys[i].value, u);
+    }
+  }
+  return keys.back().value;
+}
+}  // namespace
+
+void Animator::describe(FieldVisitor& v) { v.field("defaultState", defaultState); }
+
+void Animator::loaded() {
+  if (current_.empty() && !defaultState.empty()) play(defaultState);
+}
+
+const AnimState* Animator::findState(std::string_view name) const {
+  for (const auto& s : states)
+    if (s.name == name) return &s;
+  return nullptr;
+}
+
+void Animator::setTrigger(std::string_view trigger) {
+  if (std::find(pendingTriggers_.begin(), pendingTriggers_.end(), trigger) == pendingTriggers_.end())
+    pendingTriggers_.emplace_back(trigger);
+}
+
+void Animator::resetTrigger(std::string_view trigger) { std::erase(pendingTriggers_, trigger); }
+
+void Animator::play(std::string_view state, int) {
+  if (!findState(state)) return;
+  current_ = std::string(state);
+  stateTime_ = 0;
+}
+
+void Animator::takeTransitions() {
+  const AnimState* s = findState(current_);
+  if (!s) return;
+  for (const auto& tr : s->transitions) {
+    auto it = std::find(pendingTriggers_.begin(), pendingTriggers_.end(), tr.trigger);
+    if (it == pendingTriggers_.end()) continue;
+    pendingTriggers_.erase(it);
+    play(tr.to);
+    return;
+  }
+}
+
+void Animator::advance(float dt) {
+  takeTransitions();
+  const AnimState* s = findState(current_);
+  if (!s) return;
+  stateTime_ += dt;
+  if (stateTime_ >= s->length) {
+    if (s->loop && s->length > 0) {
+      while (stateTime_ >= s->length) stateTime_ -= s->length;
+    } else if (!s->next.empty() && findState(s->next)) {
+      apply(*s, s->length);
+      play(s->next);
+      s = findState(current_);
+    } else {
+      stateTime_ = s->length;
+    }
+  }
+  apply(*s, stateTime_);
+}
+
+void Animator::apply(const AnimState& state, float t) {
+  for (const auto& track : state.tracks) {
+    SceneObject* target = track.target.empty() ? &object() : object().findChild(track.target);
+    if (!target) continue;
+    Transform& tf = target->transform();
+    if (track.property == "position") {
+      tf.setLocalPosition(sample(track.keys, t, false));
+    } else if (track.property == "rotation") {
+      tf.setLocalEulerAngles(sample(track.keys, t, false));
+    } else if (track.property == "scale") {
+      tf.setLocalScale(sample(track.keys, t, false));
+    } else if (track.property == "active") {
+      target->setActive(sample(track.keys, t, true).x > 0.5f);
+    } else if (track.property == "enabled") {
+      const bool on = sample(track.keys, t, true).x > 0.5f;
+      for (const auto& c : target->components())
+        if (c.get() != this) c->setEnabled(on);
+    }
+  }
+}
+
+}  // namespace axle

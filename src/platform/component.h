@@ -1,0 +1,101 @@
+// Base of every component, built-in or game. Hooks, in the order the engine calls them:
+//   loaded()       once, when the scene loads with the object active, or when the object first
+//                  becomes active later; before any creation() of that scene.
+//   creation()     once, before the component's first frame or physics step.
+//   physicsStep()  every fixed physics step, before the physics world advances.
+//   trigger*/collision*  after the physics step that produced them.
+//   frame()        once per frame.
+//   lateFrame()    once per frame, after frame hooks, routines, delayed calls and animators.
+// A disabled component, or one on an inactive object, gets no hooks (delayed calls still run).
+#pragma once
+
+#include <functional>
+#include <string_view>
+#include <vector>
+
+#include "platform/contact.h"
+#include "platform/routine.h"
+
+namespace axle {
+
+class SceneObject;
+class Transform;
+class Runtime;
+class FieldVisitor;
+
+// Declares a component's type name, used by scene files, the registry and state dumps.
+#define AXLE_COMPONENT(Type)                                \
+ public:                                                    \
+  static constexpr std::string_view kType = #Type;          \
+  std::string_view typeName() const override { return kType; }
+
+class Component {
+ public:
+  Component() = default;
+  virtual ~Component();
+  Component(const Component&) = delete;
+  Component& operator=(const Component&) = delete;
+
+  virtual std::string_view typeName() const = 0;
+  // Editor fields (typed, settable from scene files, shown in dumps) and the operations a
+  // UI button may be bound to.
+  virtual void describe(FieldVisitor&) {}
+
+  virtual void loaded() {}
+  virtual void creation() {}
+  virtual void frame() {}
+  virtual void lateFrame() {}
+  virtual void physicsStep() {}
+  virtual void triggerEnter(const Contact&) {}
+  virtual void triggerStay(const Contact&) {}
+  virtual void triggerExit(const Contact&) {}
+  virtual void collisionEnter(const Contact&) {}
+  virtual void collisionExit(const Contact&) {}
+
+  bool enabled() const { return enabled_; }
+  void setEnabled(bool enabled);
+  // Enabled and on an active object.
+  bool isActiveAndEnabled() const;
+
+  SceneObject& object() const { return *object_; }
+  Transform& transform() const;
+  Runtime& rt() const;
+
+  // Timed routines owned by this component (see routine.h).
+  void startRoutine(Routine routine);
+  void stopRoutines();
+  // Resumes routines whose wait is over; the engine calls this once per frame.
+  void resumeRoutines(std::int64_t frame, float now);
+  bool hasRoutines() const { return !routines_.empty(); }
+
+  // Runs `op` on this component after `delay` seconds of engine time. Several calls may be
+  // pending at once; they run even while the object is inactive and are dropped when it is
+  // destroyed.
+  template <class T>
+  void invokeLater(void (T::*op)(), float delay) {
+    T* self = static_cast<T*>(this);
+    scheduleCall([self, op] { (self->*op)(); }, delay);
+  }
+  void cancelInvokes();
+
+  // Engine bookkeeping; game code does not touch it.
+  struct Lifecycle {
+    bool loaded = false;
+    bool created = false;
+  };
+  Lifecycle& lifecycle() { return lifecycle_; }
+  void attach(SceneObject& object) { object_ = &object; }
+
+ private:
+  void scheduleCall(std::function<void()> call, float delay);
+  void purgeRoutines();
+  void runRoutine(Routine& r);
+
+  SceneObject* object_ = nullptr;
+  bool enabled_ = true;
+  bool resuming_ = false;
+  Lifecycle lifecycle_;
+  std::vector<Routine> routines_;
+};
+
+}  // namespace axle

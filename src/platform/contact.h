@@ -1,0 +1,18 @@
+// What a trigger or collision callback is told about the other side of the contact.
+#pragma once
+
+#include <string_view>
+
+namespace axle {
+
+class Collider;
+class SceneObject;
+
+struct Contact {
+  Collider* other = nullptr;           // the other collider
+  SceneObject* otherObject = nullptr;  // the object holding that collider
+  std::string_view otherTag;           // that object's tag
+  bool compareTag(std::string_view tag) const { return otherTag == tag; }
+};
+
+}  // namespace axle

@@ -1,0 +1,60 @@
+// Position, rotation and scale of a scene object, local to its parent, with world-space views.
+// World values are computed from the parent chain on each call; nothing is cached, so a parent
+// moved by physics or game code is seen at once by its children.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/math.h"
+
+namespace axle {
+
+class SceneObject;
+
+class Transform {
+ public:
+  explicit Transform(SceneObject& owner) : owner_(owner) {}
+  Transform(const Transform&) = delete;
+  Transform& operator=(const Transform&) = delete;
+
+  Vec3 localPosition() const { return localPosition_; }
+  Quat localRotation() const { return localRotation_; }
+  Vec3 localScale() const { return localScale_; }
+  Vec3 localEulerAngles() const { return localRotation_.eulerAngles(); }
+  void setLocalPosition(Vec3 p);
+  void setLocalRotation(Quat q);
+  void setLocalScale(Vec3 s);
+  void setLocalEulerAngles(Vec3 degrees) { setLocalRotation(Quat::euler(degrees)); }
+
+  Vec3 position() const;
+  Quat rotation() const;
+  // Scale in world space, ignoring the skew a rotated non-uniform parent would add.
+  Vec3 lossyScale() const;
+  Vec3 eulerAngles() const { return rotation().eulerAngles(); }
+  void setPosition(Vec3 world);
+  void setRotation(Quat world);
+  void setEulerAngles(Vec3 degrees) { setRotation(Quat::euler(degrees)); }
+  void translate(Vec3 worldDelta) { setPosition(position() + worldDelta); }
+
+  Vec3 up() const { return rotation() * Vec3::up(); }
+  Vec3 forward() const { return rotation() * Vec3::forward(); }
+  Vec3 right() const { return rotation() * Vec3::right(); }
+
+  Vec3 transformPoint(Vec3 local) const;
+  Vec3 inverseTransformPoint(Vec3 world) const;
+
+  // Grows on every change of this transform's own local values; physics compares it to
+  // notice poses set by game code.
+  std::uint64_t changeCount() const { return changes_; }
+
+ private:
+  const Transform* parentTransform() const;
+
+  SceneObject& owner_;
+  Vec3 localPosition_{};
+  Quat localRotation_{};
+  Vec3 localScale_ = Vec3::one();
+  std::uint64_t changes_ = 0;
+};
+
+}  // namespace axle

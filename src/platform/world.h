@@ -1,0 +1,79 @@
+// The objects the game can reach: the loaded scene's roots followed by the roots kept across
+// scene loads, in that order ("scene order" is depth first, in file order, over these roots).
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/scene_object.h"
+
+namespace axle {
+
+class Runtime;
+
+// The engine listens to changes it must react to at once.
+class WorldListener {
+ public:
+  virtual ~WorldListener() = default;
+  // `object`'s activeInHierarchy changed to `active` (its subtree followed).
+  virtual void activationChanged(SceneObject& object, bool active) = 0;
+  // Components or objects were added, removed or moved.
+  virtual void structureChanged() = 0;
+};
+
+class World {
+ public:
+  explicit World(Runtime* runtime = nullptr) : runtime_(runtime) {}
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  Runtime& runtime() const { return *runtime_; }
+  bool hasRuntime() const { return runtime_ != nullptr; }
+  void setRuntime(Runtime* runtime) { runtime_ = runtime; }
+  void setListener(WorldListener* listener) { listener_ = listener; }
+  WorldListener* listener() const { return listener_; }
+
+  SceneObject& addRoot(std::unique_ptr<SceneObject> object);
+  // A new empty object, under `parent` or as a root.
+  SceneObject& createObject(std::string name, SceneObject* parent = nullptr);
+  const std::vector<std::unique_ptr<SceneObject>>& roots() const { return roots_; }
+  std::unique_ptr<SceneObject> releaseRoot(SceneObject& root);
+  // Removes and returns every root not kept across loads, keeping the others in order.
+  std::vector<std::unique_ptr<SceneObject>> takeUnkeptRoots();
+
+  // Active objects only, first in scene order.
+  SceneObject* find(std::string_view name) const;
+  SceneObject* findWithTag(std::string_view tag) const;
+  void findAllWithTag(std::string_view tag, std::vector<SceneObject*>& out) const;
+  // Any activity: names from a root joined with "/".
+  SceneObject* findPath(std::string_view path) const;
+
+  // Depth-first visit of every object in scene order (inactive ones included).
+  template <class F>
+  void forEachObject(F&& visit) const {
+    for (const auto& r : roots_) visitTree(*r, visit);
+  }
+
+  void notifyActivation(SceneObject& object, bool active) {
+    if (listener_) listener_->activationChanged(object, active);
+  }
+  void notifyStructure() {
+    if (listener_) listener_->structureChanged();
+  }
+
+ private:
+  template <class F>
+  static void visitTree(SceneObject& o, F& visit) {
+    visit(o);
+    for (std::size_t i = 0; i < o.childCount(); ++i) visitTree(*o.child(i), visit);
+  }
+
+  Runtime* runtime_ = nullptr;
+  WorldListener* listener_ = nullptr;
+  std::vector<std::unique_ptr<SceneObject>> roots_;
+};
+
+}  // namespace axle
