@@ -1,0 +1,7 @@
+#include "flow/flow_components.h"
+
+namespace axle {
+
+void registerFlowComponents(ComponentCatalog&) {}
+
+}  // namespace axle

@@ -1,0 +1,11 @@
+// Registers the component types of src/services/ (and the level rules they rely on) with the
+// catalog that scene files are loaded through.
+#pragma once
+
+#include "platform/component_catalog.h"
+
+namespace axle {
+
+void registerServicesComponents(ComponentCatalog& catalog);
+
+}  // namespace axle

@@ -1,0 +1,7 @@
+#include "skins/skins_components.h"
+
+namespace axle {
+
+void registerSkinsComponents(ComponentCatalog&) {}
+
+}  // namespace axle

@@ -1,0 +1,7 @@
+#include "world/world_components.h"
+
+namespace axle {
+
+void registerWorldComponents(ComponentCatalog&) {}
+
+}  // namespace axle
