@@ -1,0 +1,132 @@
+// Look-ups, child order and reparenting of the scene tree.
+#include <gtest/gtest.h>
+
+#include "platform/camera.h"
+#include "platform/scene_object.h"
+#include "platform/world.h"
+
+namespace axle {
+namespace {
+
+void expectNear(Vec3 a, Vec3 b, float tol = 1e-4f) {
+  EXPECT_NEAR(a.x, b.x, tol);
+  EXPECT_NEAR(a.y, b.y, tol);
+  EXPECT_NEAR(a.z, b.z, tol);
+}
+
+class LookupTest : public ::testing::Test {
+ protected:
+  // root1 { a(tag T), hidden(inactive, tag T) { deep(tag T) } }, root2 { a(tag T) }
+  void SetUp() override {
+    SceneObject& r1 = world.createObject("root1");
+    first = &world.createObject("a", &r1);
+    first->setTag("T");
+    hidden = &world.createObject("hidden", &r1);
+    hidden->setTag("T");
+    hidden->setActive(false);
+    world.createObject("deep", hidden).setTag("T");
+    SceneObject& r2 = world.createObject("root2");
+    second = &world.createObject("a", &r2);
+    second->setTag("T");
+  }
+  World world;
+  SceneObject* first = nullptr;
+  SceneObject* second = nullptr;
+  SceneObject* hidden = nullptr;
+};
+
+TEST_F(LookupTest, FindSeesActiveObjectsOnlyInSceneOrder) {
+  EXPECT_EQ(world.find("a"), first);
+  EXPECT_EQ(world.find("hidden"), nullptr);
+  EXPECT_EQ(world.find("deep"), nullptr);  // inactive through its parent
+  first->setActive(false);
+  EXPECT_EQ(world.find("a"), second);
+  EXPECT_EQ(world.findWithTag("T"), second);
+}
+
+TEST_F(LookupTest, FindAllByTagReturnsActiveObjectsInSceneOrder) {
+  std::vector<SceneObject*> all;
+  world.findAllWithTag("T", all);
+  EXPECT_EQ(all, (std::vector<SceneObject*>{first, second}));
+  hidden->setActive(true);
+  all.clear();
+  world.findAllWithTag("T", all);
+  ASSERT_EQ(all.size(), 4u);
+  EXPECT_EQ(all[1], hidden);
+  EXPECT_EQ(all[2]->name(), "deep");
+}
+
+TEST_F(LookupTest, ChildrenByIndexIncludeInactiveInFileOrder) {
+  SceneObject& r1 = *world.findPath("root1");
+  ASSERT_EQ(r1.childCount(), 2u);
+  EXPECT_EQ(r1.child(0), first);
+  EXPECT_EQ(r1.child(1), hidden);
+  EXPECT_EQ(r1.child(2), nullptr);
+  EXPECT_EQ(world.findPath("root1/hidden/deep"), hidden->child(0));
+  EXPECT_EQ(hidden->child(0)->path(), "root1/hidden/deep");
+  EXPECT_EQ(&hidden->child(0)->root(), &r1);
+}
+
+TEST_F(LookupTest, ComponentLookupsSkipInactiveObjectsUnlessAsked) {
+  Camera& deepCam = hidden->child(0)->addComponent<Camera>();
+  SceneObject& r1 = *world.findPath("root1");
+  EXPECT_EQ(r1.getComponentInChildren<Camera>(), nullptr);
+  EXPECT_EQ(r1.getComponentInChildren<Camera>(true), &deepCam);
+  EXPECT_EQ(hidden->child(0)->getComponentInParent<Camera>(), nullptr);
+  EXPECT_EQ(hidden->child(0)->getComponentInParent<Camera>(true), &deepCam);
+  Camera& rootCam = r1.addComponent<Camera>();
+  EXPECT_EQ(r1.getComponentInChildren<Camera>(), &rootCam);
+  EXPECT_EQ(first->getComponentInParent<Camera>(), &rootCam);
+}
+
+TEST(Reparent, KeepsWorldPoseUnderRotatedAndScaledParent) {
+  World world;
+  SceneObject& parent = world.createObject("parent");
+  parent.transform().setLocalPosition({3, -1, 2});
+  parent.transform().setLocalEulerAngles({0, 90, 30});
+  parent.transform().setLocalScale({2, 2, 2});
+  SceneObject& other = world.createObject("other");
+  SceneObject& child = world.createObject("child", &other);
+  child.transform().setLocalPosition({1, 2, 3});
+  child.transform().setLocalEulerAngles({10, 20, 0});
+  child.transform().setLocalScale({1, 3, 1});
+
+  const Vec3 pos = child.transform().position();
+  const Quat rot = child.transform().rotation();
+  child.setParent(&parent);
+
+  EXPECT_EQ(child.parent(), &parent);
+  EXPECT_EQ(parent.child(parent.childCount() - 1), &child);  // appended
+  EXPECT_EQ(other.childCount(), 0u);
+  expectNear(child.transform().position(), pos);
+  EXPECT_LT(angle(child.transform().rotation(), rot), 0.01f);
+  expectNear(child.transform().lossyScale(), {1, 3, 1});
+  // And the local values really changed to compensate.
+  expectNear(child.transform().localScale(), {0.5f, 1.5f, 0.5f});
+
+  child.setParent(nullptr);
+  EXPECT_EQ(world.roots().back().get(), &child);
+  expectNear(child.transform().position(), pos);
+}
+
+TEST(Reparent, RefusesToMakeACycle) {
+  World world;
+  SceneObject& a = world.createObject("a");
+  SceneObject& b = world.createObject("b", &a);
+  a.setParent(&b);
+  EXPECT_EQ(a.parent(), nullptr);
+  EXPECT_EQ(b.parent(), &a);
+}
+
+TEST(TransformAxes, FollowRotationConvention) {
+  World world;
+  SceneObject& o = world.createObject("o");
+  o.transform().setEulerAngles({0, 90, 0});  // yaw right: forward becomes +X
+  expectNear(o.transform().forward(), {1, 0, 0});
+  expectNear(o.transform().up(), {0, 1, 0});
+  o.transform().setEulerAngles({-90, 0, 0});  // pitch up: forward becomes +Y
+  expectNear(o.transform().forward(), {0, 1, 0});
+}
+
+}  // namespace
+}  // namespace axle

@@ -1,0 +1,188 @@
+// Timed routines, delayed calls, scene loads and the main-thread queue.
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "engine/engine.h"
+#include "engine/spy.h"
+#include "support/code_scenes.h"
+
+namespace axle::test {
+namespace {
+
+class Waiter : public Component {
+  AXLE_COMPONENT(Waiter)
+ public:
+  float wait = 0.1f;
+  float startedAt = -1;
+  std::vector<float> resumedAt;
+  std::vector<std::int64_t> frames;
+  int calls = 0;
+
+  void creation() override {
+    startedAt = rt().time();
+    startRoutine(run());
+  }
+  Routine run() {
+    co_await seconds(wait);
+    resumedAt.push_back(rt().time());
+    co_await nextFrame();
+    frames.push_back(rt().frameCount());
+    co_await nextFrame();
+    frames.push_back(rt().frameCount());
+  }
+  void bump() { ++calls; }
+};
+
+class SchedulingTest : public ::testing::Test {
+ protected:
+  void SetUp() override { engine.setSceneProvider(&scenes); }
+  CodeScenes scenes;
+  Engine engine;
+};
+
+TEST_F(SchedulingTest, RoutineWaitingResumesOnFirstFrameAtOrAfterTheWait) {
+  // Waits that are whole frames at 60 fps must not slip a frame through float sums.
+  for (float wait : {0.1f, 0.5f, 1.0f / 60.0f, 0.01f}) {
+    CodeScenes local;
+    Waiter* w = nullptr;
+    local.add([&](World& world) {
+      w = &world.createObject("w").addComponent<Waiter>();
+      w->wait = wait;
+    });
+    Engine e;
+    e.setSceneProvider(&local);
+    e.start(0);
+    e.runFrames(120);
+    ASSERT_EQ(w->resumedAt.size(), 1u) << wait;
+    const float elapsed = w->resumedAt[0] - w->startedAt;
+    EXPECT_GE(elapsed, wait - 1e-4f) << wait;
+    EXPECT_LT(elapsed, wait + 1.0f / 60.0f - 1e-4f) << wait;
+    ASSERT_EQ(w->frames.size(), 2u);
+    EXPECT_EQ(w->frames[1], w->frames[0] + 1);  // nextFrame means exactly one frame later
+  }
+}
+
+TEST_F(SchedulingTest, RoutinesStopWhenTheObjectIsDeactivated) {
+  Waiter* w = nullptr;
+  scenes.add([&](World& world) { w = &world.createObject("w").addComponent<Waiter>(); });
+  engine.start(0);
+  engine.runFrame();
+  w->object().setActive(false);
+  engine.runFrames(30);
+  w->object().setActive(true);
+  engine.runFrames(30);
+  EXPECT_TRUE(w->resumedAt.empty());
+  EXPECT_FALSE(w->hasRoutines());
+}
+
+TEST_F(SchedulingTest, TwoPendingDelayedCallsOfOneOperationBothRunEvenWhileInactive) {
+  Waiter* w = nullptr;
+  scenes.add([&](World& world) { w = &world.createObject("w").addComponent<Waiter>(); });
+  engine.start(0);
+  engine.runFrame();
+  w->invokeLater(&Waiter::bump, 0.2f);
+  w->invokeLater(&Waiter::bump, 0.2f);
+  w->object().setActive(false);
+  engine.runFrames(11);  // 11/60 s < 0.2 s
+  EXPECT_EQ(w->calls, 0);
+  engine.runFrames(2);
+  EXPECT_EQ(w->calls, 2);
+}
+
+TEST_F(SchedulingTest, DelayedCallsAreDroppedWhenTheObjectIsDestroyed) {
+  Waiter* w = nullptr;
+  scenes.add([&](World& world) { w = &world.createObject("w").addComponent<Waiter>(); });
+  engine.start(0);
+  engine.runFrame();
+  w->invokeLater(&Waiter::bump, 0.1f);
+  w->object().destroy();
+  engine.runFrames(20);  // would crash under ASan if the call ran on the freed component
+  EXPECT_EQ(engine.find("w"), nullptr);
+}
+
+class Loader : public Component {
+  AXLE_COMPONENT(Loader)
+ public:
+  explicit Loader(HookLog& log) : log_(log) {}
+  void frame() override {
+    if (rt().frameCount() != 2) return;
+    rt().loadScene(1);
+    // The rest of this frame still acts on the old scene.
+    log_.push_back(rt().find("old") ? "old still here" : "old gone");
+    log_.push_back("scene " + std::to_string(rt().activeSceneIndex()));
+  }
+
+ private:
+  HookLog& log_;
+};
+
+TEST_F(SchedulingTest, SceneLoadRequestedMidFrameAppliesAfterTheFrameKeepingKeptObjects) {
+  HookLog log;
+  scenes.add([&](World& world) {
+    world.createObject("old").addComponent<Loader>(log);
+    SceneObject& keeper = world.createObject("keeper");
+    keeper.keepAcrossLoads();
+    keeper.addComponent<Spy>(log, "keeper").recordFrames = false;
+  });
+  scenes.add([&](World& world) { world.createObject("new").addComponent<Spy>(log, "new").recordFrames = false; });
+  engine.start(0);
+  engine.runFrames(2);
+  EXPECT_EQ(log, (HookLog{"keeper:loaded", "keeper:creation", "old still here", "scene 0"}));
+  engine.runFrame();
+  EXPECT_EQ(engine.activeSceneIndex(), 1);
+  EXPECT_EQ(engine.find("old"), nullptr);
+  ASSERT_NE(engine.find("keeper"), nullptr);
+  EXPECT_EQ(log.back(), "new:creation");
+  EXPECT_EQ(log[log.size() - 2], "new:loaded");  // the kept object is not loaded again
+  EXPECT_EQ(engine.world().roots().size(), 2u);
+}
+
+TEST_F(SchedulingTest, BrokenSceneLoadKeepsTheCurrentSceneAndSaysWhy) {
+  scenes.add([&](World& world) { world.createObject("old"); });
+  engine.setLogSink([](std::string_view) {});
+  engine.start(0);
+  engine.runFrame();
+  engine.loadScene(5);
+  engine.runFrame();
+  EXPECT_EQ(engine.activeSceneIndex(), 0);
+  EXPECT_NE(engine.find("old"), nullptr);
+  EXPECT_NE(engine.loadError().find("scene 5"), std::string::npos);
+}
+
+TEST_F(SchedulingTest, CallsPostedFromAnotherThreadRunOnTheMainThreadDuringTheFrame) {
+  scenes.add([](World&) {});
+  engine.start(0);
+  engine.runFrame();
+  const auto mainId = std::this_thread::get_id();
+  std::vector<std::thread::id> ranOn;
+  std::thread poster([&] {
+    for (int i = 0; i < 100; ++i) engine.postToMainThread([&] { ranOn.push_back(std::this_thread::get_id()); });
+  });
+  poster.join();
+  EXPECT_TRUE(ranOn.empty());  // nothing runs outside the frame loop
+  engine.runFrame();
+  ASSERT_EQ(ranOn.size(), 100u);
+  for (auto id : ranOn) EXPECT_EQ(id, mainId);
+}
+
+TEST(Random, SameSeedSameSequenceAndRangesHold) {
+  Engine a(EngineOptions{.seed = 7}), b(EngineOptions{.seed = 7}), c(EngineOptions{.seed = 8});
+  bool differs = false;
+  for (int i = 0; i < 200; ++i) {
+    const int x = a.randomRange(0, 3);
+    EXPECT_EQ(x, b.randomRange(0, 3));
+    differs |= x != c.randomRange(0, 3);
+    EXPECT_GE(x, 0);
+    EXPECT_LT(x, 3);
+    const float f = a.randomRange(-1.0f, 1.0f);
+    EXPECT_EQ(f, b.randomRange(-1.0f, 1.0f));
+    EXPECT_GE(f, -1.0f);
+    EXPECT_LE(f, 1.0f);
+  }
+  EXPECT_TRUE(differs);
+  EXPECT_EQ(a.randomRange(5, 5), 5);
+}
+
+}  // namespace
+}  // namespace axle::test
