@@ -22,7 +22,10 @@ Vec3 sample(const std::vector<AnimKey>& keys, float t, bool stepped) {
 }
 }  // namespace
 
-void Animator::describe(FieldVisitor& v) { v.field("defaultState", defaultState); }
+void Animator::describe(FieldVisitor& v) {
+  v.field("defaultState", defaultState);
+  v.field("states", states);
+}
 
 void Animator::loaded() {
   if (current_.empty() && !defaultState.empty()) play(defaultState);

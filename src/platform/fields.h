@@ -22,6 +22,7 @@
 namespace axle {
 
 class SceneObject;
+struct AnimState;  // platform/animator.h includes this header
 
 // Which component types a reference field accepts.
 struct ComponentKind {
@@ -53,6 +54,8 @@ class FieldVisitor {
   virtual void field(std::string_view name, std::vector<SceneObject*>& refs) = 0;
   virtual void componentField(std::string_view name, Component*& ref, ComponentKind kind) = 0;
   virtual void componentList(std::string_view name, std::vector<Component*>& refs, ComponentKind kind) = 0;
+  // An Animator's clips. Only the scene loader and the state dump read or write them.
+  virtual void field(std::string_view, std::vector<AnimState>&) {}
   // An operation a UI button may call. Visitors that do not bind buttons ignore it.
   virtual void operation(std::string_view, std::function<void()>) {}
 
