@@ -1,0 +1,18 @@
+#include "engine/sdk/services_record.h"
+
+#include "engine/sdk/local_ad_network.h"
+#include "engine/sdk/local_haptics.h"
+#include "engine/sdk/local_social_network.h"
+
+namespace axle {
+
+nlohmann::json servicesRecord(const LocalAdNetwork* ads, const LocalSocialNetwork* social,
+                              const LocalHaptics* haptics) {
+  nlohmann::json out = nlohmann::json::object();
+  if (ads) out["ads"] = ads->record();
+  if (social) out["social"] = social->record();
+  if (haptics) out["haptics"] = haptics->record();
+  return out;
+}
+
+}  // namespace axle
