@@ -1,0 +1,22 @@
+// The main camera's view and projection. The world is left-handed (Y up, +X right, +Z
+// forward) and so is view space: the camera looks along its own +Z, with +X to the right of
+// the picture and +Y up. Depth maps to OpenGL's [-1, 1].
+#pragma once
+
+#include <glm/mat4x4.hpp>
+#include <glm/vec3.hpp>
+
+namespace axle {
+
+class Camera;
+
+struct CameraView {
+  glm::mat4 viewProjection{1.0f};
+  glm::vec3 right{1, 0, 0};  // the camera's axes in the world, for billboards
+  glm::vec3 up{0, 1, 0};
+};
+
+// `aspect` is width / height of the picture.
+CameraView cameraView(const Camera& camera, float aspect);
+
+}  // namespace axle

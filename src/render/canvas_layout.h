@@ -1,0 +1,26 @@
+// Where the 1080 x 1920 reference canvas sits in a window: scaled to fit whole, centred, with
+// bars on the long sides (letterboxed). Pointer positions map back through the same numbers,
+// so a tap lands on the canvas point drawn under it whatever the window size.
+#pragma once
+
+#include "platform/math.h"
+#include "platform/ui_element.h"
+
+namespace axle {
+
+struct CanvasLayout {
+  // Window pixels per canvas pixel, and the canvas' top-left corner in the window.
+  float scale = 1;
+  Vec2 origin{};
+
+  // Fits the canvas into a window of this size (in the units the positions come in).
+  static CanvasLayout fit(float windowWidth, float windowHeight);
+
+  Vec2 toCanvas(Vec2 window) const { return (window - origin) * (1.0f / scale); }
+  Vec2 toWindow(Vec2 canvas) const { return origin + canvas * scale; }
+  Rect toWindow(const Rect& canvas) const;
+  // The canvas' own rectangle in the window.
+  Rect canvasRect() const;
+};
+
+}  // namespace axle

@@ -1,0 +1,195 @@
+#include "render/game_window.h"
+
+#include <epoxy/gl.h>
+// GLFW after the GL loader, and without its own GL header.
+#define GLFW_INCLUDE_NONE
+#include <GLFW/glfw3.h>
+#include <imgui.h>
+#include <imgui_impl_glfw.h>
+#include <imgui_impl_opengl3.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "engine/engine.h"
+#include "render/button_clicks.h"
+#include "render/scene_renderer.h"
+
+#ifndef AXLE_UI_FONT
+#define AXLE_UI_FONT "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
+#endif
+
+namespace axle {
+
+namespace {
+
+std::string lastGlfwError;
+
+void rememberGlfwError(int, const char* description) {
+  lastGlfwError = description ? description : "unknown";
+}
+
+GameWindow& owner(GLFWwindow* w) { return *static_cast<GameWindow*>(glfwGetWindowUserPointer(w)); }
+
+Vec2 cursorOf(GLFWwindow* w) {
+  double x = 0, y = 0;
+  glfwGetCursorPos(w, &x, &y);
+  return {static_cast<float>(x), static_cast<float>(y)};
+}
+
+bool envSet(const char* name) {
+  const char* v = std::getenv(name);
+  return v && *v;
+}
+
+}  // namespace
+
+GameWindow::GameWindow() = default;
+
+GameWindow::~GameWindow() { close(); }
+
+bool GameWindow::displayAvailable() { return envSet("DISPLAY") || envSet("WAYLAND_DISPLAY"); }
+
+bool GameWindow::open(const WindowOptions& options, std::string& error) {
+  glfwSetErrorCallback(rememberGlfwError);
+  if (!glfwInit()) {
+    error = "cannot start GLFW: " + lastGlfwError;
+    return false;
+  }
+  glfwStarted_ = true;
+  glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
+  glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 3);
+  glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_CORE_PROFILE);
+  glfwWindowHint(GLFW_OPENGL_FORWARD_COMPAT, GLFW_TRUE);
+  glfwWindowHint(GLFW_VISIBLE, options.visible ? GLFW_TRUE : GLFW_FALSE);
+  glfwWindowHint(GLFW_RESIZABLE, options.resizable ? GLFW_TRUE : GLFW_FALSE);
+  glfwWindowHint(GLFW_DEPTH_BITS, 24);
+  window_ = glfwCreateWindow(options.width, options.height, "Axle", nullptr, nullptr);
+  if (!window_) {
+    error = "cannot open an OpenGL 3.3 window: " + lastGlfwError;
+    return false;
+  }
+  glfwMakeContextCurrent(window_);
+  glfwSwapInterval(0);  // FramePacer keeps the game's frame rate
+  glfwSetWindowUserPointer(window_, this);
+  glfwSetMouseButtonCallback(window_, onMouseButton);
+  glfwSetCursorPosCallback(window_, onCursor);
+  glfwSetKeyCallback(window_, onKey);
+  glfwSetWindowFocusCallback(window_, onFocus);
+
+  scene_ = std::make_unique<SceneRenderer>();
+  if (!scene_->init(error)) return false;
+
+  IMGUI_CHECKVERSION();
+  ImGui::CreateContext();
+  imguiStarted_ = true;
+  ImGui::GetIO().IniFilename = nullptr;
+  std::string warning;
+  ui_.loadFont(AXLE_UI_FONT, warning);
+  if (!warning.empty()) std::fprintf(stderr, "%s\n", warning.c_str());
+  // Our callbacks stay installed: ImGui only draws here, it takes no input.
+  ImGui_ImplGlfw_InitForOpenGL(window_, false);
+  ImGui_ImplOpenGL3_Init("#version 330 core");
+  updateLayout();
+  return true;
+}
+
+void GameWindow::close() {
+  if (imguiStarted_) {
+    ImGui_ImplOpenGL3_Shutdown();
+    ImGui_ImplGlfw_Shutdown();
+    ImGui::DestroyContext();
+    imguiStarted_ = false;
+  }
+  scene_.reset();  // its GL objects go while the context is current
+  if (window_) glfwDestroyWindow(window_);
+  window_ = nullptr;
+  if (glfwStarted_) glfwTerminate();
+  glfwStarted_ = false;
+}
+
+bool GameWindow::closeRequested() const { return !window_ || glfwWindowShouldClose(window_); }
+
+int GameWindow::pixelWidth() const {
+  int w = 0, h = 0;
+  glfwGetFramebufferSize(window_, &w, &h);
+  return w;
+}
+
+int GameWindow::pixelHeight() const {
+  int w = 0, h = 0;
+  glfwGetFramebufferSize(window_, &w, &h);
+  return h;
+}
+
+void GameWindow::updateLayout() {
+  int w = 0, h = 0;
+  glfwGetWindowSize(window_, &w, &h);
+  layout_ = CanvasLayout::fit(static_cast<float>(w), static_cast<float>(h));
+  pointer_.setLayout(layout_);
+}
+
+void GameWindow::onMouseButton(GLFWwindow* w, int button, int action, int) {
+  if (button != GLFW_MOUSE_BUTTON_LEFT) return;
+  owner(w).pointer_.buttonChanged(action == GLFW_PRESS, cursorOf(w));
+}
+
+void GameWindow::onCursor(GLFWwindow* w, double x, double y) {
+  owner(w).pointer_.cursorMoved({static_cast<float>(x), static_cast<float>(y)});
+}
+
+void GameWindow::onKey(GLFWwindow* w, int key, int, int action, int) {
+  if (key == GLFW_KEY_F3 && action == GLFW_PRESS) owner(w).debug_.toggle();
+}
+
+void GameWindow::onFocus(GLFWwindow* w, int focused) {
+  if (!focused) owner(w).pointer_.focusLost();
+}
+
+void GameWindow::beginFrame(Engine& engine) {
+  glfwPollEvents();
+  updateLayout();
+  const Pointer& mouse = pointer_.advance(ads_.covering());
+  if (!mouse.pressed) return;
+  if (!ads_.tap(mouse.position, engine.time())) routeTap(engine.world(), mouse);
+}
+
+void GameWindow::draw(Engine& engine, float realDt, float frameMs) {
+  int fbWidth = 0, fbHeight = 0, winWidth = 0, winHeight = 0;
+  glfwGetFramebufferSize(window_, &fbWidth, &fbHeight);
+  glfwGetWindowSize(window_, &winWidth, &winHeight);
+  glViewport(0, 0, fbWidth, fbHeight);
+  glClearColor(0, 0, 0, 1);  // the letterbox bars
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+  // The canvas in framebuffer pixels (OpenGL counts rows from the bottom).
+  const Rect canvas = layout_.canvasRect();
+  const float sx = winWidth > 0 ? static_cast<float>(fbWidth) / static_cast<float>(winWidth) : 1.0f;
+  const float sy = winHeight > 0 ? static_cast<float>(fbHeight) / static_cast<float>(winHeight) : 1.0f;
+  const int left = static_cast<int>(std::lround(canvas.x * sx));
+  const int top = static_cast<int>(std::lround(canvas.y * sy));
+  const int width = static_cast<int>(std::lround(canvas.width * sx));
+  const int height = static_cast<int>(std::lround(canvas.height * sy));
+  scene_->draw(engine, Viewport{left, fbHeight - top - height, width, height});
+
+  ImGui_ImplOpenGL3_NewFrame();
+  ImGui_ImplGlfw_NewFrame();
+  ImGui::NewFrame();
+  ImDrawList& list = *ImGui::GetBackgroundDrawList();
+  ui_.draw(list, engine.world(), layout_);
+  ads_.draw(list, ui_.font(), layout_, engine.time());
+  debug_.record(realDt, frameMs, engine.lastPhysicsMs());
+  debug_.draw(*ImGui::GetForegroundDrawList(), ui_.font(), engine.activeSceneIndex());
+  ImGui::Render();
+  ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+}
+
+Picture GameWindow::capture() const {
+  glReadBuffer(GL_BACK);
+  return readFramebuffer(pixelWidth(), pixelHeight());
+}
+
+void GameWindow::present() { glfwSwapBuffers(window_); }
+
+}  // namespace axle

@@ -1,0 +1,83 @@
+// The desktop window the game is played in: GLFW with an OpenGL 3.3 core context (libepoxy),
+// the 3D pass, the UI and overlays through Dear ImGui, and the mouse as the finger.
+//
+// Per frame, around Engine::runFrame:
+//   beginFrame()  polls window events, lays the canvas out, computes the pointer and hands a
+//                 tap to the ad overlay or else the UI button under it (UiButton::press());
+//   runFrame()    the engine samples the pointer from pointer();
+//   draw()        3D, UI in scene order, the ad overlay, the F3 debug overlay;
+//   present()     swaps buffers (capture() before it reads the finished picture).
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "render/ad_overlay.h"
+#include "render/canvas_layout.h"
+#include "render/debug_overlay.h"
+#include "render/mouse_pointer.h"
+#include "render/screenshot.h"
+#include "render/ui_renderer.h"
+
+struct GLFWwindow;
+
+namespace axle {
+
+class Engine;
+class SceneRenderer;
+
+struct WindowOptions {
+  int width = 540;  // window size in screen units (portrait by default)
+  int height = 960;
+  bool visible = true;
+  bool resizable = true;
+};
+
+class GameWindow {
+ public:
+  GameWindow();
+  ~GameWindow();
+  GameWindow(const GameWindow&) = delete;
+  GameWindow& operator=(const GameWindow&) = delete;
+
+  // Whether the environment names a display to open a window on (X11 or Wayland).
+  static bool displayAvailable();
+
+  // False with a one-line error (no display, no OpenGL 3.3, shaders that do not build).
+  bool open(const WindowOptions& options, std::string& error);
+  bool closeRequested() const;
+
+  MousePointer& pointer() { return pointer_; }
+  void setAdScreen(AdScreen* screen) { ads_.setScreen(screen); }
+  DebugOverlay& debugOverlay() { return debug_; }
+
+  void beginFrame(Engine& engine);
+  // `realDt` and `frameMs` feed the debug overlay.
+  void draw(Engine& engine, float realDt, float frameMs);
+  Picture capture() const;
+  void present();
+
+  // Framebuffer size in pixels.
+  int pixelWidth() const;
+  int pixelHeight() const;
+
+ private:
+  static void onMouseButton(GLFWwindow* w, int button, int action, int mods);
+  static void onCursor(GLFWwindow* w, double x, double y);
+  static void onKey(GLFWwindow* w, int key, int scancode, int action, int mods);
+  static void onFocus(GLFWwindow* w, int focused);
+  void updateLayout();
+  void close();
+
+  GLFWwindow* window_ = nullptr;
+  bool glfwStarted_ = false;
+  bool imguiStarted_ = false;
+  std::unique_ptr<SceneRenderer> scene_;
+  UiRenderer ui_;
+  AdOverlay ads_;
+  DebugOverlay debug_;
+  MousePointer pointer_;
+  CanvasLayout layout_;
+};
+
+}  // namespace axle

@@ -1,0 +1,42 @@
+// The shapes a MeshRenderer can name, as unit meshes centred on the origin and fitting the
+// box [-0.5, 0.5]^3 (the plane is the y = 0 square facing +Y). The renderer scales them by
+// the renderer's size and the object's transform. Triangles wind so that
+// cross(b - a, c - a) points out of the shape.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "platform/math.h"
+
+namespace axle {
+
+enum class Primitive : std::uint8_t { Box, Sphere, Cylinder, Plane, Count };
+
+struct MeshVertex {
+  Vec3 position;
+  Vec3 normal;
+};
+
+struct MeshData {
+  std::vector<MeshVertex> vertices;
+  std::vector<std::uint16_t> indices;  // triangles
+};
+
+MeshData makePrimitive(Primitive shape);
+
+// How a MeshRenderer's shape name is drawn: one primitive, or (capsule) a cylinder with a
+// sphere at each end. "mesh" shapes and unknown names are drawn as their bounding box.
+struct ShapePart {
+  Primitive primitive;
+  Vec3 centre;  // in the renderer's local space
+  Vec3 size;
+};
+struct ShapeParts {
+  ShapePart parts[3];
+  int count = 0;
+};
+ShapeParts shapeParts(std::string_view shape, Vec3 size);
+
+}  // namespace axle

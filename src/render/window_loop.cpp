@@ -1,0 +1,55 @@
+#include "render/window_loop.h"
+
+#include <chrono>
+
+#include "engine/engine.h"
+#include "render/frame_pacer.h"
+#include "render/game_window.h"
+
+namespace axle {
+
+namespace {
+
+float millisecondsSince(std::chrono::steady_clock::time_point begin) {
+  return std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - begin).count();
+}
+
+}  // namespace
+
+bool runWindowLoop(Engine& engine, GameWindow& window, const LoopOptions& options, std::string& error) {
+  engine.setPointerSource(&window.pointer());
+  FramePacer pacer;
+  float frameMs = 0;
+  while (!window.closeRequested()) {
+    const float realDt = pacer.wait(engine.targetFrameRate());
+    const auto begin = std::chrono::steady_clock::now();
+    window.beginFrame(engine);
+    engine.runFrame(realDt);
+    window.draw(engine, realDt, frameMs);
+    frameMs = millisecondsSince(begin);
+    const bool last = options.seconds > 0 && engine.time() >= options.seconds;
+    if (last && !options.screenshot.empty() && !writePng(window.capture(), options.screenshot, error)) {
+      engine.setPointerSource(nullptr);
+      return false;
+    }
+    window.present();
+    if (last) break;
+  }
+  engine.setPointerSource(nullptr);
+  return true;
+}
+
+bool writeScreenshot(Engine& engine, const std::string& path, std::string& error) {
+  if (!GameWindow::displayAvailable()) {
+    error = "no display for the screenshot (set DISPLAY or run under xvfb-run)";
+    return false;
+  }
+  GameWindow window;
+  WindowOptions options;
+  options.visible = false;
+  if (!window.open(options, error)) return false;
+  window.draw(engine, 0, 0);
+  return writePng(window.capture(), path, error);
+}
+
+}  // namespace axle

@@ -1,0 +1,28 @@
+// Running an engine in a window in real time.
+#pragma once
+
+#include <string>
+
+namespace axle {
+
+class Engine;
+class GameWindow;
+
+struct LoopOptions {
+  // Stop after this much engine time; zero runs until the window is closed.
+  float seconds = 0;
+  // Write the last frame here (PNG) before stopping; empty for none.
+  std::string screenshot;
+};
+
+// Runs frames (Engine::runFrame with the real frame time, at the game's target frame rate)
+// and draws each one. The engine must be real-time (headless false) and started. Returns
+// false with a one-line error when the screenshot cannot be written.
+bool runWindowLoop(Engine& engine, GameWindow& window, const LoopOptions& options, std::string& error);
+
+// Draws the engine's current state once in an invisible window of the default size and
+// writes it to `path` (for headless runs that want a picture at the end). False with a
+// one-line error (no display, no OpenGL 3.3, unwritable file).
+bool writeScreenshot(Engine& engine, const std::string& path, std::string& error);
+
+}  // namespace axle
