@@ -20,6 +20,11 @@ class EventParams {
 
   void set(std::string_view key, EventValue value);
   void set(std::string_view key, const char* value) { set(key, EventValue{std::string(value)}); }
+  // Exact matches, so that set("continue", 0) stores int 0 rather than taking the literal 0
+  // for a null const char*, and a double literal does not compile (ambiguous) instead of
+  // being cut to an int.
+  void set(std::string_view key, std::int32_t value) { set(key, EventValue{value}); }
+  void set(std::string_view key, float value) { set(key, EventValue{value}); }
   const EventValue* get(std::string_view key) const;
   const std::vector<Entry>& entries() const { return entries_; }
   std::size_t size() const { return entries_.size(); }
