@@ -61,7 +61,9 @@ std::string readFile(const std::filesystem::path& path, std::array<Found, 4>& fo
     doc = nlohmann::json::parse(text);
   } catch (const nlohmann::json::parse_error& e) {
     // The parser's own message quotes the text it read, which may be the key.
-    return path.string() + ": line " + std::to_string(lineOf(text, e.byte)) + ": not valid JSON";
+    // e.byte counts the characters read, the offending one included.
+    return path.string() + ": line " + std::to_string(lineOf(text, e.byte > 0 ? e.byte - 1 : 0)) +
+           ": not valid JSON";
   }
   if (!doc.is_object()) return path.string() + ": expected a JSON object of ad settings";
   for (const auto& [name, value] : doc.items()) {
