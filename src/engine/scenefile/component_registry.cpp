@@ -1,0 +1,46 @@
+#include "engine/scenefile/component_registry.h"
+
+#include "platform/animator.h"
+#include "platform/camera.h"
+#include "platform/mesh_renderer.h"
+#include "platform/particle_effect.h"
+#include "platform/ui_button.h"
+#include "platform/ui_image.h"
+#include "platform/ui_slider.h"
+#include "platform/ui_text.h"
+
+namespace axle {
+
+void ComponentRegistry::add(std::string_view type, Factory make) {
+  if (!make) return;
+  auto [it, inserted] = factories_.try_emplace(std::string(type), make);
+  if (!inserted && it->second != make)
+    conflicts_.push_back("component type \"" + std::string(type) + "\" is registered twice");
+}
+
+void ComponentRegistry::addRule(std::string_view name, Rule rule) {
+  if (rule) rules_.push_back({std::string(name), rule});
+}
+
+void ComponentRegistry::registerBuiltins() {
+  add<MeshRenderer>();
+  add<Camera>();
+  add<ParticleEffect>();
+  add<Animator>();
+  add<UiImage>();
+  add<UiSlider>();
+  add<UiButton>();
+  add<UiText>();
+}
+
+ComponentCatalog::Factory ComponentRegistry::factory(std::string_view type) const {
+  auto it = factories_.find(type);
+  return it == factories_.end() ? nullptr : it->second;
+}
+
+std::unique_ptr<Component> ComponentRegistry::create(std::string_view type) const {
+  Factory make = factory(type);
+  return make ? make() : nullptr;
+}
+
+}  // namespace axle

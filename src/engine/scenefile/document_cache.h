@@ -1,0 +1,29 @@
+// Scene and prefab files, each read and parsed once. Parsed documents stay at a fixed address
+// for the cache's life, so the loader may keep pointers into them.
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "engine/scenefile/scene_fault.h"
+
+namespace axle {
+
+class DocumentCache {
+ public:
+  // The parsed file at `canonical`, named `displayName` in errors. Throws a SceneFault on a
+  // read or syntax error (with line and column); failures are not cached.
+  const SourceFile& load(const std::filesystem::path& canonical, const std::string& displayName);
+  void clear() { files_.clear(); }
+
+ private:
+  std::map<std::filesystem::path, std::unique_ptr<SourceFile>> files_;
+};
+
+// Parses `text` as JSON, throwing a SceneFault "<name>: line L, column C: <what>" on a syntax
+// error.
+nlohmann::json parseJson(const std::string& text, const std::string& name);
+
+}  // namespace axle

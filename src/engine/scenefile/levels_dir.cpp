@@ -1,0 +1,66 @@
+#include "engine/scenefile/levels_dir.h"
+
+#include <algorithm>
+#include <system_error>
+
+namespace axle {
+
+namespace fs = std::filesystem;
+
+namespace {
+// Whether `path` is `root` or below it; both lexically normal.
+bool isInside(const fs::path& path, const fs::path& root) {
+  auto [r, p] = std::mismatch(root.begin(), root.end(), path.begin(), path.end());
+  return r == root.end() || (r->empty() && std::next(r) == root.end());
+}
+}  // namespace
+
+bool LevelsDir::open(const fs::path& dir, std::string& error) {
+  std::error_code ec;
+  const fs::path canonical = fs::canonical(dir, ec);
+  if (ec || !fs::is_directory(canonical, ec)) {
+    error = dir.string() + ": not a levels folder (" + (ec ? ec.message() : "not a directory") + ")";
+    return false;
+  }
+  given_ = dir;
+  canonical_ = canonical;
+  return true;
+}
+
+std::optional<fs::path> LevelsDir::resolve(std::string_view relative, std::string& why) const {
+  const fs::path rel(relative);
+  if (relative.empty()) {
+    why = "expected a path relative to levels/, got an empty one";
+    return std::nullopt;
+  }
+  if (rel.is_absolute() || rel.has_root_path()) {
+    why = "absolute path \"" + std::string(relative) + "\" (paths are relative to levels/)";
+    return std::nullopt;
+  }
+  const fs::path lexical = (canonical_ / rel).lexically_normal();
+  if (!isInside(lexical, canonical_)) {
+    why = "path \"" + std::string(relative) + "\" leaves levels/";
+    return std::nullopt;
+  }
+  std::error_code ec;
+  const fs::path real = fs::canonical(lexical, ec);
+  if (ec) {
+    why = "cannot open \"" + std::string(relative) + "\" (" + ec.message() + ")";
+    return std::nullopt;
+  }
+  if (!isInside(real, canonical_)) {
+    why = "path \"" + std::string(relative) + "\" leaves levels/ through a symlink";
+    return std::nullopt;
+  }
+  if (!fs::is_regular_file(real, ec)) {
+    why = "\"" + std::string(relative) + "\" is not a file";
+    return std::nullopt;
+  }
+  return real;
+}
+
+std::string LevelsDir::displayName(std::string_view relative) const {
+  return (given_ / fs::path(relative)).lexically_normal().generic_string();
+}
+
+}  // namespace axle

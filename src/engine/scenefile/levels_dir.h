@@ -1,0 +1,29 @@
+// The levels/ folder: every path a scene file names (the build list's scenes, prefab
+// includes) is relative to it and may not leave it, neither by an absolute path, nor by ".."
+// climbing out, nor through a symlink that points outside.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace axle {
+
+class LevelsDir {
+ public:
+  // Fails when `dir` is not an existing directory.
+  bool open(const std::filesystem::path& dir, std::string& error);
+
+  // The canonical path of the file `relative` names, or nullopt with `why` set.
+  std::optional<std::filesystem::path> resolve(std::string_view relative, std::string& why) const;
+  // How error lines name the file: the folder as it was given, then the relative path.
+  std::string displayName(std::string_view relative) const;
+  const std::filesystem::path& given() const { return given_; }
+
+ private:
+  std::filesystem::path given_;
+  std::filesystem::path canonical_;
+};
+
+}  // namespace axle

@@ -1,0 +1,213 @@
+#include "engine/scenefile/scene_expander.h"
+
+#include <algorithm>
+#include <tuple>
+
+#include "engine/scenefile/value_reader.h"
+
+namespace axle {
+
+namespace {
+// Deeper trees than this are taken for a runaway file rather than a level.
+constexpr int kMaxDepth = 64;
+constexpr std::size_t kMaxIncludes = 16;
+
+std::string readName(const Json& v, const Origin& at) {
+  std::string name = readString(v, at);
+  if (name.empty() || name.find('/') != std::string::npos)
+    fail(at, "expected a non-empty name without \"/\", got " + describeValue(v));
+  return name;
+}
+
+// The object at `path` (names from the prefab root, "" for the root itself), or nullptr.
+ObjectSpec* findInPrefab(ObjectSpec& root, std::string_view path) {
+  ObjectSpec* node = &root;
+  while (!path.empty()) {
+    const auto slash = path.find('/');
+    const std::string_view head = path.substr(0, slash);
+    auto it = std::find_if(node->children.begin(), node->children.end(),
+                           [&](const ObjectSpec& c) { return c.name == head; });
+    if (head.empty() || it == node->children.end()) return nullptr;
+    node = &*it;
+    path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+  }
+  return node;
+}
+
+// Records every object under `node` by its path, the first of each name only, as
+// SceneObject::findChild would find it.
+void indexPaths(const ObjectSpec& node, const std::string& path, InstancePaths& out) {
+  out.emplace(path, node.id);
+  std::vector<std::string_view> seen;
+  for (const ObjectSpec& child : node.children) {
+    if (std::find(seen.begin(), seen.end(), child.name) != seen.end()) continue;
+    seen.push_back(child.name);
+    indexPaths(child, path.empty() ? child.name : path + "/" + child.name, out);
+  }
+}
+
+void setField(ComponentSpec& component, FieldSpec field) {
+  for (auto& f : component.fields)
+    if (f.name == field.name) {
+      f = std::move(field);
+      return;
+    }
+  component.fields.push_back(std::move(field));
+}
+}  // namespace
+
+SceneSpec SceneExpander::expand(const SourceFile& scene) {
+  const Origin top{&scene, ""};
+  requireObject(scene.json, top, "a scene {\"objects\": [...]}");
+  checkKeys(scene.json, top, {"objects"});
+  if (!scene.json.contains("objects")) fail(top, "missing \"objects\"");
+  const Json& objects = scene.json["objects"];
+  requireArray(objects, top.at("objects"), "an array of objects");
+  SceneSpec spec;
+  spec.roots.reserve(objects.size());
+  for (std::size_t i = 0; i < objects.size(); ++i)
+    spec.roots.push_back(readObject(objects[i], top.at("objects").at(i), kNoInstance, 0));
+  spec.objectCount = objects_;
+  spec.instances = std::move(instances_);
+  return spec;
+}
+
+ObjectSpec SceneExpander::readObject(const Json& v, const Origin& at, int scope, int depth) {
+  if (depth > kMaxDepth) fail(at, "objects nested deeper than " + std::to_string(kMaxDepth) + " levels");
+  requireObject(v, at, "an object {\"name\": ...}");
+  if (v.contains("prefab")) return readInstance(v, at, scope, depth);
+  checkKeys(v, at, {"name", "tag", "active", "position", "rotation", "scale", "components", "children"});
+  if (!v.contains("name")) fail(at, "missing \"name\"");
+  ObjectSpec node;
+  node.id = objects_++;
+  readPose(node, v, at);
+  readComponents(node, v, at, scope);
+  readChildren(node, v, at, scope, depth);
+  return node;
+}
+
+ObjectSpec SceneExpander::readInstance(const Json& v, const Origin& at, int scope, int depth) {
+  checkKeys(v, at,
+            {"prefab", "name", "tag", "active", "position", "rotation", "scale", "overrides", "components",
+             "children"});
+  ObjectSpec root = readPrefab(v["prefab"], at.at("prefab"), depth);
+  if (v.contains("overrides"))
+    applyOverrides(root, v["prefab"].get<std::string>(), v["overrides"], at.at("overrides"), scope);
+  // The instance's own values win over an override of the root.
+  readPose(root, v, at);
+  readComponents(root, v, at, scope);
+  readChildren(root, v, at, scope, depth);
+  return root;
+}
+
+ObjectSpec SceneExpander::readPrefab(const Json& path, const Origin& at, int depth) {
+  const std::string relative = readString(path, at);
+  std::string why;
+  const auto file = dir_.resolve(relative, why);
+  if (!file) fail(at, why);
+  if (std::find(including_.begin(), including_.end(), *file) != including_.end())
+    fail(at, "prefab \"" + relative + "\" includes itself");
+  if (including_.size() >= kMaxIncludes)
+    fail(at, "prefabs nested deeper than " + std::to_string(kMaxIncludes) + " includes");
+  const SourceFile& doc = docs_.load(*file, dir_.displayName(relative));
+  const Origin top{&doc, ""};
+  requireObject(doc.json, top, "a prefab {\"object\": {...}}");
+  checkKeys(doc.json, top, {"object"});
+  if (!doc.json.contains("object")) fail(top, "missing \"object\"");
+
+  including_.push_back(*file);
+  const int instance = static_cast<int>(instances_.size());
+  instances_.emplace_back();
+  ObjectSpec root = readObject(doc.json["object"], top.at("object"), instance, depth);
+  including_.pop_back();
+  indexPaths(root, "", instances_[static_cast<std::size_t>(instance)]);
+  return root;
+}
+
+void SceneExpander::readPose(ObjectSpec& node, const Json& v, const Origin& at) {
+  if (v.contains("name")) node.name = readName(v["name"], at.at("name"));
+  if (v.contains("tag")) node.tag = readString(v["tag"], at.at("tag"));
+  if (v.contains("active")) node.active = readBool(v["active"], at.at("active"));
+  if (v.contains("position")) node.position = readVec3(v["position"], at.at("position"));
+  if (v.contains("rotation")) node.rotation = readVec3(v["rotation"], at.at("rotation"));
+  if (v.contains("scale")) node.scale = readVec3(v["scale"], at.at("scale"));
+}
+
+ComponentSpec SceneExpander::readComponent(const Json& v, const Origin& at, int scope) {
+  requireObject(v, at, "a component {\"type\": ...}");
+  checkKeys(v, at, {"type", "enabled", "fields"});
+  if (!v.contains("type")) fail(at, "missing \"type\"");
+  ComponentSpec spec;
+  spec.origin = at;
+  spec.type = readString(v["type"], at.at("type"));
+  spec.make = registry_.factory(spec.type);
+  if (!spec.make) fail(at.at("type"), "unknown component type \"" + spec.type + "\"");
+  if (v.contains("enabled")) spec.enabled = readBool(v["enabled"], at.at("enabled"));
+  if (v.contains("fields")) {
+    const Json& fields = v["fields"];
+    const Origin fieldsAt = at.at("fields");
+    requireObject(fields, fieldsAt, "an object of fields");
+    spec.fields.reserve(fields.size());
+    for (const auto& [key, value] : fields.items())
+      spec.fields.push_back({key, &value, fieldsAt.at(key), scope});
+  }
+  return spec;
+}
+
+void SceneExpander::readComponents(ObjectSpec& node, const Json& v, const Origin& at, int scope) {
+  if (!v.contains("components")) return;
+  const Json& list = v["components"];
+  requireArray(list, at.at("components"), "an array of components");
+  node.components.reserve(node.components.size() + list.size());
+  for (std::size_t i = 0; i < list.size(); ++i)
+    node.components.push_back(readComponent(list[i], at.at("components").at(i), scope));
+}
+
+void SceneExpander::readChildren(ObjectSpec& node, const Json& v, const Origin& at, int scope, int depth) {
+  if (!v.contains("children")) return;
+  const Json& list = v["children"];
+  requireArray(list, at.at("children"), "an array of objects");
+  node.children.reserve(node.children.size() + list.size());
+  for (std::size_t i = 0; i < list.size(); ++i)
+    node.children.push_back(readObject(list[i], at.at("children").at(i), scope, depth + 1));
+}
+
+void SceneExpander::applyOverrides(ObjectSpec& root, const std::string& prefab, const Json& overrides,
+                                   const Origin& at, int scope) {
+  requireObject(overrides, at, "an object of overrides by path");
+  // Find every target before changing any, so an override that renames an object does not
+  // move the target of another.
+  std::vector<std::tuple<ObjectSpec*, const Json*, Origin>> targets;
+  for (const auto& [path, value] : overrides.items()) {
+    ObjectSpec* node = findInPrefab(root, path);
+    if (!node) fail(at.at(path), "no object \"" + path + "\" in " + prefab);
+    targets.emplace_back(node, &value, at.at(path));
+  }
+  for (const auto& [node, value, where] : targets) applyOverride(*node, *value, where, scope);
+}
+
+void SceneExpander::applyOverride(ObjectSpec& node, const Json& v, const Origin& at, int scope) {
+  requireObject(v, at, "an override object");
+  checkKeys(v, at, {"name", "tag", "active", "position", "rotation", "scale", "components"});
+  readPose(node, v, at);
+  if (!v.contains("components")) return;
+  const Json& components = v["components"];
+  const Origin componentsAt = at.at("components");
+  requireObject(components, componentsAt, "an object of component overrides by type");
+  for (const auto& [type, fields] : components.items()) {
+    const Origin where = componentsAt.at(type);
+    auto it = std::find_if(node.components.begin(), node.components.end(),
+                           [&](const ComponentSpec& c) { return c.type == type; });
+    if (it == node.components.end()) fail(where, "no " + type + " component on this object to override");
+    requireObject(fields, where, "an object of fields");
+    for (const auto& [key, value] : fields.items()) {
+      if (key == "enabled") {
+        it->enabled = readBool(value, where.at(key));
+      } else {
+        setField(*it, {key, &value, where.at(key), scope});
+      }
+    }
+  }
+}
+
+}  // namespace axle

@@ -1,0 +1,64 @@
+// A scene as parsed data: the object tree of a scene file with its prefabs expanded and their
+// overrides applied, but no objects made. SceneLibrary keeps one per scene and SceneBuilder
+// makes fresh objects from it on every build. Field values point into the cached documents.
+#pragma once
+
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/scenefile/scene_fault.h"
+#include "platform/component_catalog.h"
+#include "platform/math.h"
+
+namespace axle {
+
+// "~" in a reference means the root of this prefab instance; kNoInstance outside prefabs.
+inline constexpr int kNoInstance = -1;
+
+// The objects of one prefab instance by their path from its root ("" is the root), as the
+// prefab's own file names them: taken before the includer's overrides, so an override that
+// renames an object does not break the prefab's "~/" references.
+using InstancePaths = std::map<std::string, int, std::less<>>;
+
+struct FieldSpec {
+  std::string name;
+  const nlohmann::json* value = nullptr;
+  Origin origin;
+  int scope = kNoInstance;  // the prefab instance whose file the value was written in
+};
+
+struct ComponentSpec {
+  std::string type;
+  ComponentCatalog::Factory make = nullptr;
+  bool enabled = true;
+  Origin origin;
+  std::vector<FieldSpec> fields;
+
+  const FieldSpec* find(std::string_view name) const {
+    for (const auto& f : fields)
+      if (f.name == name) return &f;
+    return nullptr;
+  }
+};
+
+struct ObjectSpec {
+  std::string name;
+  std::string tag = "Untagged";
+  bool active = true;
+  Vec3 position{};
+  Vec3 rotation{};  // Euler degrees
+  Vec3 scale = Vec3::one();
+  std::vector<ComponentSpec> components;
+  std::vector<ObjectSpec> children;
+  int id = 0;  // index among the scene's objects
+};
+
+struct SceneSpec {
+  std::vector<ObjectSpec> roots;
+  int objectCount = 0;
+  std::vector<InstancePaths> instances;  // by instance number (FieldSpec::scope)
+};
+
+}  // namespace axle

@@ -1,0 +1,294 @@
+// Every kind of broken scene file is refused with one line: the file, the JSON path of the
+// fault and what was expected. Nothing of a refused scene reaches the world.
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "scenefile/levels_folder.h"
+
+namespace axle::test {
+namespace {
+
+struct BrokenCase {
+  const char* label;
+  std::map<std::string, std::string> files;  // level01.json and any prefabs
+  const char* file;                          // the file the line must name
+  const char* where;                         // JSON path, or "line L, column C"
+  const char* what;                          // what was expected or is wrong
+};
+
+// A scene whose first object carries one Probe with these fields.
+std::string probeScene(const std::string& fields) {
+  return R"({"objects": [{"name": "a", "components": [{"type": "Probe", "fields": )" + fields + "}]}]}";
+}
+
+const BrokenCase kBroken[] = {
+    {"syntax error",
+     {{"level01.json", "{\"objects\": [\n  {\"name\": \"a\",, }\n]}"}},
+     "level01.json",
+     "line 2, column 16",
+     "syntax error while parsing object key - unexpected ','; expected string literal"},
+    {"unknown component type",
+     {{"level01.json", R"({"objects": [{"name": "a", "components": [{"type": "Probee"}]}]})"}},
+     "level01.json",
+     "/objects/0/components/0/type",
+     "unknown component type \"Probee\""},
+    {"unknown field",
+     {{"level01.json", probeScene(R"({"sped": 1})")}},
+     "level01.json",
+     "/objects/0/components/0/fields/sped",
+     "unknown field \"sped\" of Probe (fields: flag, count, speed, label, size, "
+     "offset, tint, material, weights, points, skins, target, targets, gauge, gauges, camera)"},
+    {"wrong type: string for a float",
+     {{"level01.json", probeScene(R"({"speed": "fast"})")}},
+     "level01.json",
+     "/objects/0/components/0/fields/speed",
+     "expected a number, got \"fast\""},
+    {"wrong type: fraction for an int",
+     {{"level01.json", probeScene(R"({"count": 2.5})")}},
+     "level01.json",
+     "/objects/0/components/0/fields/count",
+     "expected an integer, got 2.5"},
+    {"wrong type: int out of range",
+     {{"level01.json", probeScene(R"({"count": 4294967296})")}},
+     "level01.json",
+     "/objects/0/components/0/fields/count",
+     "expected a 32-bit integer, got 4294967296"},
+    {"wrong type: float out of range",
+     {{"level01.json", probeScene(R"({"speed": 1e39})")}},
+     "level01.json",
+     "/objects/0/components/0/fields/speed",
+     "expected a number within float range, got 1e+39"},
+    {"wrong type: short vector",
+     {{"level01.json", probeScene(R"({"offset": [1, 2]})")}},
+     "level01.json",
+     "/objects/0/components/0/fields/offset",
+     "expected [x, y, z], got [1,2]"},
+    {"wrong type: element of a list",
+     {{"level01.json", probeScene(R"({"weights": [1, true]})")}},
+     "level01.json",
+     "/objects/0/components/0/fields/weights/1",
+     "expected a number, got true"},
+    {"wrong type: material key",
+     {{"level01.json", probeScene(R"({"material": {"colour": [1, 0, 0]}})")}},
+     "level01.json",
+     "/objects/0/components/0/fields/material/colour",
+     "unknown key \"colour\" (expected one of: name, color)"},
+    {"wrong type: number for a reference",
+     {{"level01.json", probeScene(R"({"target": 3})")}},
+     "level01.json",
+     "/objects/0/components/0/fields/target",
+     "expected an object path or null, got 3"},
+    {"wrong type: transform",
+     {{"level01.json", R"({"objects": [{"name": "a", "position": [0, "up", 0]}]})"}},
+     "level01.json",
+     "/objects/0/position/1",
+     "expected a number, got \"up\""},
+    {"dangling object reference",
+     {{"level01.json", probeScene(R"({"target": "a/missing"})")}},
+     "level01.json",
+     "/objects/0/components/0/fields/target",
+     "no object \"a/missing\" in the scene"},
+    {"dangling entry of a reference list",
+     {{"level01.json", probeScene(R"({"targets": ["a", "b"]})")}},
+     "level01.json",
+     "/objects/0/components/0/fields/targets/1",
+     "no object \"b\" in the scene"},
+    {"component reference to an object without one",
+     {{"level01.json", probeScene(R"({"gauge": "a"})")}},
+     "level01.json",
+     "/objects/0/components/0/fields/gauge",
+     "no Gauge on \"a\""},
+    {"component reference of the wrong type",
+     {{"level01.json", probeScene(R"({"gauge": "a#Probe"})")}},
+     "level01.json",
+     "/objects/0/components/0/fields/gauge",
+     "\"a#Probe\" is a Probe, expected a Gauge"},
+    {"tilde outside a prefab",
+     {{"level01.json", probeScene(R"({"target": "~/a"})")}},
+     "level01.json",
+     "/objects/0/components/0/fields/target",
+     "path \"~/a\" starts with \"~\" outside a prefab"},
+    {"unknown key",
+     {{"level01.json", R"({"objects": [{"name": "a", "colour": "red"}]})"}},
+     "level01.json",
+     "/objects/0/colour",
+     "unknown key \"colour\" (expected one of: name, tag, active, position, rotation, scale, components, "
+     "children)"},
+    {"unknown key at the top",
+     {{"level01.json", R"({"objects": [], "lights": []})"}},
+     "level01.json",
+     "/lights",
+     "unknown key \"lights\" (expected one of: objects)"},
+    {"missing name",
+     {{"level01.json", R"({"objects": [{"name": "a", "children": [{"tag": "Player"}]}]})"}},
+     "level01.json",
+     "/objects/0/children/0",
+     "missing \"name\""},
+    {"missing objects", {{"level01.json", "{}"}}, "level01.json", "/", "missing \"objects\""},
+    {"name with a slash",
+     {{"level01.json", R"({"objects": [{"name": "a/b"}]})"}},
+     "level01.json",
+     "/objects/0/name",
+     "expected a non-empty name without \"/\", got \"a/b\""},
+    {"unknown button operation",
+     {{"level01.json",
+       R"({"objects": [{"name": "a", "components": [{"type": "Probe"},
+           {"type": "UiButton", "fields": {"target": "a#Probe", "operation": "presss"}}]}]})"}},
+     "level01.json",
+     "/objects/0/components/1/fields/operation",
+     "unknown operation \"presss\" of Probe (operations: press, reset)"},
+    {"button operation without a target",
+     {{"level01.json",
+       R"({"objects": [{"name": "a", "components": [{"type": "UiButton", "fields": {"operation": "press"}}]}]})"}},
+     "level01.json",
+     "/objects/0/components/0/fields/operation",
+     "operation \"press\" needs a \"target\" component"},
+    {"fault inside a prefab names the prefab",
+     {{"level01.json", R"({"objects": [{"prefab": "prefabs/car.json"}]})"},
+      {"prefabs/car.json",
+       R"({"object": {"name": "car", "components": [{"type": "Probe", "fields": {"flag": 1}}]}})"}},
+     "prefabs/car.json",
+     "/object/components/0/fields/flag",
+     "expected true or false, got 1"},
+    {"override of a missing object",
+     {{"level01.json",
+       R"({"objects": [{"prefab": "prefabs/car.json", "overrides": {"body": {"active": false}}}]})"},
+      {"prefabs/car.json", R"({"object": {"name": "car"}})"}},
+     "level01.json",
+     "/objects/0/overrides/body",
+     "no object \"body\" in prefabs/car.json"},
+    {"override of a missing component",
+     {{"level01.json",
+       R"({"objects": [{"prefab": "prefabs/car.json", "overrides": {"": {"components": {"Probe": {"speed": 1}}}}}]})"},
+      {"prefabs/car.json", R"({"object": {"name": "car"}})"}},
+     "level01.json",
+     "/objects/0/overrides//components/Probe",
+     "no Probe component on this object to override"},
+    {"override with an unknown field",
+     {{"level01.json",
+       R"({"objects": [{"prefab": "prefabs/car.json", "overrides": {"": {"components": {"Probe": {"spede": 1}}}}}]})"},
+      {"prefabs/car.json", R"({"object": {"name": "car", "components": [{"type": "Probe"}]}})"}},
+     "level01.json",
+     "/objects/0/overrides//components/Probe/spede",
+     "unknown field \"spede\" of Probe"},
+    {"prefab that includes itself",
+     {{"level01.json", R"({"objects": [{"prefab": "prefabs/loop.json"}]})"},
+      {"prefabs/loop.json", R"({"object": {"name": "x", "children": [{"prefab": "prefabs/loop.json"}]}})"}},
+     "prefabs/loop.json",
+     "/object/children/0/prefab",
+     "prefab \"prefabs/loop.json\" includes itself"},
+    {"missing prefab",
+     {{"level01.json", R"({"objects": [{"prefab": "prefabs/none.json"}]})"}},
+     "level01.json",
+     "/objects/0/prefab",
+     "cannot open \"prefabs/none.json\" (No such file or directory)"},
+    {"animator track on a missing child",
+     {{"level01.json",
+       R"({"objects": [{"name": "chest", "components": [{"type": "Animator", "fields": {"states": [
+           {"name": "open", "tracks": [{"target": "lid", "property": "rotation", "keys": [[0, 0, 0, 0]]}]}]}}]}]})"}},
+     "level01.json",
+     "/objects/0/components/0/fields/states/0/tracks/0/target",
+     "no child \"lid\" under \"chest\""},
+    {"animator transition to a missing state",
+     {{"level01.json",
+       R"({"objects": [{"name": "chest", "components": [{"type": "Animator", "fields": {"states": [
+           {"name": "idle", "transitions": [{"trigger": "open", "to": "opening"}]}]}}]}]})"}},
+     "level01.json",
+     "/objects/0/components/0/fields/states/0/transitions/0/to",
+     "no state \"opening\""},
+    {"animator default state missing",
+     {{"level01.json", R"({"objects": [{"name": "chest", "components": [{"type": "Animator",
+           "fields": {"defaultState": "idle", "states": []}}]}]})"}},
+     "level01.json",
+     "/objects/0/components/0/fields/defaultState",
+     "no state \"idle\""},
+};
+
+std::string caseName(const char* label) {
+  std::string name;
+  for (const char* c = label; *c; ++c) name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+  return name;
+}
+
+class BrokenSceneTest : public LevelsFolder, public ::testing::WithParamInterface<BrokenCase> {};
+
+TEST_P(BrokenSceneTest, IsRefusedWithOneLineNamingFilePathAndExpectation) {
+  const BrokenCase& c = GetParam();
+  write("build.json", R"({"scenes": ["level01.json"]})");
+  for (const auto& [file, text] : c.files) write(file, text);
+  ASSERT_TRUE(open()) << openError;
+
+  std::string error;
+  EXPECT_FALSE(library->build(0, world, error));
+  EXPECT_TRUE(world.roots().empty()) << "a refused scene adds nothing";
+  const std::string prefix = shown(c.file) + ": " + c.where + ": ";
+  EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+  EXPECT_EQ(error.rfind(prefix, 0), 0u) << error << "\nexpected to start with: " << prefix;
+  EXPECT_NE(error.find(c.what), std::string::npos) << error << "\nexpected to contain: " << c.what;
+
+  // The check of the whole folder reports the same fault, once.
+  EXPECT_EQ(library->validateAll(), std::vector<std::string>{error});
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, BrokenSceneTest, ::testing::ValuesIn(kBroken),
+                         [](const auto& p) { return caseName(p.param.label); });
+
+struct BrokenListCase {
+  const char* label;
+  const char* buildList;
+  const char* what;  // the whole line after "<levels>/build.json: "
+};
+
+const BrokenListCase kBrokenLists[] = {
+    {"syntax", R"({"scenes": ["a.json",]})",
+     "line 1, column 22: syntax error while parsing value - unexpected ']'; "
+     "expected '[', '{', or a literal"},
+    {"missing_scenes", "{}", "/: missing \"scenes\""},
+    {"empty", R"({"scenes": []})", "/scenes: expected at least one scene"},
+    {"not_a_string", R"({"scenes": [1]})", "/scenes/0: expected a string, got 1"},
+    {"missing_file", R"({"scenes": ["level09.json"]})",
+     "/scenes/0: cannot open \"level09.json\" (No such file or directory)"},
+    {"escaping", R"({"scenes": ["../level01.json"]})", "/scenes/0: path \"../level01.json\" leaves levels/"},
+};
+
+class BrokenBuildListTest : public LevelsFolder, public ::testing::WithParamInterface<BrokenListCase> {};
+
+TEST_P(BrokenBuildListTest, OpenFailsWithOneLineAndNoScenes) {
+  write("build.json", GetParam().buildList);
+  write("../level01.json", R"({"objects": []})");
+  EXPECT_FALSE(open());
+  EXPECT_EQ(openError, shown("build.json") + ": " + GetParam().what);
+  EXPECT_EQ(library->sceneCount(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, BrokenBuildListTest, ::testing::ValuesIn(kBrokenLists),
+                         [](const auto& p) { return std::string(p.param.label); });
+
+TEST_F(LevelsFolder, MissingLevelsFolderOrBuildListIsRefused) {
+  library = std::make_unique<SceneLibrary>(registry);
+  std::string error;
+  EXPECT_FALSE(library->open(base / "nowhere", error));
+  EXPECT_NE(error.find("nowhere"), std::string::npos) << error;
+
+  EXPECT_FALSE(open());
+  EXPECT_EQ(openError, shown("build.json") + ": cannot open \"build.json\" (No such file or directory)");
+}
+
+TEST_F(LevelsFolder, ABrokenSceneDoesNotStopTheOthersFromLoading) {
+  write("build.json", R"({"scenes": ["good.json", "bad.json", "good.json"]})");
+  write("good.json", R"({"objects": [{"name": "a"}]})");
+  write("bad.json", R"({"objects": [{"nam": "a"}]})");
+  ASSERT_TRUE(open()) << openError;
+  std::string error;
+  EXPECT_TRUE(library->build(0, world, error)) << error;
+  EXPECT_FALSE(library->build(1, world, error));
+  EXPECT_TRUE(library->build(2, world, error)) << error;
+  EXPECT_EQ(world.roots().size(), 2u);
+  EXPECT_EQ(library->validateAll().size(), 1u);
+  EXPECT_FALSE(library->build(3, world, error));
+  EXPECT_EQ(error, "scene 3 is not in the build list");
+}
+
+}  // namespace
+}  // namespace axle::test
