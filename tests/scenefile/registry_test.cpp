@@ -1,0 +1,108 @@
+// The component registry and the folder check that runs the registered rules.
+#include <gtest/gtest.h>
+
+#include "platform/ui_text.h"
+#include "scenefile/levels_folder.h"
+
+namespace axle::test {
+namespace {
+
+TEST(ComponentRegistry, CreatesRegisteredTypesByName) {
+  ComponentRegistry registry;
+  EXPECT_FALSE(registry.has("UiText"));
+  EXPECT_EQ(registry.create("UiText"), nullptr);
+  registry.registerBuiltins();
+  for (const char* type : {"MeshRenderer", "Camera", "ParticleEffect", "Animator", "UiImage", "UiSlider",
+                           "UiButton", "UiText"}) {
+    ASSERT_TRUE(registry.has(type)) << type;
+    const auto made = registry.create(type);
+    ASSERT_NE(made, nullptr) << type;
+    EXPECT_EQ(made->typeName(), type);
+  }
+  EXPECT_FALSE(registry.has("uitext")) << "type names are case-sensitive";
+  EXPECT_TRUE(registry.conflicts().empty());
+}
+
+TEST(ComponentRegistry, ASecondFactoryForATypeIsAConflictAndTheFirstStays) {
+  ComponentRegistry registry;
+  registry.registerBuiltins();
+  registry.registerBuiltins();  // the same factories again: harmless
+  EXPECT_TRUE(registry.conflicts().empty());
+  registry.add("UiText", []() -> std::unique_ptr<Component> { return std::make_unique<Probe>(); });
+  EXPECT_EQ(registry.conflicts(), std::vector<std::string>{"component type \"UiText\" is registered twice"});
+  EXPECT_EQ(registry.create("UiText")->typeName(), "UiText");
+}
+
+// Records what the rules saw; a rule is a plain function.
+std::vector<std::string> seenByRule;
+bool hooksRan = false;
+
+class HookWatch : public Component {
+  AXLE_COMPONENT(HookWatch)
+ public:
+  void loaded() override { hooksRan = true; }
+  void creation() override { hooksRan = true; }
+};
+
+void needsStartButton(const World& scene, std::vector<std::string>& problems) {
+  const SceneObject* start = scene.findPath("HUD/start");
+  seenByRule.push_back(start ? "start" : "none");
+  if (!start) {
+    problems.push_back("HUD/start: missing");
+  } else if (!start->getComponent<UiText>()) {
+    problems.push_back("HUD/start: missing UiText");
+  }
+}
+
+void alwaysFine(const World&, std::vector<std::string>&) {}
+
+using ValidateAllTest = LevelsFolder;
+
+TEST_F(ValidateAllTest, RunsEveryRuleOnEverySceneWithoutHooksAndNamesTheFile) {
+  seenByRule.clear();
+  hooksRan = false;
+  registry.add<HookWatch>();
+  registry.addRule("start button", needsStartButton);
+  registry.addRule("fine", alwaysFine);
+  write("build.json", R"({"scenes": ["level01.json", "level02.json", "level03.json", "level04.json"]})");
+  const std::string good = R"({"objects": [{"name": "HUD", "components": [{"type": "HookWatch"}],
+      "children": [{"name": "start", "components": [{"type": "UiText"}]}]}]})";
+  write("level01.json", good);
+  write("level02.json", R"({"objects": [{"name": "HUD"}]})");
+  write("level03.json",
+        R"({"objects": [{"name": "HUD", "children": [{"name": "start", "active": false}]}]})");
+  write("level04.json", R"({"objects": [{"name": "HUD", "components": [{"type": "Nope"}]}]})");
+  ASSERT_TRUE(open()) << openError;
+
+  EXPECT_EQ(library->validateAll(),
+            (std::vector<std::string>{shown("level02.json") + ": HUD/start: missing",
+                                      shown("level03.json") + ": HUD/start: missing UiText",
+                                      shown("level04.json") +
+                                          ": /objects/0/components/0/type: unknown component type "
+                                          "\"Nope\""}));
+  EXPECT_EQ(seenByRule, (std::vector<std::string>{"start", "none", "start"}))
+      << "rules see inactive objects too, and do not run on a scene that failed to load";
+  EXPECT_FALSE(hooksRan);
+
+  write("level02.json", good);
+  write("level03.json", good);
+  write("level04.json", good);
+  ASSERT_TRUE(open()) << openError;
+  EXPECT_TRUE(library->validateAll().empty());
+}
+
+TEST_F(ValidateAllTest, ABrokenPrefabIsReportedOnceAndRegistryConflictsToo) {
+  registry.add("Probe", []() -> std::unique_ptr<Component> { return std::make_unique<Gauge>(); });
+  write("build.json", R"({"scenes": ["level01.json", "level02.json"]})");
+  write("prefabs/car.json", R"({"object": {"name": "car", "active": "yes"}})");
+  write("level01.json", R"({"objects": [{"prefab": "prefabs/car.json"}]})");
+  write("level02.json", R"({"objects": [{"prefab": "prefabs/car.json", "name": "other"}]})");
+  ASSERT_TRUE(open()) << openError;
+  EXPECT_EQ(library->validateAll(),
+            (std::vector<std::string>{
+                "component type \"Probe\" is registered twice",
+                shown("prefabs/car.json") + ": /object/active: expected true or false, got \"yes\""}));
+}
+
+}  // namespace
+}  // namespace axle::test
