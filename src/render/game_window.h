@@ -57,6 +57,8 @@ class GameWindow {
   Picture capture() const;
   void present();
 
+  // The GLFW window, for tests that drive it through the window system.
+  GLFWwindow* handle() const { return window_; }
   // Framebuffer size in pixels.
   int pixelWidth() const;
   int pixelHeight() const;

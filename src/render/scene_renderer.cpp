@@ -20,10 +20,11 @@ out vec3 vNormal;
 out vec4 vColor;
 void main() {
   mat3 m = mat3(iModel);
-  // The cofactor matrix takes normals through non-uniform scale; the sign keeps them
-  // pointing out of mirrored shapes.
+  // The cofactor matrix takes normals through non-uniform scale, also a zero one (a plane
+  // of height 0); the sign keeps them pointing out of mirrored shapes.
   mat3 cofactor = mat3(cross(m[1], m[2]), cross(m[2], m[0]), cross(m[0], m[1]));
-  vNormal = sign(dot(m[0], cross(m[1], m[2]))) * (cofactor * aNormal);
+  float mirror = dot(m[0], cross(m[1], m[2])) < 0.0 ? -1.0 : 1.0;
+  vNormal = mirror * (cofactor * aNormal);
   vColor = iColor;
   gl_Position = uViewProjection * iModel * vec4(aPosition, 1.0);
 }

@@ -1,0 +1,129 @@
+// What the 3D pass gathers from a scene: which renderers, in which batch, with which matrix.
+#include "render/scene_batches.h"
+
+#include <gtest/gtest.h>
+
+#include <glm/vec4.hpp>
+
+#include "engine/engine.h"
+#include "platform/mesh_renderer.h"
+#include "platform/particle_effect.h"
+#include "render/particle_burst.h"
+#include "support/code_scenes.h"
+
+namespace axle {
+namespace {
+
+MeshRenderer& addMesh(SceneObject& o, const char* shape, Color color = {1, 0, 0, 1},
+                      Vec3 size = Vec3::one()) {
+  auto& r = o.addComponent<MeshRenderer>();
+  r.shape = shape;
+  r.size = size;
+  r.material.color = color;
+  return r;
+}
+
+Vec3 worldOf(const MeshInstance& m, Vec3 local) {
+  const glm::vec4 p = m.model * glm::vec4(local.x, local.y, local.z, 1);
+  return {p.x, p.y, p.z};
+}
+
+class SceneBatchesTest : public ::testing::Test {
+ protected:
+  void run(test::CodeScenes::Builder build) {
+    scenes.add(std::move(build));
+    engine.setSceneProvider(&scenes);
+    engine.start(0);
+    engine.runFrame();
+    batches.gather(engine.world(), engine.time());
+  }
+  test::CodeScenes scenes;
+  Engine engine;
+  SceneBatches batches;
+};
+
+TEST_F(SceneBatchesTest, OnlyEnabledRenderersOnActiveObjectsAreDrawn) {
+  run([](World& w) {
+    addMesh(w.createObject("shown"), "box");
+    addMesh(w.createObject("disabled"), "box").setEnabled(false);
+    auto& hidden = w.createObject("hidden");
+    addMesh(hidden.addChild("child"), "box");
+    hidden.setActive(false);
+    addMesh(w.createObject("invisible"), "box", {1, 1, 1, 0});
+  });
+  ASSERT_EQ(batches.batch(Primitive::Box, false, false).size(), 1u);
+  EXPECT_EQ(batches.instanceCount(), 1u);
+}
+
+TEST_F(SceneBatchesTest, ModelMatrixComposesTheParentChainAndTheRendererSize) {
+  run([](World& w) {
+    auto& parent = w.createObject("parent");
+    parent.transform().setLocalPosition({10, 0, 0});
+    parent.transform().setLocalEulerAngles({0, 90, 0});
+    parent.transform().setLocalScale({2, 2, 2});
+    auto& child = parent.addChild("child");
+    child.transform().setLocalPosition({0, 0, 1});
+    addMesh(child, "box", {0, 1, 0, 1}, {1, 3, 1});
+  });
+  const auto& list = batches.batch(Primitive::Box, false, false);
+  ASSERT_EQ(list.size(), 1u);
+  // The child sits 1 forward of a parent turned to +X and scaled 2: at (12, 0, 0).
+  const Vec3 centre = worldOf(list[0], {});
+  EXPECT_NEAR(centre.x, 12, 1e-4f);
+  EXPECT_NEAR(centre.z, 0, 1e-4f);
+  // The box's top (local y 0.5 of the unit mesh) is 3 * 2 / 2 above it.
+  EXPECT_NEAR(worldOf(list[0], {0, 0.5f, 0}).y, 3, 1e-4f);
+  EXPECT_FLOAT_EQ(list[0].color.g, 1);
+
+  // It follows the object when the game moves it.
+  engine.world().findPath("parent")->transform().setLocalPosition({0, 5, 0});
+  batches.gather(engine.world(), engine.time());
+  EXPECT_NEAR(worldOf(batches.batch(Primitive::Box, false, false)[0], {}).y, 5, 1e-4f);
+}
+
+TEST_F(SceneBatchesTest, SeeThroughAndMirroredShapesGoToTheirOwnBatches) {
+  run([](World& w) {
+    addMesh(w.createObject("glass"), "sphere", {1, 1, 1, 0.5f});
+    auto& mirror = w.createObject("mirror");
+    mirror.transform().setLocalScale({-1, 1, 1});
+    addMesh(mirror, "cylinder");
+    addMesh(w.createObject("pill"), "capsule", {1, 1, 1, 1}, {1, 3, 1});
+  });
+  EXPECT_EQ(batches.batch(Primitive::Sphere, false, true).size(), 1u);
+  EXPECT_EQ(batches.batch(Primitive::Cylinder, true, false).size(), 1u);
+  // The capsule is a cylinder and two spheres.
+  EXPECT_EQ(batches.batch(Primitive::Cylinder, false, false).size(), 1u);
+  EXPECT_EQ(batches.batch(Primitive::Sphere, false, false).size(), 2u);
+  EXPECT_EQ(batches.instanceCount(), 5u);
+}
+
+TEST_F(SceneBatchesTest, SparksShowWhileTheEffectPlaysAtTheEffectsPlace) {
+  ParticleEffect* effect = nullptr;
+  run([&](World& w) {
+    auto& o = w.createObject("fx");
+    o.transform().setLocalPosition({0, 0, 20});
+    effect = &o.addComponent<ParticleEffect>();
+    effect->duration = 0.5f;
+    effect->rate = 40;
+    effect->color = {1, 1, 0, 1};
+  });
+  EXPECT_TRUE(batches.sparks().empty());
+
+  effect->play();
+  engine.runFor(0.2f);
+  batches.gather(engine.world(), engine.time());
+  ASSERT_FALSE(batches.sparks().empty());
+  EXPECT_LE(batches.sparks().size(), static_cast<std::size_t>(kMaxSparks));
+  for (const SparkInstance& s : batches.sparks()) {
+    EXPECT_NEAR(s.centre.z, 20, 2.0f);
+    EXPECT_GT(s.size, 0);
+    EXPECT_FLOAT_EQ(s.color.r, 1);
+  }
+
+  engine.runFor(0.5f);  // the burst is over
+  batches.gather(engine.world(), engine.time());
+  EXPECT_TRUE(batches.sparks().empty());
+}
+
+}  // namespace
+}  // namespace axle

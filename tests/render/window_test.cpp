@@ -1,0 +1,243 @@
+// The real window under Xvfb. Each test here starts this test program again inside
+// `xvfb-run` with one of the InXvfb tests selected (they skip when run on their own), then
+// checks what the inner run left behind. Skipped where xvfb-run is not installed.
+#include <gtest/gtest.h>
+#include <stb_image.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "engine/engine.h"
+#include "platform/camera.h"
+#include "platform/mesh_renderer.h"
+#include "platform/particle_effect.h"
+#include "platform/ui_button.h"
+#include "platform/ui_image.h"
+#include "platform/ui_text.h"
+#include "render/game_window.h"
+#include "render/scene_renderer.h"
+#include "render/window_loop.h"
+#include "support/code_scenes.h"
+
+namespace axle {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Set for the inner run: where it writes its results.
+const char* const kOutEnv = "AXLE_RENDER_XVFB_OUT";
+
+bool onPath(const char* program) {
+  const char* path = std::getenv("PATH");
+  std::string dirs = path ? path : "/usr/bin:/bin";
+  for (std::size_t at = 0; at <= dirs.size();) {
+    const std::size_t end = std::min(dirs.find(':', at), dirs.size());
+    if (fs::exists(fs::path(dirs.substr(at, end - at)) / program)) return true;
+    at = end + 1;
+  }
+  return false;
+}
+
+// Runs one InXvfb test (Suite.Name) of this program under Xvfb; returns its exit status.
+int runInXvfb(const std::string& test, const fs::path& out) {
+  const std::string self = fs::read_symlink("/proc/self/exe").string();
+  const char* asan = std::getenv("ASAN_OPTIONS");
+  // Mesa's driver leaks a little at exit; that is not ours to report.
+  const std::string asanOptions =
+      std::string(asan ? asan : "") + (asan && *asan ? ":" : "") + "detect_leaks=0";
+  const std::string command = std::string(kOutEnv) + "='" + out.string() + "' ASAN_OPTIONS='" + asanOptions +
+                              "' xvfb-run -a -s '-screen 0 1280x720x24' '" + self +
+                              "' --gtest_filter=" + test + " > '" + out.string() + ".log' 2>&1";
+  const int status = std::system(command.c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string readAll(const fs::path& p) {
+  std::ifstream in(p);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class WindowUnderXvfb : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!onPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
+    dir = fs::temp_directory_path() / ("axle_window_test_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+  }
+  void TearDown() override {
+    if (!dir.empty()) fs::remove_all(dir);
+  }
+  void run(const std::string& test, const fs::path& out) {
+    ASSERT_EQ(runInXvfb(test, out), 0) << readAll(out.string() + ".log");
+    ASSERT_TRUE(fs::exists(out)) << readAll(out.string() + ".log");
+  }
+  fs::path dir;
+};
+
+// The inner runs: skipped unless started by the tests above.
+class InXvfb : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const char* out = std::getenv(kOutEnv);
+    if (!out) GTEST_SKIP() << "runs only inside xvfb-run, started by WindowUnderXvfb";
+    outPath = out;
+    scenes.add([this](World& w) { build(w); });
+    engine.setSceneProvider(&scenes);
+    engine.start(0);
+  }
+  virtual void build(World& w) = 0;
+  std::string outPath;
+  test::CodeScenes scenes;
+  Engine engine{EngineOptions{.headless = false}};
+};
+
+// A track seen from behind: a grey ground, red and blue boxes, a sphere, sparks; a HUD with a
+// magenta bar, a dark button with white text and a half-filled green slider image.
+constexpr Color kMagenta{1, 0, 1, 1};
+
+void buildRaceScene(World& w) {
+  auto& cam = w.createObject("Main Camera");
+  cam.setTag("MainCamera");
+  cam.transform().setLocalPosition({0, 4, -8});
+  cam.transform().setLocalEulerAngles({15, 0, 0});
+  cam.addComponent<Camera>().fieldOfView = 60;
+
+  auto& ground = w.createObject("ground");
+  auto& plane = ground.addComponent<MeshRenderer>();
+  plane.shape = "plane";
+  plane.size = {12, 0, 60};
+  plane.material.color = {0.45f, 0.45f, 0.5f, 1};
+  for (int i = 0; i < 6; ++i) {
+    auto& box = w.createObject("box" + std::to_string(i));
+    box.transform().setLocalPosition({i % 2 == 0 ? -2.0f : 2.0f, 0.75f, 2.0f + 4.0f * i});
+    box.transform().setLocalEulerAngles({0, 20.0f * i, 0});
+    auto& r = box.addComponent<MeshRenderer>();
+    r.size = {1.5f, 1.5f, 1.5f};
+    r.material.color = i % 2 == 0 ? Color{0.9f, 0.1f, 0.1f, 1} : Color{0.1f, 0.2f, 0.9f, 1};
+  }
+  auto& ball = w.createObject("ball");
+  ball.transform().setLocalPosition({0, 1, 6});
+  auto& sphere = ball.addComponent<MeshRenderer>();
+  sphere.shape = "sphere";
+  sphere.size = {2, 2, 2};
+  sphere.material.color = {1, 0.8f, 0.1f, 1};
+  auto& fx = ball.addComponent<ParticleEffect>();
+  fx.looping = true;
+  fx.playOnLoad = true;
+  fx.color = {1, 1, 1, 1};
+
+  auto& hud = w.createObject("HUD");
+  auto& bar = hud.addChild("bar").addComponent<UiImage>();
+  bar.anchor = {0.5f, 0};
+  bar.offset = {0, 120};
+  bar.size = {700, 120};
+  bar.color = kMagenta;
+  auto& progress = hud.addChild("progress").addComponent<UiImage>();
+  progress.anchor = {0.5f, 0};
+  progress.offset = {0, 260};
+  progress.size = {700, 60};
+  progress.color = {0, 1, 0, 1};
+  progress.filled = true;
+  progress.fill = 0.5f;
+  auto& start = hud.addChild("start");
+  auto& button = start.addComponent<UiButton>();
+  button.anchor = {0.5f, 1};
+  button.offset = {0, -300};
+  button.size = {600, 200};
+  button.color = {0.05f, 0.05f, 0.2f, 1};
+  auto& label = start.addChild("label").addComponent<UiText>();
+  label.size = {600, 200};
+  label.text = "START";
+  label.color = {1, 1, 1, 1};
+  label.fontSize = 96;
+}
+
+class InXvfbScreenshot : public InXvfb {
+  void build(World& w) override { buildRaceScene(w); }
+};
+
+TEST_F(InXvfbScreenshot, Screenshot) {
+  GameWindow window;
+  std::string error;
+  ASSERT_TRUE(window.open(WindowOptions{}, error)) << error;
+  LoopOptions options;
+  options.seconds = 2;
+  options.screenshot = outPath;
+  ASSERT_TRUE(runWindowLoop(engine, window, options, error)) << error;
+  EXPECT_GE(engine.time(), 2.0f);
+}
+
+struct Rgb {
+  int r, g, b;
+};
+
+class Png {
+ public:
+  explicit Png(const fs::path& path) { data_ = stbi_load(path.c_str(), &width, &height, &channels_, 3); }
+  ~Png() { stbi_image_free(data_); }
+  bool loaded() const { return data_ != nullptr; }
+  Rgb at(int x, int y) const {
+    const unsigned char* p = data_ + (static_cast<std::size_t>(y) * width + x) * 3;
+    return {p[0], p[1], p[2]};
+  }
+  // Pixels in the rectangle for which `test` holds.
+  template <class F>
+  int count(int x0, int y0, int x1, int y1, F test) const {
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x) n += test(at(x, y)) ? 1 : 0;
+    return n;
+  }
+  int width = 0, height = 0;
+
+ private:
+  int channels_ = 0;
+  unsigned char* data_ = nullptr;
+};
+
+bool near(Rgb p, Rgb want, int tolerance) {
+  return std::abs(p.r - want.r) <= tolerance && std::abs(p.g - want.g) <= tolerance &&
+         std::abs(p.b - want.b) <= tolerance;
+}
+
+TEST_F(WindowUnderXvfb, ScreenshotShowsTheSceneAndTheUi) {
+  const fs::path shot = dir / "shot.png";
+  run("InXvfbScreenshot.Screenshot", shot);
+  Png png(shot);
+  ASSERT_TRUE(png.loaded());
+  ASSERT_EQ(png.width, 540);
+  ASSERT_EQ(png.height, 960);
+  const Rgb sky{static_cast<int>(kSkyColor[0] * 255 + 0.5f), static_cast<int>(kSkyColor[1] * 255 + 0.5f),
+                static_cast<int>(kSkyColor[2] * 255 + 0.5f)};
+
+  // The sky is there above the horizon, the 3D shapes below it: a good share of the middle
+  // band is not sky, and some of it is the boxes' red and blue, lit.
+  EXPECT_TRUE(near(png.at(270, 200), sky, 2));
+  const int band = 540 * 400;
+  const int notSky = png.count(0, 350, 540, 750, [&](Rgb p) { return !near(p, sky, 12); });
+  EXPECT_GT(notSky, band / 4);
+  EXPECT_GT(png.count(0, 350, 540, 750, [](Rgb p) { return p.r > 100 && p.g < 50 && p.b < 50; }), 200);
+  EXPECT_GT(png.count(0, 350, 540, 750, [](Rgb p) { return p.b > 100 && p.r < 50 && p.g < 80; }), 200);
+
+  // The ground (a plane of height 0) is lit from above: well over its unlit share.
+  const Rgb ground = png.at(270, 930);
+  EXPECT_NEAR(ground.r, 0.45f * (0.4f + 0.6f * 0.838f) * 255, 8) << ground.r;
+
+  // The magenta HUD bar, exactly its colour, where the canvas puts it (half scale).
+  EXPECT_TRUE(near(png.at(270, 60), {255, 0, 255}, 0));
+  EXPECT_GT(png.count(0, 0, 540, 960, [](Rgb p) { return near(p, {255, 0, 255}, 0); }), 340 * 55);
+  // The filled image shows its left half only.
+  EXPECT_TRUE(near(png.at(100, 130), {0, 255, 0}, 0));
+  EXPECT_FALSE(near(png.at(440, 130), {0, 255, 0}, 40));
+  // The button's label is drawn with the font: white strokes on the dark button.
+  const int white = png.count(120, 760, 420, 860, [](Rgb p) { return p.r > 200 && p.g > 200 && p.b > 200; });
+  const int dark = png.count(120, 760, 420, 860, [](Rgb p) { return near(p, {13, 13, 51}, 2); });
+  EXPECT_GT(white, 300);
+  EXPECT_GT(dark, 300 * 100 / 2);
+}
+
+}  // namespace
+}  // namespace axle
