@@ -1,0 +1,63 @@
+// The settings store of local runs: the values live in memory (MemorySettingsStore) and in
+// `settings.json` in the data directory (format: settings_file.h).
+//
+// - load() reads the file once at start. No file is a first launch. A corrupt file is renamed
+//   aside to `settings.json.corrupt-<UTC timestamp>`, reported once, and the store starts
+//   empty (first-launch values); the corrupt file itself is never written over.
+// - flush() writes the file atomically (atomic_file.h) when the values differ from what the
+//   file holds; the session calls it at the end of every frame and at exit, so a frame that
+//   changed nothing writes nothing. A failed write is reported once and retried at the next
+//   flush.
+// - Floats that are not finite are refused (JSON cannot hold them, and a file that cannot be
+//   read back would cost the player their progress).
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "engine/memory_settings_store.h"
+
+namespace axle {
+
+class FileSettingsStore final : public MemorySettingsStore {
+ public:
+  static constexpr std::string_view kFileName = "settings.json";
+  static constexpr std::string_view kCorruptSuffix = ".corrupt-";
+  // Where warnings go, one line each (default: standard error).
+  using Reporter = std::function<void(std::string_view)>;
+
+  explicit FileSettingsStore(std::filesystem::path dataDir, Reporter report = {});
+
+  enum class LoadResult {
+    FirstLaunch,  // no file yet
+    Loaded,
+    SetAside,    // the file was corrupt; it now has a new name and the store is empty
+    Unreadable,  // the file exists but cannot be read or set aside; the store never writes
+  };
+  LoadResult load();
+  // Writes the values if they differ from the file's. False (reported once) on failure.
+  bool flush();
+  // Removes every key and writes the empty store at once.
+  bool reset();
+
+  void writeFloat(std::string_view key, float value) override;
+
+  const std::filesystem::path& file() const { return file_; }
+  // The name the corrupt file was given by the last load (empty when none).
+  const std::filesystem::path& setAsidePath() const { return setAside_; }
+
+ private:
+  bool setAsideCorrupt(const std::string& why);
+  bool write();
+
+  std::filesystem::path file_;
+  Reporter report_;
+  std::string savedText_;  // what the file holds
+  std::filesystem::path setAside_;
+  bool writable_ = true;
+  bool failing_ = false;
+};
+
+}  // namespace axle
