@@ -21,6 +21,7 @@
 #include "render/scene_renderer.h"
 #include "render/window_loop.h"
 #include "support/code_scenes.h"
+#include "x11_click.h"
 
 namespace axle {
 namespace {
@@ -237,6 +238,69 @@ TEST_F(WindowUnderXvfb, ScreenshotShowsTheSceneAndTheUi) {
   const int dark = png.count(120, 760, 420, 860, [](Rgb p) { return near(p, {13, 13, 51}, 2); });
   EXPECT_GT(white, 300);
   EXPECT_GT(dark, 300 * 100 / 2);
+}
+
+// A click through the X server: GLFW's callback, the mouse pointer, the tap on the button
+// and its operation, with the game seeing the same press on its raw pointer.
+class PointerSpy : public Component {
+  AXLE_COMPONENT(PointerSpy)
+ public:
+  int presses = 0;
+  Vec2 pressedAt{};
+  void frame() override {
+    if (!rt().pointer().pressed) return;
+    ++presses;
+    pressedAt = rt().pointer().position;
+  }
+};
+
+class InXvfbClick : public InXvfb {
+ protected:
+  void build(World& w) override {
+    auto& cam = w.createObject("Main Camera");
+    cam.setTag("MainCamera");
+    cam.addComponent<Camera>();
+    spy = &cam.addComponent<PointerSpy>();
+    auto& start = w.createObject("start").addComponent<UiButton>();
+    start.anchor = {0.5f, 0.25f};
+    start.size = {400, 200};
+    start.bind([this] { ++operations; });
+  }
+  PointerSpy* spy = nullptr;
+  int operations = 0;
+};
+
+TEST_F(InXvfbClick, ClickOnButton) {
+  GameWindow window;
+  std::string error;
+  ASSERT_TRUE(window.open(WindowOptions{}, error)) << error;
+  engine.setPointerSource(&window.pointer());
+  // The button's centre (540, 480) on the canvas is (270, 240) in the half-size window.
+  for (int frame = 0; frame < 120 && operations == 0; ++frame) {
+    if (frame == 5) {
+      ASSERT_TRUE(test::sendLeftClick(window.handle(), 270, 240));
+    }
+    window.beginFrame(engine);
+    engine.runFrame(1.0f / 60);
+    window.draw(engine, 1.0f / 60, 0);
+    window.present();
+  }
+  for (int frame = 0; frame < 5; ++frame) {
+    window.beginFrame(engine);
+    engine.runFrame(1.0f / 60);
+  }
+  engine.setPointerSource(nullptr);
+  EXPECT_EQ(operations, 1);
+  EXPECT_EQ(spy->presses, 1);
+  EXPECT_NEAR(spy->pressedAt.x, 540, 2);
+  EXPECT_NEAR(spy->pressedAt.y, 480, 2);
+  std::ofstream(outPath) << operations << "\n";
+}
+
+TEST_F(WindowUnderXvfb, ClickThroughTheWindowSystemRunsTheButtonsOperation) {
+  const fs::path out = dir / "click.txt";
+  run("InXvfbClick.ClickOnButton", out);
+  EXPECT_EQ(readAll(out), "1\n");
 }
 
 }  // namespace

@@ -1,0 +1,13 @@
+// A left click sent to a GLFW window through the X server, the way a mouse's would arrive
+// (for tests under Xvfb). Kept apart from our headers: Xlib's macros clash with their names.
+#pragma once
+
+struct GLFWwindow;
+
+namespace axle::test {
+
+// Moves the pointer to (x, y) in the window and sends a press and a release there. False when
+// the window is not on X11.
+bool sendLeftClick(GLFWwindow* window, double x, double y);
+
+}  // namespace axle::test
