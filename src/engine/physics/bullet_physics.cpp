@@ -1,0 +1,585 @@
+#include "engine/physics/bullet_physics.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "engine/physics/shapes.h"
+#include "platform/runtime.h"
+#include "platform/scene_object.h"
+#include "platform/world.h"
+
+namespace axle {
+
+namespace {
+constexpr std::uint64_t kNoStamp = ~std::uint64_t{0};
+// A manifold point at or below this distance is a touch.
+constexpr float kTouchDistance = 0.0f;
+
+// Problems reported once per record.
+enum Problem : unsigned { kBadMass = 1, kBadDrag = 2, kBadVelocity = 4, kBadPose = 8 };
+
+unsigned freezeBits(const RigidBody& rb) {
+  return (rb.freezePositionX ? 1u : 0u) | (rb.freezePositionY ? 2u : 0u) | (rb.freezePositionZ ? 4u : 0u) |
+         (rb.freezeRotationX ? 8u : 0u) | (rb.freezeRotationY ? 16u : 0u) | (rb.freezeRotationZ ? 32u : 0u);
+}
+
+btVector3 factors(unsigned bits) {
+  return {bits & 1u ? 0.0f : 1.0f, bits & 2u ? 0.0f : 1.0f, bits & 4u ? 0.0f : 1.0f};
+}
+
+btTransform poseOf(const Frame& f) { return btTransform(toBt(f.rotation), toBt(f.position)); }
+
+bool finite(const Frame& f) {
+  return isFinite(f.position) && isFinite(f.scale) && std::isfinite(f.rotation.x) &&
+         std::isfinite(f.rotation.y) && std::isfinite(f.rotation.z) && std::isfinite(f.rotation.w);
+}
+
+void emptyCompound(BodyRecord& body) {
+  while (body.compound.getNumChildShapes() > 0)
+    body.compound.removeChildShapeByIndex(body.compound.getNumChildShapes() - 1);
+  for (ColliderRecord* r : body.children) r->childIndex = -1;
+  body.children.clear();
+}
+
+template <class T>
+void eraseRecord(std::vector<std::unique_ptr<T>>& list, const T& record) {
+  std::erase_if(list, [&](const std::unique_ptr<T>& p) { return p.get() == &record; });
+}
+}  // namespace
+
+BulletPhysics::BulletPhysics(Vec3 gravity)
+    : gravity_(gravity), bullet_(std::make_unique<BulletWorld>(gravity)) {}
+
+BulletPhysics::~BulletPhysics() {
+  releaseBullet();
+  bullet_.reset();
+}
+
+// ---------------------------------------------------------------------------------------
+// Structure
+
+void BulletPhysics::sceneLoaded(World& world) {
+  world_ = &world;
+  rebuildWorld();
+  structureDirty_ = true;
+  prepareAll(0);
+}
+
+void BulletPhysics::structureChanged(World& world) {
+  world_ = &world;
+  structureDirty_ = true;
+}
+
+void BulletPhysics::objectDestroyed(SceneObject& object) {
+  for (const auto& c : object.components()) {
+    if (auto* rb = dynamic_cast<RigidBody*>(c.get())) {
+      if (auto it = bodyIndex_.find(rb); it != bodyIndex_.end()) dropBody(*it->second);
+    } else if (auto* collider = dynamic_cast<Collider*>(c.get())) {
+      if (auto it = colliderIndex_.find(collider); it != colliderIndex_.end()) dropCollider(*it->second);
+    }
+  }
+}
+
+ColliderRecord& BulletPhysics::recordFor(Collider& collider) {
+  auto [it, added] = colliderIndex_.try_emplace(&collider, nullptr);
+  if (added) {
+    auto record = std::make_unique<ColliderRecord>();
+    record->collider = &collider;
+    record->id = nextId_++;
+    it->second = record.get();
+    colliders_.push_back(std::move(record));
+  }
+  return *it->second;
+}
+
+BodyRecord& BulletPhysics::recordFor(RigidBody& rb) {
+  auto [it, added] = bodyIndex_.try_emplace(&rb, nullptr);
+  if (added) {
+    auto record = std::make_unique<BodyRecord>();
+    record->rb = &rb;
+    record->id = nextId_++;
+    it->second = record.get();
+    bodies_.push_back(std::move(record));
+  }
+  return *it->second;
+}
+
+void BulletPhysics::syncStructure() {
+  if (!structureDirty_ || !world_ || delivering_) return;
+  structureDirty_ = false;
+  for (auto& r : colliders_) r->seen = false;
+  for (auto& b : bodies_) b->seen = false;
+  world_->forEachObject([&](SceneObject& o) {
+    for (const auto& c : o.components()) {
+      if (auto* rb = dynamic_cast<RigidBody*>(c.get())) recordFor(*rb).seen = true;
+      if (auto* collider = dynamic_cast<Collider*>(c.get())) recordFor(*collider).seen = true;
+    }
+  });
+  dropUnseen();
+
+  std::vector<std::vector<ColliderRecord*>> before;
+  for (auto& b : bodies_) before.push_back(std::exchange(b->colliders, {}));
+  statics_.clear();
+  for (auto& r : colliders_) {
+    const RigidBody* rb = r->collider->object().getComponentInParent<RigidBody>(true);
+    BodyRecord* owner = rb ? bodyIndex_.at(rb) : nullptr;
+    if (owner != r->body) rehome(*r, owner);
+    r->stamp = kNoStamp;  // it may have been moved to another parent
+    (owner ? owner->colliders : statics_).push_back(r.get());
+  }
+  for (std::size_t i = 0; i < bodies_.size(); ++i)
+    if (bodies_[i]->colliders != before[i]) bodies_[i]->rebuild = true;
+}
+
+void BulletPhysics::dropUnseen() {
+  std::vector<BodyRecord*> bodies;
+  for (auto& b : bodies_)
+    if (!b->seen) bodies.push_back(b.get());
+  for (BodyRecord* b : bodies) dropBody(*b);
+  std::vector<ColliderRecord*> colliders;
+  for (auto& r : colliders_)
+    if (!r->seen) colliders.push_back(r.get());
+  for (ColliderRecord* r : colliders) dropCollider(*r);
+}
+
+void BulletPhysics::rehome(ColliderRecord& record, BodyRecord* owner) {
+  if (record.body && record.childIndex >= 0) detachChild(*record.body, record);
+  setInWorld(record, false);
+  record.object.reset();
+  record.btShape.reset();
+  record.body = owner;
+  if (owner) owner->rebuild = true;
+}
+
+void BulletPhysics::detachChild(BodyRecord& body, ColliderRecord& record) {
+  // Bullet moves the last child into the freed slot.
+  const int i = record.childIndex;
+  body.compound.removeChildShapeByIndex(i);
+  body.children[static_cast<std::size_t>(i)] = body.children.back();
+  body.children[static_cast<std::size_t>(i)]->childIndex = i;
+  body.children.pop_back();
+  record.childIndex = -1;
+  body.rebuild = true;
+}
+
+void BulletPhysics::dropCollider(ColliderRecord& record) {
+  contacts_.forget(record);
+  if (BodyRecord* body = record.body) {
+    if (record.childIndex >= 0) detachChild(*body, record);
+    std::erase(body->colliders, &record);
+  }
+  setInWorld(record, false);
+  std::erase(statics_, &record);
+  colliderIndex_.erase(record.collider);
+  eraseRecord(colliders_, record);
+}
+
+void BulletPhysics::dropBody(BodyRecord& body) {
+  for (ColliderRecord* r : body.colliders) {
+    setInWorld(*r, false);
+    r->object.reset();
+    r->body = nullptr;
+    r->stamp = kNoStamp;
+  }
+  emptyCompound(body);
+  for (ColliderRecord* r : body.colliders) r->btShape.reset();
+  if (body.inWorld) bullet_->world().removeRigidBody(body.body.get());
+  structureDirty_ = true;  // surviving colliders become static
+  bodyIndex_.erase(body.rb);
+  eraseRecord(bodies_, body);
+}
+
+void BulletPhysics::releaseBullet() {
+  if (!bullet_) return;
+  btDiscreteDynamicsWorld& w = bullet_->world();
+  for (auto& b : bodies_) {
+    if (b->inWorld) w.removeRigidBody(b->body.get());
+    b->inWorld = false;
+    emptyCompound(*b);
+    b->body.reset();
+    b->rebuild = true;
+  }
+  for (auto& r : colliders_) {
+    setInWorld(*r, false);
+    r->object.reset();
+    r->btShape.reset();
+    r->stamp = kNoStamp;
+  }
+}
+
+void BulletPhysics::rebuildWorld() {
+  releaseBullet();
+  bullet_ = std::make_unique<BulletWorld>(gravity_);
+}
+
+// ---------------------------------------------------------------------------------------
+// Before the step
+
+void BulletPhysics::prepareAll(float dt) {
+  syncStructure();
+  for (auto& b : bodies_) prepareBody(*b, dt);
+  for (ColliderRecord* r : statics_) prepareStatic(*r);
+}
+
+void BulletPhysics::prepareBody(BodyRecord& body, float dt) {
+  SceneObject& object = body.rb->object();
+  applySettings(body);
+  const bool teleported = chainStamp(object, nullptr) != body.writtenStamp;
+  syncChildren(body, teleported || body.rebuild);
+  if (!object.activeInHierarchy()) {
+    if (body.inWorld) bullet_->world().removeRigidBody(body.body.get());
+    body.inWorld = false;
+    return;
+  }
+  if (body.rebuild || !body.inWorld) {
+    rebuildBody(body);
+  } else {
+    body.compound.recalculateLocalAabb();
+    if (teleported) teleport(body);
+  }
+  pushVelocities(body, dt);
+}
+
+void BulletPhysics::applySettings(BodyRecord& body) {
+  const RigidBody& rb = *body.rb;
+  float mass = rb.mass;
+  if (!(mass > 0) || !std::isfinite(mass)) {
+    warn(body.warned, kBadMass, rb.object(), "RigidBody mass must be a number above 0; using 1");
+    mass = 1.0f;
+  }
+  const unsigned freeze = freezeBits(rb);
+  if (rb.isKinematic != body.kinematic || mass != body.mass || rb.useGravity != body.useGravity ||
+      freeze != body.freeze)
+    body.rebuild = true;
+  body.kinematic = rb.isKinematic;
+  body.mass = mass;
+  body.useGravity = rb.useGravity;
+  body.freeze = freeze;
+}
+
+void BulletPhysics::syncChildren(BodyRecord& body, bool force) {
+  const SceneObject& top = body.rb->object();
+  for (ColliderRecord* r : body.colliders) {
+    const Collider& c = *r->collider;
+    const bool want = c.isActiveAndEnabled();
+    if (r->childIndex >= 0 && (!want || c.isTrigger)) detachChild(body, *r);
+    if (r->object && (!want || !c.isTrigger)) setInWorld(*r, false);
+    if (r->object && !c.isTrigger) r->object.reset();  // a trigger that turned solid
+    if (!want) continue;
+    const ColliderShape shape = c.shape();
+    const std::uint64_t stamp = chainStamp(c.object(), &top);
+    const bool placed = c.isTrigger ? r->object != nullptr : r->childIndex >= 0;
+    if (!force && placed && stamp == r->stamp && shape == r->shape && c.center == r->center &&
+        c.isTrigger == r->trigger)
+      continue;
+    const Frame frame = frameBelow(c.object(), &top);
+    if (!finite(frame)) {
+      warn(r->warned, kBadPose, c.object(), "collider pose is not a number; keeping the last one");
+      continue;
+    }
+    r->stamp = stamp;
+    if (c.isTrigger) {
+      placeTrigger(body, *r, frame, shape);
+    } else if (!placeChild(body, *r, frame, shape)) {
+      body.rebuild = true;
+    }
+  }
+}
+
+void BulletPhysics::placeTrigger(BodyRecord& body, ColliderRecord& record, const Frame& frame,
+                                 ColliderShape shape) {
+  placeOwnObject(record, frame, shape);
+  const SceneObject& top = body.rb->object();
+  const Frame world = frameBelow(top, nullptr);
+  record.object->setWorldTransform(poseOf(world) * record.local);
+  if (record.inWorld) bullet_->world().updateSingleAabb(record.object.get());
+  setInWorld(record, top.activeInHierarchy());
+}
+
+// Returns false when the compound has to be rebuilt for it.
+bool BulletPhysics::placeChild(BodyRecord& body, ColliderRecord& record, const Frame& frame,
+                               ColliderShape shape) {
+  const Placement p = placeCollider(frame, *record.collider, shape);
+  const bool sameKind = shape.kind == record.shape.kind;
+  const bool resized = !(p.extents == record.extents);
+  record.local = p.transform;
+  record.shape = shape;
+  record.extents = p.extents;
+  record.center = record.collider->center;
+  record.trigger = false;
+  if (record.childIndex < 0 || body.rebuild || !sameKind) return false;
+  if (resized && !resizeShape(*record.btShape, shape.kind, p.extents)) return false;
+  body.compound.updateChildTransform(record.childIndex, record.local, false);
+  return true;
+}
+
+void BulletPhysics::rebuildBody(BodyRecord& body) {
+  btDiscreteDynamicsWorld& w = bullet_->world();
+  if (body.inWorld) w.removeRigidBody(body.body.get());
+  body.inWorld = false;
+  emptyCompound(body);
+  for (ColliderRecord* r : body.colliders) {
+    if (!r->collider->isActiveAndEnabled() || r->collider->isTrigger || r->stamp == kNoStamp) continue;
+    r->btShape = makeShape(r->shape.kind, r->extents);
+    r->childIndex = static_cast<int>(body.children.size());
+    body.compound.addChildShape(r->local, r->btShape.get());
+    body.children.push_back(r);
+  }
+  body.compound.recalculateLocalAabb();
+  btCollisionShape* shape =
+      body.children.empty() ? static_cast<btCollisionShape*>(&body.empty) : &body.compound;
+  if (!body.body) {
+    body.body = std::make_unique<btRigidBody>(btRigidBody::btRigidBodyConstructionInfo(0, nullptr, shape));
+    tagObject(*body.body, {ObjectRole::BodyCompound, static_cast<int>(body.id), body.id}, &body);
+    body.body->setActivationState(DISABLE_DEACTIVATION);
+  }
+  btRigidBody& b = *body.body;
+  b.setCollisionShape(shape);
+  btVector3 inertia(0, 0, 0);
+  if (body.kinematic) {
+    b.setCollisionFlags(b.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+    b.setMassProps(0, inertia);
+  } else {
+    b.setCollisionFlags(b.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT);
+    if (!body.children.empty()) body.compound.calculateLocalInertia(body.mass, inertia);
+    b.setMassProps(body.mass, inertia);
+  }
+  b.setFlags(b.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+  b.setGravity(body.useGravity && !body.kinematic ? toBt(gravity_) : btVector3(0, 0, 0));
+  b.setLinearFactor(factors(body.freeze));
+  b.setAngularFactor(factors(body.freeze >> 3));
+  teleport(body);
+  const RigidBody& rb = *body.rb;
+  const bool moving = !body.kinematic;
+  b.setLinearVelocity(moving ? toBt(rb.velocity()) * b.getLinearFactor() : btVector3(0, 0, 0));
+  b.setAngularVelocity(moving ? toBt(rb.angularVelocity() * kDeg2Rad) * b.getAngularFactor()
+                              : btVector3(0, 0, 0));
+  bullet_->add(b, body.kinematic ? group::kKinematic : group::kDynamic);
+  body.inWorld = true;
+  body.rebuild = false;
+}
+
+void BulletPhysics::teleport(BodyRecord& body) {
+  SceneObject& object = body.rb->object();
+  const Frame f = frameBelow(object, nullptr);
+  body.writtenStamp = chainStamp(object, nullptr);
+  if (!finite(f)) {
+    warn(body.warned, kBadPose, object, "RigidBody pose is not a number; keeping the last one");
+    return;
+  }
+  btRigidBody& b = *body.body;
+  b.setWorldTransform(poseOf(f));
+  b.setInterpolationWorldTransform(b.getWorldTransform());
+  b.updateInertiaTensor();
+}
+
+void BulletPhysics::pushVelocities(BodyRecord& body, float dt) {
+  if (body.kinematic) return;
+  RigidBody& rb = *body.rb;
+  btRigidBody& b = *body.body;
+  const bool finiteWrite = isFinite(rb.velocity()) && isFinite(rb.angularVelocity());
+  if (!finiteWrite && (rb.velocityPending() || rb.angularVelocityPending())) {
+    warn(body.warned, kBadVelocity, rb.object(), "RigidBody velocity is not a number; ignored");
+  } else {
+    if (rb.velocityPending()) b.setLinearVelocity(toBt(rb.velocity()) * b.getLinearFactor());
+    if (rb.angularVelocityPending())
+      b.setAngularVelocity(toBt(rb.angularVelocity() * kDeg2Rad) * b.getAngularFactor());
+  }
+  float drag = rb.drag;
+  if (!(drag >= 0) || !std::isfinite(drag)) {
+    warn(body.warned, kBadDrag, rb.object(), "RigidBody drag must be a number of 0 or more; using 0");
+    drag = 0;
+  }
+  if (drag > 0 && dt > 0) b.setLinearVelocity(b.getLinearVelocity() * (1.0f / (1.0f + drag * dt)));
+}
+
+void BulletPhysics::prepareStatic(ColliderRecord& record) {
+  const Collider& c = *record.collider;
+  if (!c.isActiveAndEnabled()) {
+    setInWorld(record, false);
+    return;
+  }
+  const ColliderShape shape = c.shape();
+  const std::uint64_t stamp = chainStamp(c.object(), nullptr);
+  if (!record.object || stamp != record.stamp || !(shape == record.shape) || !(c.center == record.center) ||
+      c.isTrigger != record.trigger) {
+    const Frame frame = frameBelow(c.object(), nullptr);
+    record.stamp = stamp;
+    if (!finite(frame)) {
+      warn(record.warned, kBadPose, c.object(), "collider pose is not a number; keeping the last one");
+      if (!record.object) return;
+    } else {
+      placeOwnObject(record, frame, shape);
+      record.object->setWorldTransform(record.local);
+      if (record.inWorld) bullet_->world().updateSingleAabb(record.object.get());
+    }
+  }
+  setInWorld(record, true);
+}
+
+void BulletPhysics::placeOwnObject(ColliderRecord& record, const Frame& frame, ColliderShape shape) {
+  const Collider& c = *record.collider;
+  const Placement p = placeCollider(frame, c, shape);
+  const bool rebuild = !record.object || record.trigger != c.isTrigger || record.shape.kind != shape.kind;
+  const bool resized = !(p.extents == record.extents);
+  record.local = p.transform;
+  record.shape = shape;
+  record.extents = p.extents;
+  record.center = c.center;
+  if (!rebuild && !(resized && !resizeShape(*record.btShape, shape.kind, p.extents))) return;
+  buildOwnObject(record, shape);
+}
+
+void BulletPhysics::buildOwnObject(ColliderRecord& record, ColliderShape shape) {
+  setInWorld(record, false);
+  record.object.reset();
+  record.trigger = record.collider->isTrigger;
+  record.btShape = makeShape(shape.kind, record.extents);
+  if (record.trigger) {
+    record.object = std::make_unique<btPairCachingGhostObject>();
+    record.object->setCollisionFlags(btCollisionObject::CF_NO_CONTACT_RESPONSE);
+  } else {
+    record.object = std::make_unique<btCollisionObject>();
+  }
+  btCollisionObject& o = *record.object;
+  o.setCollisionShape(record.btShape.get());
+  if (record.body) {
+    o.setActivationState(DISABLE_DEACTIVATION);
+  } else {
+    o.setCollisionFlags(o.getCollisionFlags() | btCollisionObject::CF_STATIC_OBJECT);
+    o.setActivationState(ISLAND_SLEEPING);  // no AABB updates unless moved
+  }
+  const int body = record.body ? static_cast<int>(record.body->id) : -1;
+  tagObject(o, {ObjectRole::Collider, body, record.id}, &record);
+}
+
+void BulletPhysics::setInWorld(ColliderRecord& record, bool inWorld) {
+  if (inWorld == record.inWorld || !record.object) return;
+  record.inWorld = inWorld;
+  if (!inWorld) {
+    bullet_->world().removeCollisionObject(record.object.get());
+    return;
+  }
+  const int g = record.body      ? group::kBodyTrigger
+                : record.trigger ? group::kStaticTrigger
+                                 : group::kStaticSolid;
+  bullet_->add(*record.object, g);
+}
+
+// ---------------------------------------------------------------------------------------
+// The step and after it
+
+void BulletPhysics::step(World& world, float dt) {
+  world_ = &world;
+  prepareAll(dt);
+  bullet_->world().stepSimulation(dt, 0);
+  for (auto& b : bodies_) writeBack(*b);
+  refreshTriggers();
+  collectContacts();
+  delivering_ = true;
+  contacts_.deliver();
+  delivering_ = false;
+}
+
+void BulletPhysics::writeBack(BodyRecord& body) {
+  if (!body.inWorld) return;
+  const btRigidBody& b = *body.body;
+  SceneObject& object = body.rb->object();
+  if (!body.kinematic) {
+    const btTransform& t = b.getWorldTransform();
+    object.transform().setPosition(toVec3(t.getOrigin()));
+    object.transform().setRotation(toQuat(t.getRotation()));
+  }
+  body.rb->storeSimulated(toVec3(b.getLinearVelocity()), toVec3(b.getAngularVelocity()) * kRad2Deg);
+  body.writtenStamp = chainStamp(object, nullptr);
+}
+
+void BulletPhysics::refreshTriggers() {
+  btDiscreteDynamicsWorld& w = bullet_->world();
+  for (auto& b : bodies_) {
+    if (!b->inWorld) continue;
+    w.updateSingleAabb(b->body.get());
+    const btTransform& pose = b->body->getWorldTransform();
+    for (ColliderRecord* r : b->colliders) {
+      if (!r->inWorld) continue;
+      r->object->setWorldTransform(pose * r->local);
+      w.updateSingleAabb(r->object.get());
+    }
+  }
+  bullet_->refreshPairs();
+  for (auto& r : colliders_)
+    if (r->inWorld && r->trigger) bullet_->refreshGhost(*r->ghost());
+}
+
+ColliderRecord* BulletPhysics::colliderOf(const btCollisionObject& object, int childIndex) const {
+  if (tagOf(object).role == ObjectRole::Collider)
+    return static_cast<ColliderRecord*>(object.getUserPointer());
+  const auto* body = static_cast<const BodyRecord*>(object.getUserPointer());
+  if (childIndex < 0 || childIndex >= static_cast<int>(body->children.size())) return nullptr;
+  return body->children[static_cast<std::size_t>(childIndex)];
+}
+
+void BulletPhysics::collectContacts() {
+  contacts_.beginStep();
+  btCollisionDispatcher& d = bullet_->dispatcher();
+  for (int i = 0; i < d.getNumManifolds(); ++i) {
+    const btPersistentManifold& m = *d.getManifoldByIndexInternal(i);
+    const btCollisionObject& a = *m.getBody0();
+    const btCollisionObject& b = *m.getBody1();
+    const bool trigger = a.getInternalType() == btCollisionObject::CO_GHOST_OBJECT ||
+                         b.getInternalType() == btCollisionObject::CO_GHOST_OBJECT;
+    for (int j = 0; j < m.getNumContacts(); ++j) {
+      const btManifoldPoint& p = m.getContactPoint(j);
+      if (p.getDistance() > kTouchDistance) continue;
+      ColliderRecord* ra = colliderOf(a, p.m_index0);
+      ColliderRecord* rb = colliderOf(b, p.m_index1);
+      if (ra && rb) contacts_.touch(*ra, *rb, trigger);
+    }
+  }
+}
+
+// ---------------------------------------------------------------------------------------
+// Ray casts
+
+namespace {
+struct ClosestHit : btCollisionWorld::ClosestRayResultCallback {
+  using ClosestRayResultCallback::ClosestRayResultCallback;
+  int child = -1;
+  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+    child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+    return ClosestRayResultCallback::addSingleResult(r, normalInWorldSpace);
+  }
+};
+}  // namespace
+
+bool BulletPhysics::raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit& hit) {
+  // Colliders added since the last step are placed first; other poses are the last step's.
+  if (structureDirty_ && !delivering_) prepareAll(0);
+  const float len = length(direction);
+  if (!isFinite(origin) || !std::isfinite(len) || len < 1e-8f || !(maxDistance > 0) ||
+      !std::isfinite(maxDistance))
+    return false;
+  const btVector3 from = toBt(origin);
+  const btVector3 to = toBt(origin + direction * (maxDistance / len));
+  ClosestHit cb(from, to);
+  cb.m_collisionFilterGroup = group::kRay;
+  cb.m_collisionFilterMask = group::maskOf(group::kDynamic);
+  bullet_->world().rayTest(from, to, cb);
+  if (!cb.hasHit()) return false;
+  ColliderRecord* record = colliderOf(*cb.m_collisionObject, cb.child);
+  if (!record) return false;
+  hit.point = toVec3(cb.m_hitPointWorld);
+  hit.normal = normalized(toVec3(cb.m_hitNormalWorld));
+  hit.distance = cb.m_closestHitFraction * maxDistance;
+  hit.collider = record->collider;
+  return true;
+}
+
+void BulletPhysics::warn(unsigned& warned, unsigned problem, const SceneObject& object, const char* what) {
+  if (warned & problem) return;
+  warned |= problem;
+  if (world_ && world_->hasRuntime()) world_->runtime().log("physics: " + object.path() + ": " + what);
+}
+
+}  // namespace axle

@@ -1,0 +1,120 @@
+// Physics on Bullet: rigid bodies, box and mesh colliders, triggers, contacts and ray casts
+// for the frame loop. docs/physics.md has the long form of this note.
+//
+// Requirements
+//   - A RigidBody's object and its descendants (down to the next RigidBody) move as one body:
+//     their solid colliders form one compound shape whose children follow their transforms
+//     every step. Colliders with no RigidBody above them are static.
+//   - Poses computed by physics are written back to the transforms; a transform moved by game
+//     code (its change count differs from what physics wrote) reaches Bullet before the next
+//     step as a teleport. Velocities written by game code reach Bullet before the next step.
+//   - Trigger enter / stay / exit and collision enter / exit after each step, in an order that
+//     does not depend on memory addresses (see contact_tracker.h).
+//   - The same scene and inputs give the same poses bit for bit.
+//
+// Assumptions
+//   - Everything runs on the main thread; game callbacks never free scene objects while the
+//     physics is delivering (destruction happens at the end of the frame).
+//   - Components are never removed from a live object; objects are added, moved, activated,
+//     deactivated and destroyed, and each of those is noticed (structure changes through
+//     structureChanged(), activity and enabled flags by looking before every step).
+//
+// Algorithm of one step
+//   1. If the structure changed: walk the scene, give new colliders and bodies a record (and
+//      an id, in scene order), re-home colliders whose body changed, drop vanished ones.
+//   2. For each body: world membership (active object, kinematic switch with the
+//      remove / change / re-add Bullet needs), compound children (enabled, shape, pose), a
+//      teleport when game code moved it, velocities set since the last step, drag.
+//      For each static collider: membership, shape and pose.
+//   3. Bullet advances one fixed step.
+//   4. Dynamic bodies write their poses and velocities back; triggers on bodies move with
+//      them; the broadphase is brought up to date and every trigger ghost recomputes its
+//      contacts, so trigger overlaps describe the poses after the step.
+//   5. Every contact manifold with a point at or below zero distance names a touching pair
+//      (compound children found by their child index); the tracker diffs the pairs against
+//      the last step and delivers the callbacks.
+//
+// A scene load builds a fresh Bullet world (its broadphase and solver caches otherwise keep
+// history from the previous level, and runs would stop being reproducible).
+#pragma once
+
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/physics/bullet_world.h"
+#include "engine/physics/contact_tracker.h"
+#include "engine/physics/physics_records.h"
+#include "engine/physics/shapes.h"
+#include "engine/physics_system.h"
+
+namespace axle {
+
+class RigidBody;
+
+class BulletPhysics final : public PhysicsSystem {
+ public:
+  explicit BulletPhysics(Vec3 gravity = {0, -9.81f, 0});
+  ~BulletPhysics() override;
+  BulletPhysics(const BulletPhysics&) = delete;
+  BulletPhysics& operator=(const BulletPhysics&) = delete;
+
+  void sceneLoaded(World& world) override;
+  void structureChanged(World& world) override;
+  void objectDestroyed(SceneObject& object) override;
+  void step(World& world, float dt) override;
+  bool raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit& hit) override;
+
+ private:
+  // Structure
+  void syncStructure();
+  ColliderRecord& recordFor(Collider& collider);
+  BodyRecord& recordFor(RigidBody& body);
+  void dropCollider(ColliderRecord& record);
+  void dropBody(BodyRecord& record);
+  void dropUnseen();
+  void rehome(ColliderRecord& record, BodyRecord* owner);
+  void detachChild(BodyRecord& body, ColliderRecord& record);
+  void releaseBullet();
+  void rebuildWorld();
+
+  // Before the step
+  void prepareAll(float dt);
+  void prepareBody(BodyRecord& body, float dt);
+  void applySettings(BodyRecord& body);
+  void syncChildren(BodyRecord& body, bool force);
+  void placeTrigger(BodyRecord& body, ColliderRecord& record, const Frame& frame, ColliderShape shape);
+  bool placeChild(BodyRecord& body, ColliderRecord& record, const Frame& frame, ColliderShape shape);
+  void rebuildBody(BodyRecord& body);
+  void teleport(BodyRecord& body);
+  void pushVelocities(BodyRecord& body, float dt);
+  void prepareStatic(ColliderRecord& record);
+  void placeOwnObject(ColliderRecord& record, const Frame& frame, ColliderShape shape);
+  void buildOwnObject(ColliderRecord& record, ColliderShape shape);
+  void setInWorld(ColliderRecord& record, bool inWorld);
+
+  // After the step
+  void writeBack(BodyRecord& body);
+  void refreshTriggers();
+  void collectContacts();
+  ColliderRecord* colliderOf(const btCollisionObject& object, int childIndex) const;
+
+  void warn(unsigned& warned, unsigned problem, const SceneObject& object, const char* what);
+
+  Vec3 gravity_;
+  World* world_ = nullptr;
+  std::unique_ptr<BulletWorld> bullet_;
+  bool structureDirty_ = true;
+  bool delivering_ = false;
+  std::uint32_t nextId_ = 1;
+
+  // Records in id order (which is scene order for what one sync found).
+  std::vector<std::unique_ptr<ColliderRecord>> colliders_;
+  std::vector<std::unique_ptr<BodyRecord>> bodies_;
+  std::vector<ColliderRecord*> statics_;
+  std::unordered_map<const Collider*, ColliderRecord*> colliderIndex_;
+  std::unordered_map<const RigidBody*, BodyRecord*> bodyIndex_;
+  ContactTracker contacts_;
+};
+
+}  // namespace axle

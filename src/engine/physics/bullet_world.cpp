@@ -1,0 +1,91 @@
+#include "engine/physics/bullet_world.h"
+
+#include "engine/physics/shapes.h"
+
+namespace axle {
+
+namespace group {
+int maskOf(int g) {
+  constexpr int kAll = kStaticSolid | kStaticTrigger | kDynamic | kKinematic | kBodyTrigger | kRay;
+  switch (g) {
+    case kStaticSolid:
+      return kDynamic | kBodyTrigger | kRay;
+    case kStaticTrigger:
+      return kDynamic | kKinematic | kBodyTrigger | kRay;
+    case kKinematic:
+      return kStaticTrigger | kDynamic | kBodyTrigger | kRay;
+    default:
+      return kAll;
+  }
+}
+}  // namespace group
+
+void tagObject(btCollisionObject& object, ObjectTag tag, void* owner) {
+  object.setUserIndex(tag.body);
+  object.setUserIndex2(static_cast<int>(tag.role));
+  object.setUserIndex3(static_cast<int>(tag.id));
+  object.setUserPointer(owner);
+}
+
+ObjectTag tagOf(const btCollisionObject& object) {
+  return {static_cast<ObjectRole>(object.getUserIndex2()), object.getUserIndex(),
+          static_cast<std::uint32_t>(object.getUserIndex3())};
+}
+
+BulletWorld::BulletWorld(Vec3 gravity)
+    : dispatcher_(&config_), world_(&dispatcher_, &broadphase_, &solver_, &config_) {
+  dispatcher_.setNearCallback(&BulletWorld::nearCallback);
+  btOverlappingPairCache* pairs = broadphase_.getOverlappingPairCache();
+  pairs->setOverlapFilterCallback(&filter_);
+  pairs->setInternalGhostPairCallback(&ghostPairs_);
+  world_.setGravity(toBt(gravity));
+  // Static pieces and triggers get their AABBs updated when the engine moves them.
+  world_.setForceUpdateAllAabbs(false);
+}
+
+BulletWorld::~BulletWorld() = default;
+
+void BulletWorld::add(btCollisionObject& object, int g) {
+  world_.addCollisionObject(&object, g, group::maskOf(g));
+}
+
+void BulletWorld::add(btRigidBody& body, int g) { world_.addRigidBody(&body, g, group::maskOf(g)); }
+
+void BulletWorld::refreshPairs() { broadphase_.calculateOverlappingPairs(&dispatcher_); }
+
+void BulletWorld::refreshGhost(btPairCachingGhostObject& ghost) {
+  btHashedOverlappingPairCache* pairs = ghost.getOverlappingPairCache();
+  if (pairs->getNumOverlappingPairs() == 0) return;
+  dispatcher_.ghostPass = &ghost;
+  dispatcher_.dispatchAllCollisionPairs(pairs, world_.getDispatchInfo(), &dispatcher_);
+  dispatcher_.ghostPass = nullptr;
+}
+
+bool BulletWorld::PairFilter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const {
+  if (!(a->m_collisionFilterGroup & b->m_collisionFilterMask) ||
+      !(b->m_collisionFilterGroup & a->m_collisionFilterMask))
+    return false;
+  const int bodyA = tagOf(*static_cast<const btCollisionObject*>(a->m_clientObject)).body;
+  const int bodyB = tagOf(*static_cast<const btCollisionObject*>(b->m_clientObject)).body;
+  return bodyA < 0 || bodyA != bodyB;
+}
+
+// The world's own pass computes solid contacts only; trigger ghosts are refreshed after the
+// step, where a pair of two ghosts is computed once, by the ghost with the lower id.
+void BulletWorld::nearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                               const btDispatcherInfo& info) {
+  const auto& self = static_cast<const Dispatcher&>(dispatcher);
+  const auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+  const auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+  const bool ghostA = a->getInternalType() == btCollisionObject::CO_GHOST_OBJECT;
+  const bool ghostB = b->getInternalType() == btCollisionObject::CO_GHOST_OBJECT;
+  if (!self.ghostPass) {
+    if (ghostA || ghostB) return;
+  } else if (ghostA && ghostB) {
+    const btCollisionObject* other = a == self.ghostPass ? b : a;
+    if (tagOf(*other).id < tagOf(*self.ghostPass).id) return;
+  }
+  btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+}
+
+}  // namespace axle

@@ -1,0 +1,77 @@
+// One Bullet dynamics world with the settings the engine relies on: collision groups that
+// keep static pieces from pairing with each other, no pairs within one rigid body, ghost
+// objects for triggers (their pairs are refreshed after each step, not during it), and no
+// automatic AABB updates of objects that do not move on their own.
+#pragma once
+
+#include <BulletCollision/CollisionDispatch/btGhostObject.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <cstdint>
+
+#include "platform/math.h"
+
+namespace axle {
+
+// Broadphase groups: which kinds of collision objects may pair.
+namespace group {
+inline constexpr int kStaticSolid = 1 << 0;
+inline constexpr int kStaticTrigger = 1 << 1;
+inline constexpr int kDynamic = 1 << 2;
+inline constexpr int kKinematic = 1 << 3;
+inline constexpr int kBodyTrigger = 1 << 4;
+inline constexpr int kRay = 1 << 5;
+// Pairs that no rule reports (static with static, kinematic with static solids or with
+// kinematic bodies) are never formed.
+int maskOf(int group);
+}  // namespace group
+
+// What a collision object stands for, kept in its user indices.
+enum class ObjectRole { Collider = 0, BodyCompound = 1 };
+struct ObjectTag {
+  ObjectRole role = ObjectRole::Collider;
+  int body = -1;         // id of the owning rigid body, -1 for static colliders
+  std::uint32_t id = 0;  // collider id (role Collider) or body id (role BodyCompound)
+};
+void tagObject(btCollisionObject& object, ObjectTag tag, void* owner);
+ObjectTag tagOf(const btCollisionObject& object);
+
+class BulletWorld {
+ public:
+  explicit BulletWorld(Vec3 gravity);
+  ~BulletWorld();
+  BulletWorld(const BulletWorld&) = delete;
+  BulletWorld& operator=(const BulletWorld&) = delete;
+
+  btDiscreteDynamicsWorld& world() { return world_; }
+  btCollisionDispatcher& dispatcher() { return dispatcher_; }
+  void add(btCollisionObject& object, int group);
+  void add(btRigidBody& body, int group);
+
+  // After a step: moves the broadphase to the objects' current AABBs and recomputes the
+  // contacts of every trigger ghost, so their overlaps describe the poses after the step.
+  void refreshGhost(btPairCachingGhostObject& ghost);
+  void refreshPairs();
+
+ private:
+  class Dispatcher : public btCollisionDispatcher {
+   public:
+    using btCollisionDispatcher::btCollisionDispatcher;
+    const btCollisionObject* ghostPass = nullptr;
+  };
+  struct PairFilter : btOverlapFilterCallback {
+    bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override;
+  };
+  static void nearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                           const btDispatcherInfo& info);
+
+  btDefaultCollisionConfiguration config_;
+  Dispatcher dispatcher_;
+  btDbvtBroadphase broadphase_;
+  btSequentialImpulseConstraintSolver solver_;
+  PairFilter filter_;
+  btGhostPairCallback ghostPairs_;
+  btDiscreteDynamicsWorld world_;
+};
+
+}  // namespace axle

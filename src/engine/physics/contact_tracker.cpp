@@ -1,0 +1,106 @@
+#include "engine/physics/contact_tracker.h"
+
+#include <algorithm>
+
+#include "platform/contact.h"
+#include "platform/scene_object.h"
+
+namespace axle {
+
+namespace {
+using Hook = void (Component::*)(const Contact&);
+
+Hook hookFor(bool trigger, bool enter, bool exit) {
+  if (trigger)
+    return exit ? &Component::triggerExit : enter ? &Component::triggerEnter : &Component::triggerStay;
+  return exit ? &Component::collisionExit : &Component::collisionEnter;
+}
+
+bool live(const ColliderRecord& r) { return r.collider->isActiveAndEnabled(); }
+
+Contact contactWith(const ColliderRecord* other, const std::string* goneTag) {
+  if (!other) return {nullptr, nullptr, *goneTag};
+  SceneObject& o = other->collider->object();
+  return {other->collider, &o, o.tag()};
+}
+
+// Components may be added by the callbacks themselves, so the list is walked by index.
+void callObject(SceneObject& object, Hook hook, const ColliderRecord* other, const std::string* goneTag) {
+  for (std::size_t i = 0; i < object.components().size(); ++i) {
+    Component* c = object.components()[i].get();
+    if (c->isActiveAndEnabled()) (c->*hook)(contactWith(other, goneTag));
+  }
+}
+
+void callSide(const ColliderRecord* self, Hook hook, const ColliderRecord* other,
+              const std::string* goneTag) {
+  if (!self) return;
+  SceneObject& own = self->collider->object();
+  callObject(own, hook, other, goneTag);
+  if (self->body && &self->body->rb->object() != &own)
+    callObject(self->body->rb->object(), hook, other, goneTag);
+}
+}  // namespace
+
+void ContactTracker::touch(ColliderRecord& a, ColliderRecord& b, bool trigger) {
+  if (a.id < b.id) {
+    current_.push_back({a.id, b.id, trigger, &a, &b});
+  } else {
+    current_.push_back({b.id, a.id, trigger, &b, &a});
+  }
+}
+
+void ContactTracker::collectEvents() {
+  std::sort(current_.begin(), current_.end());
+  current_.erase(std::unique(current_.begin(), current_.end()), current_.end());
+  events_.clear();
+  for (const Gone& g : gone_) events_.push_back({Phase::Exit, g.pair, &g.tag});
+  auto was = touching_.begin();
+  auto now = current_.begin();
+  while (was != touching_.end() || now != current_.end()) {
+    if (now == current_.end() || (was != touching_.end() && *was < *now)) {
+      events_.push_back({Phase::Exit, *was++});
+    } else if (was == touching_.end() || *now < *was) {
+      events_.push_back({Phase::Enter, *now++});
+    } else {
+      if (now->trigger) events_.push_back({Phase::Stay, *now});
+      ++was;
+      ++now;
+    }
+  }
+  std::sort(events_.begin(), events_.end());
+  touching_.swap(current_);
+}
+
+bool ContactTracker::deliverEvent(const Event& e) {
+  const Pair& p = e.pair;
+  if (e.phase != Phase::Exit && (!live(*p.a) || !live(*p.b))) return false;
+  const Hook hook = hookFor(p.trigger, e.phase == Phase::Enter, e.phase == Phase::Exit);
+  callSide(p.a, hook, p.b, e.goneTag);
+  callSide(p.b, hook, p.a, e.goneTag);
+  return true;
+}
+
+void ContactTracker::deliver() {
+  collectEvents();
+  dropped_.clear();
+  for (const Event& e : events_)
+    if (!deliverEvent(e) && e.phase == Phase::Enter) dropped_.push_back(e.pair);
+  for (const Pair& p : dropped_) touching_.erase(std::lower_bound(touching_.begin(), touching_.end(), p));
+  gone_.clear();
+  events_.clear();
+}
+
+void ContactTracker::forget(ColliderRecord& record) {
+  auto involves = [&](const Pair& p) { return p.a == &record || p.b == &record; };
+  for (const Pair& p : touching_) {
+    if (!involves(p)) continue;
+    Gone g{p, record.collider->object().tag()};
+    (p.a == &record ? g.pair.a : g.pair.b) = nullptr;
+    gone_.push_back(std::move(g));
+  }
+  std::erase_if(touching_, involves);
+  std::erase_if(gone_, [&](const Gone& g) { return involves(g.pair); });
+}
+
+}  // namespace axle

@@ -1,0 +1,12 @@
+#include "platform/collider.h"
+
+#include "platform/fields.h"
+
+namespace axle {
+
+void Collider::describeCollider(FieldVisitor& v) {
+  v.field("isTrigger", isTrigger);
+  v.field("center", center);
+}
+
+}  // namespace axle

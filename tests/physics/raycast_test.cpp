@@ -1,0 +1,92 @@
+// Ray casts: the closest hit, triggers included, colliders around the origin left out.
+#include <cmath>
+
+#include "physics_fixture.h"
+
+namespace axle::test {
+namespace {
+
+class RaycastTest : public PhysicsTest {
+ protected:
+  bool cast(Vec3 origin, Vec3 direction, float distance) {
+    return engine.raycast(origin, direction, distance, hit);
+  }
+  std::string hitName() const { return hit.collider ? hit.collider->object().name() : "-"; }
+  RaycastHit hit;
+};
+
+TEST_F(RaycastTest, RayDownFromInsideTheCarHitsTheTriggerThenTheGroundNeverTheCar) {
+  SceneObject* zone = nullptr;
+  SceneObject* carObject = nullptr;
+  load([&](World& w) {
+    ground(w);
+    zone = &box(w, "zone", {0, 0.25f, 0}, {4, 0.5f, 4}, true);
+    carObject = &w.createObject("car");
+    carObject->transform().setLocalPosition({0, 1.5f, 0});
+    body(*carObject).isKinematic = true;
+    box(w, "chassis", {}, {1, 1, 2}, false, carObject);
+    box(w, "sensor", {}, {1.2f, 1.2f, 2.2f}, true, carObject);
+  });
+  steps(1);
+  const Vec3 origin = carObject->transform().position() + Vec3{0, 0.2f, 0};
+  ASSERT_TRUE(cast(origin, Vec3::down(), 3.5f));
+  EXPECT_EQ(hitName(), "zone");
+  EXPECT_NEAR(hit.point.y, 0.5f, 1e-4f);
+  EXPECT_NEAR(hit.distance, origin.y - 0.5f, 1e-4f);
+  EXPECT_NEAR(hit.normal.y, 1.0f, 1e-4f);
+
+  zone->setActive(false);
+  steps(1);
+  ASSERT_TRUE(cast(origin, Vec3::down(), 3.5f));
+  EXPECT_EQ(hitName(), "ground");
+  EXPECT_NEAR(hit.point.y, 0.0f, 1e-4f);
+  EXPECT_NEAR(hit.distance, origin.y, 1e-4f);
+}
+
+TEST_F(RaycastTest, ClosestHitAlongTheRay) {
+  load([&](World& w) {
+    box(w, "near", {0, 0, 3}, {1, 1, 1});
+    box(w, "far", {0, 0, 6}, {1, 1, 1});
+    SceneObject& tilted = box(w, "tilted", {5, 0, 0}, {1, 1, 1});
+    tilted.transform().setLocalRotation(Quat::euler(0, 45, 0));
+    SceneObject& scaled = box(w, "scaled", {0, 5, 0}, {1, 1, 1});
+    scaled.transform().setLocalScale({1, 4, 1});
+  });
+  struct Case {
+    const char* name;
+    Vec3 origin, direction;
+    float distance;
+    const char* expect;  // "-" for no hit
+    float along;         // distance of the hit
+  };
+  const Case cases[] = {
+      {"nearest of two", {0, 0, 0}, {0, 0, 1}, 10, "near", 2.5f},
+      {"direction need not be unit length", {0, 0, 0}, {0, 0, 7}, 10, "near", 2.5f},
+      {"origin inside is left out", {0, 0, 3}, {0, 0, 1}, 10, "far", 2.5f},
+      {"too short", {0, 0, 0}, {0, 0, 1}, 2.4f, "-", 0},
+      {"rotated box: its corner faces the ray", {0, 0, 0}, {1, 0, 0}, 10, "tilted", 5 - 0.70711f},
+      {"scaled box", {0, 0, 0}, {0, 1, 0}, 10, "scaled", 3.0f},
+      {"zero direction", {0, 0, 0}, {0, 0, 0}, 10, "-", 0},
+      {"not a number", {0, 0, 0}, {0, 0, NAN}, 10, "-", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    hit = {};
+    const bool found = cast(c.origin, c.direction, c.distance);
+    EXPECT_EQ(found ? hitName() : "-", c.expect);
+    if (found) {
+      EXPECT_NEAR(hit.distance, c.along, 1e-3f);
+    }
+  }
+}
+
+TEST_F(RaycastTest, SeesCollidersAddedSinceTheLastStep) {
+  load([&](World&) {});
+  steps(1);
+  box(engine.world(), "late", {0, -2, 0}, {1, 1, 1});
+  ASSERT_TRUE(cast({0, 0, 0}, Vec3::down(), 5));
+  EXPECT_EQ(hitName(), "late");
+}
+
+}  // namespace
+}  // namespace axle::test
