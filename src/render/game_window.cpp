@@ -38,6 +38,18 @@ Vec2 cursorOf(GLFWwindow* w) {
   return {static_cast<float>(x), static_cast<float>(y)};
 }
 
+// GLFW stays up for the rest of the process once started: restarting it reconnects to the X
+// server, which may be resetting after our last window's connection closed.
+bool startGlfw() {
+  static bool started = false;
+  if (started) return true;
+  glfwSetErrorCallback(rememberGlfwError);
+  if (!glfwInit()) return false;
+  started = true;
+  std::atexit(glfwTerminate);
+  return true;
+}
+
 bool envSet(const char* name) {
   const char* v = std::getenv(name);
   return v && *v;
@@ -52,12 +64,10 @@ GameWindow::~GameWindow() { close(); }
 bool GameWindow::displayAvailable() { return envSet("DISPLAY") || envSet("WAYLAND_DISPLAY"); }
 
 bool GameWindow::open(const WindowOptions& options, std::string& error) {
-  glfwSetErrorCallback(rememberGlfwError);
-  if (!glfwInit()) {
+  if (!startGlfw()) {
     error = "cannot start GLFW: " + lastGlfwError;
     return false;
   }
-  glfwStarted_ = true;
   glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
   glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 3);
   glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_CORE_PROFILE);
@@ -105,8 +115,6 @@ void GameWindow::close() {
   scene_.reset();  // its GL objects go while the context is current
   if (window_) glfwDestroyWindow(window_);
   window_ = nullptr;
-  if (glfwStarted_) glfwTerminate();
-  glfwStarted_ = false;
 }
 
 bool GameWindow::closeRequested() const { return !window_ || glfwWindowShouldClose(window_); }

@@ -72,7 +72,6 @@ class GameWindow {
   void close();
 
   GLFWwindow* window_ = nullptr;
-  bool glfwStarted_ = false;
   bool imguiStarted_ = false;
   std::unique_ptr<SceneRenderer> scene_;
   UiRenderer ui_;

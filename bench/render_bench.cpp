@@ -1,0 +1,114 @@
+// Frame cost in the window: a scene of 300 boxes on a ground plane under a chase-style camera,
+// with a HUD, drawn by Mesa's software rasteriser. Run under Xvfb, e.g.
+//   xvfb-run -a -s '-screen 0 1280x1280x24' build/bench/render_bench
+// Each iteration is one whole frame: input, the engine's frame, the 3D and UI passes and a
+// finished picture (glFinish, then the buffer swap). "fps" is frames per second.
+#include <benchmark/benchmark.h>
+#include <epoxy/gl.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "engine/engine.h"
+#include "engine/scene_provider.h"
+#include "platform/camera.h"
+#include "platform/mesh_renderer.h"
+#include "platform/ui_image.h"
+#include "platform/ui_text.h"
+#include "platform/world.h"
+#include "render/game_window.h"
+#include "render/scene_renderer.h"
+
+namespace axle {
+namespace {
+
+constexpr int kBoxes = 300;
+
+class BoxTrack : public SceneProvider {
+ public:
+  int sceneCount() const override { return 1; }
+  bool build(int, World& w, std::string&) override {
+    auto& cam = w.createObject("Main Camera");
+    cam.setTag("MainCamera");
+    cam.transform().setLocalPosition({0, 6, -10});
+    cam.transform().setLocalEulerAngles({20, 0, 0});
+    cam.addComponent<Camera>().fieldOfView = 60;
+    auto& ground = w.createObject("ground").addComponent<MeshRenderer>();
+    ground.shape = "plane";
+    ground.size = {14, 0, 200};
+    ground.material.color = {0.5f, 0.5f, 0.55f, 1};
+    for (int i = 0; i < kBoxes; ++i) {
+      auto& o = w.createObject("box" + std::to_string(i));
+      o.transform().setLocalPosition(
+          {-5.0f + 2.5f * static_cast<float>(i % 5), 0.5f, 2.0f * static_cast<float>(i / 5)});
+      o.transform().setLocalEulerAngles({0, 7.0f * static_cast<float>(i), 0});
+      auto& r = o.addComponent<MeshRenderer>();
+      r.material.color = {0.2f + 0.8f * static_cast<float>(i % 3) / 2, 0.3f,
+                          0.9f - 0.3f * static_cast<float>(i % 4), 1};
+    }
+    auto& hud = w.createObject("HUD");
+    auto& bar = hud.addComponent<UiImage>();
+    bar.anchor = {0.5f, 0};
+    bar.offset = {0, 100};
+    bar.size = {800, 100};
+    bar.color = {1, 0.5f, 0, 1};
+    auto& text = hud.addChild("level").addComponent<UiText>();  // centred in the bar
+    text.size = {800, 100};
+    text.text = "LEVEL 12";
+    return true;
+  }
+};
+
+void BM_WindowFrame(benchmark::State& state) {
+  if (!GameWindow::displayAvailable()) {
+    state.SkipWithError("no display (run under xvfb-run)");
+    return;
+  }
+  BoxTrack scenes;
+  Engine engine;  // headless: the same frames every run
+  engine.setSceneProvider(&scenes);
+  GameWindow window;
+  std::string error;
+  WindowOptions options;
+  options.width = static_cast<int>(state.range(0));
+  options.height = static_cast<int>(state.range(1));
+  options.resizable = false;
+  if (!window.open(options, error)) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  engine.setPointerSource(&window.pointer());
+  engine.start(0);
+  for (int i = 0; i < 10; ++i) {  // the scene loads, buffers reach their size
+    window.beginFrame(engine);
+    engine.runFrame();
+    window.draw(engine, 1.0f / 60, 0);
+    window.present();
+  }
+  for (auto _ : state) {
+    window.beginFrame(engine);
+    engine.runFrame();
+    window.draw(engine, 1.0f / 60, 0);
+    glFinish();
+    window.present();
+  }
+  // To see what was measured: AXLE_BENCH_SCREENSHOT=frame.png writes the last frame.
+  if (const char* shot = std::getenv("AXLE_BENCH_SCREENSHOT")) {
+    window.draw(engine, 1.0f / 60, 0);
+    writePng(window.capture(), shot + std::to_string(state.range(0)) + ".png", error);
+  }
+  state.counters["fps"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["pixels_w"] = window.pixelWidth();
+  state.counters["pixels_h"] = window.pixelHeight();
+  engine.setPointerSource(nullptr);
+}
+
+// The 1280 x 720 window shows the portrait canvas letterboxed (405 x 720 of 3D); the portrait
+// 720 x 1280 window fills with it.
+BENCHMARK(BM_WindowFrame)->Args({1280, 720})->Args({720, 1280})->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+}  // namespace axle
+
+BENCHMARK_MAIN();
