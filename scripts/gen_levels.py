@@ -1,0 +1,316 @@
+#!/usr/bin/env python3
+"""Writes the level scenes: levels/build.json, levels/prefabs/*.json and levels/levelNN.json.
+
+The fifty level scenes share the prefabs (player car, chase camera, HUD with the skin shop)
+and for now run on a plain straight track of ground boxes that grows a little every five
+levels. Run from anywhere; the files are rewritten in place:
+
+    python3 scripts/gen_levels.py
+"""
+
+import json
+import pathlib
+
+LEVELS = pathlib.Path(__file__).resolve().parent.parent / "levels"
+LEVEL_COUNT = 50
+
+CLEAR = [0, 0, 0, 0]
+WHITE = [1, 1, 1, 1]
+
+# Skin number -> (unlock key or "default", body colour). Catalogue order.
+SKINS = [
+    ("default", [0.2, 0.45, 0.9, 1]),
+    ("yellowch", [0.95, 0.82, 0.15, 1]),
+    ("redcar", [0.88, 0.16, 0.16, 1]),
+    ("purplech", [0.62, 0.32, 0.88, 1]),
+    ("girl", [1.0, 0.5, 0.75, 1]),
+    ("orangecar", [1.0, 0.55, 0.1, 1]),
+    ("pirate", [0.16, 0.16, 0.18, 1]),
+    ("purplecar", [0.38, 0.12, 0.55, 1]),
+]
+# The shop's six skins (all but skin 5), in shop order, with their select operations.
+SHOP = [(1, "select1"), (2, "select2"), (3, "select3"), (4, "select4"), (6, "select6"), (7, "select7")]
+
+
+def comp(kind, enabled=True, **fields):
+    c = {"type": kind}
+    if not enabled:
+        c["enabled"] = False
+    if fields:
+        c["fields"] = fields
+    return c
+
+
+def obj(name, components=(), children=(), active=True, **transform):
+    o = {"name": name}
+    if not active:
+        o["active"] = False
+    o.update(transform)
+    if components:
+        o["components"] = list(components)
+    if children:
+        o["children"] = list(children)
+    return o
+
+
+def rect(anchor, size, offset=(0, 0)):
+    return {"anchor": list(anchor), "offset": list(offset), "size": list(size)}
+
+
+def image(anchor, size, color, offset=(0, 0), enabled=True, **extra):
+    return comp("UiImage", enabled, **rect(anchor, size, offset), color=color, **extra)
+
+
+def text(anchor, size, words, font, offset=(0, 0), color=WHITE):
+    return comp("UiText", **rect(anchor, size, offset), text=words, fontSize=font, color=color)
+
+
+def label(words, font, color=WHITE):
+    """A caption centred on its parent element."""
+    return obj("label", [text((0.5, 0.5), (400, 100), words, font, color=color)])
+
+
+def button(anchor, size, offset=(0, 0), target=None, operation=None, enabled=True, disabled_color=CLEAR):
+    """A transparent hit area: the look is the image next to it."""
+    fields = dict(rect(anchor, size, offset), color=CLEAR, disabledColor=disabled_color)
+    if target is not None:
+        fields.update(target=target, operation=operation)
+    return comp("UiButton", enabled, **fields)
+
+
+def ui_button(name, anchor, size, color, caption, font, offset=(0, 0), target=None, operation=None, active=True):
+    return obj(
+        name,
+        [image(anchor, size, color, offset), button(anchor, size, offset, target, operation)],
+        [label(caption, font)],
+        active=active,
+    )
+
+
+def write(path, data):
+    path.parent.mkdir(parents=True, exist_ok=True)
+    path.write_text(json.dumps(data, indent=2) + "\n")
+
+
+# --- prefabs -------------------------------------------------------------------------------
+
+
+def box(name, size, material, position=(0, 0, 0), shape="box", **transform):
+    return obj(name, [comp("MeshRenderer", shape=shape, size=list(size), material=material)],
+               position=list(position), **transform)
+
+
+def car_variant(skin):
+    key, colour = SKINS[skin]
+    dark = [c * 0.45 for c in colour[:3]] + [1]
+    body = {"name": "body_" + key, "color": colour}
+    cabin = {"name": "cabin_" + key, "color": dark}
+    wheel = {"name": "wheel_" + key, "color": [0.1, 0.1, 0.12, 1]}
+    wheel_turn = [0, 0, 90]  # cylinders stand along Y; wheels roll about X
+    return obj(
+        "car%d" % skin,
+        children=[
+            box("body", (1.2, 0.5, 2.4), body, (0, 0.75, 0)),
+            box("cabin", (0.9, 0.4, 1.1), cabin, (0, 1.2, -0.2)),
+            box("rw", (0.8, 0.35, 0.8), wheel, (0.85, 0.4, 0), shape="cylinder", rotation=wheel_turn),
+            box("lw", (0.8, 0.35, 0.8), wheel, (-0.85, 0.4, 0), shape="cylinder", rotation=wheel_turn),
+            obj("eyetarget", position=[0, 0.8, 0]),
+        ],
+        active=False,
+    )
+
+
+def main_car():
+    return {"object": obj("MainCar", [comp("carselect")], [car_variant(k) for k in range(len(SKINS))])}
+
+
+def main_camera():
+    def streaks(name, colour, rate):
+        return obj(name, [comp("ParticleEffect", looping=True, color=colour, rate=rate)], position=[0, 0, 3])
+
+    return {
+        "object": {
+            "name": "Main Camera",
+            "tag": "MainCamera",
+            "position": [0, 5, -9],
+            "rotation": [20, 0, 0],
+            "components": [
+                comp("Camera", fieldOfView=60, nearClip=0.3, farClip=1000),
+                comp("cameramovement", wind1="~/nitrowind", offset1=[0, 7, -12], sidepos=[9, 3, 0],
+                     sider=[10, -90, 0]),
+            ],
+            "children": [streaks("wind", [1, 1, 1, 0.6], 40), streaks("nitrowind", [0.3, 0.75, 1, 0.8], 70)],
+        }
+    }
+
+
+def settings_panel():
+    def toggle(name, offset_y, caption, operation, active=False):
+        return ui_button(name, (0.5, 0), (160, 140), WHITE, caption, 30, (0, offset_y), "~", operation, active)
+
+    return obj(
+        "setting",
+        [image((1, 0), (180, 520), CLEAR, (-110, 340))],
+        [
+            toggle("sound", 250, "SOUND", "sound"),
+            toggle("haptic", 420, "VIBRATE", "haptic"),
+            ui_button("gear", (0.5, 0), (160, 140), [0.3, 0.35, 0.5, 1], "SETUP", 34, (0, 80), "~", "setting1"),
+        ],
+    )
+
+
+def progress_meter():
+    return obj(
+        "progression",
+        [image((0.5, 0), (640, 64), [0.15, 0.15, 0.2, 0.85], (0, 230))],
+        [
+            obj("fill", [image((0.5, 0.5), (620, 44), [1, 0.8, 0.2, 1], fill=0.0, filled=True)]),
+            obj("percent", [text((0.5, 0.5), (220, 60), "0%", 40)]),
+        ],
+    )
+
+
+def start_screen():
+    return obj(
+        "start",
+        [image((0.5, 0.5), (1080, 1920), CLEAR)],
+        [
+            obj("hint", [text((0.5, 0.63), (960, 100), "SLIDE TO STRETCH YOUR CAR", 48)]),
+            ui_button("play", (0.5, 0.74), (560, 170), [0.2, 0.78, 0.35, 1], "START", 80, target="~",
+                      operation="startgame"),
+        ],
+    )
+
+
+def hud_item(name, x, colour, caption):
+    return obj(name, [image((x, 0.935), (130, 130), colour)], [label(caption, 26)])
+
+
+def lose_screen():
+    return obj(
+        "lose",
+        [
+            image((0.5, 0.5), (1080, 1920), [0.55, 0.05, 0.05, 0.55], enabled=False),
+            button((0.5, 0.5), (1080, 1920), enabled=False),
+        ],
+        [
+            obj("title", [text((0.5, 0.4), (900, 160), "YOU LOST", 110)], active=False),
+            obj("retry", [image((0.5, 0.6), (520, 160), [0.95, 0.95, 0.95, 1])],
+                [label("TAP TO RETRY", 48, [0.2, 0.05, 0.05, 1])], active=False),
+        ],
+    )
+
+
+def skin_button(slot, skin, operation):
+    key, colour = SKINS[skin]
+    column, row = slot % 3, slot // 3
+    anchor = ((2 * column + 1) / 6, 0.25 + 0.5 * row)
+    size = (260, 330)
+    return obj(
+        operation,
+        [image(anchor, size, WHITE), button(anchor, size, target="~/skinselect", operation=operation,
+                                            disabled_color=[0, 0, 0, 0.35])],
+        [
+            obj("swatch", [image((0.5, 0.4), (180, 180), colour)]),
+            obj("name", [text((0.5, 0.86), (250, 60), key.upper(), 32, color=[0.1, 0.1, 0.15, 1])]),
+        ],
+    )
+
+
+def shop_panel():
+    return obj(
+        "shop",
+        [image((0.5, 0.5), (980, 1320), [0.12, 0.12, 0.2, 0.96])],
+        [
+            obj("title", [text((0.5, 0), (700, 120), "SKIN SHOP", 80, (0, 90))]),
+            ui_button("buy", (0.5, 1), (400, 140), [0.2, 0.7, 0.9, 1], "BUY 250", 56, (0, -120)),
+            ui_button("close", (1, 0), (110, 110), [0.8, 0.25, 0.25, 1], "X", 60, (-80, 80)),
+            obj("gems", [text((0.5, 0), (400, 80), "20", 56, (0, 200))]),
+            obj("skins", [image((0.5, 0.5), (900, 760), CLEAR, (0, 40))],
+                [skin_button(slot, skin, op) for slot, (skin, op) in enumerate(SHOP)]),
+        ],
+        active=False,
+    )
+
+
+def hud():
+    controller = comp(
+        "UIcheck",
+        start="~/start",
+        setting="~/setting",
+        gem="~/gem",
+        levelnum="~/levelnum",
+        store1="~/store1",
+        progression="~/progression",
+        extrawheelui="~/extrawheel",
+        rocketui="~/rocket",
+        barrelui="~/barrel",
+        mineui="~/mine",
+        lose="~/lose",
+        diamonds="~/diamonds",
+        shop="~/shop",
+        panel="~/panel",
+    )
+    return {
+        "object": obj(
+            "HUD",
+            [controller],
+            [
+                obj("gemicon", [image((0, 0), (90, 90), [0.3, 0.9, 1, 1], (90, 90))]),
+                obj("gem", [text((0, 0), (220, 100), "20", 64, (250, 90))]),
+                obj("levelnum", [text((0.5, 0), (560, 110), "LEVEL", 80, (0, 95))]),
+                progress_meter(),
+                settings_panel(),
+                start_screen(),
+                ui_button("store1", (0.25, 0.84), (320, 130), [0.55, 0.3, 0.85, 1], "SKINS", 52),
+                ui_button("extrawheel", (0.75, 0.84), (320, 130), [1, 0.55, 0.1, 1], "+1 WHEEL", 48),
+                hud_item("rocket", 0.35, [0.85, 0.3, 0.2, 1], "ROCKET"),
+                hud_item("barrel", 0.5, [0.6, 0.4, 0.2, 1], "BARREL"),
+                hud_item("mine", 0.65, [0.35, 0.35, 0.4, 1], "MINE"),
+                obj("diamonds"),
+                lose_screen(),
+                obj("panel", [image((0.5, 0.5), (1080, 1920), [0, 0, 0, 0.5])]),
+                shop_panel(),
+                obj("skinselect", [comp("activeselect")]),
+            ],
+        )
+    }
+
+
+# --- level scenes --------------------------------------------------------------------------
+
+GROUND = [{"name": "ground_light", "color": [0.78, 0.78, 0.82, 1]},
+          {"name": "ground_dark", "color": [0.62, 0.62, 0.68, 1]}]
+SEGMENT = 20.0  # metres of track per ground box
+
+
+def track(index):
+    segments = 8 + index // 5
+    boxes = [box("ground%d" % i, (10, 1, SEGMENT), GROUND[i % 2], (0, -0.5, (i + 0.5) * SEGMENT - 10))
+             for i in range(segments)]
+    return obj("track", children=boxes)
+
+
+def level(index):
+    return {
+        "objects": [
+            {"prefab": "prefabs/main_camera.json"},
+            {"prefab": "prefabs/main_car.json"},
+            track(index),
+            {"prefab": "prefabs/hud.json"},
+        ]
+    }
+
+
+def main():
+    write(LEVELS / "prefabs" / "main_car.json", main_car())
+    write(LEVELS / "prefabs" / "main_camera.json", main_camera())
+    write(LEVELS / "prefabs" / "hud.json", hud())
+    names = ["level%02d.json" % (i + 1) for i in range(LEVEL_COUNT)]
+    for i, name in enumerate(names):
+        write(LEVELS / name, level(i))
+    write(LEVELS / "build.json", {"scenes": names})
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,136 @@
+// The real level files under levels/: they pass the layout rules, and the level start runs on
+// them in-process (the shop's skin buttons are reached here, since no button of this build
+// opens the shop yet).
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "car/car_components.h"
+#include "engine/scenefile/component_registry.h"
+#include "engine/scenefile/scene_library.h"
+#include "flow/flow_components.h"
+#include "flow/level_scene.h"
+#include "services/services_components.h"
+#include "skins/skins_components.h"
+#include "world/world_components.h"
+
+namespace axle::test {
+namespace {
+
+const std::filesystem::path kLevels = std::filesystem::path(AXLE_SOURCE_DIR) / "levels";
+
+ComponentRegistry gameRegistry() {
+  ComponentRegistry registry;
+  registry.registerBuiltins();
+  registerFlowComponents(registry);
+  registerCarComponents(registry);
+  registerWorldComponents(registry);
+  registerSkinsComponents(registry);
+  registerServicesComponents(registry);
+  return registry;
+}
+
+class LevelFilesTest : public ::testing::Test {
+ protected:
+  LevelFilesTest() : registry(gameRegistry()), library(registry) {
+    std::string error;
+    if (!library.open(kLevels, error)) throw std::runtime_error(error);
+    engine.setSceneProvider(&library);
+    engine.setSettings(&store);
+    engine.setAnalytics(&analytics);
+  }
+  void open() {
+    engine.start(0);
+    engine.runFrame();
+    ASSERT_EQ(engine.loadError(), "");
+  }
+  SceneObject& at(std::string_view path) {
+    SceneObject* o = engine.world().findPath(path);
+    if (!o) throw std::runtime_error("no object at " + std::string(path));
+    return *o;
+  }
+  template <class T>
+  T& get(std::string_view path) {
+    T* c = at(path).getComponent<T>();
+    if (!c) throw std::runtime_error(std::string(path) + " has no " + std::string(T::kType));
+    return *c;
+  }
+  std::vector<int> shownVariants() {
+    std::vector<int> shown;
+    for (int k = 0; k < 8; ++k)
+      if (at("MainCar/car" + std::to_string(k)).activeSelf()) shown.push_back(k);
+    return shown;
+  }
+
+  ComponentRegistry registry;
+  SceneLibrary library;
+  MemorySettingsStore store;
+  RecordingAnalytics analytics;
+  Engine engine;
+};
+
+TEST_F(LevelFilesTest, FiftyScenesPassEveryLayoutRule) {
+  EXPECT_EQ(library.sceneCount(), 50);
+  EXPECT_EQ(library.validateAll(), std::vector<std::string>{});
+}
+
+TEST_F(LevelFilesTest, FirstLaunchOnTheRealHud) {
+  open();
+  EXPECT_EQ(get<UiText>("HUD/levelnum").text, "LEVEL 1");
+  EXPECT_EQ(get<UiText>("HUD/gem").text, "20");
+  EXPECT_EQ(get<UiImage>("HUD/setting/sound").color, kWhite);
+  EXPECT_EQ(get<UiImage>("HUD/setting/haptic").color, kWhite);
+  EXPECT_FALSE(at("HUD/extrawheel").activeSelf());
+  EXPECT_EQ(shownVariants(), std::vector<int>{0});
+  EXPECT_TRUE(store.values().empty());
+}
+
+TEST_F(LevelFilesTest, EveryLevelSceneOpensWhenItIsTheStoredOne) {
+  for (int index = 0; index < library.sceneCount(); ++index) {
+    SCOPED_TRACE(index);
+    store.writeInt("currentlevel", index);
+    engine.start(index);
+    engine.runFrames(2);
+    EXPECT_EQ(engine.activeSceneIndex(), index);
+    EXPECT_EQ(get<UiText>("HUD/levelnum").text, "LEVEL " + std::to_string(index + 1));
+  }
+}
+
+TEST_F(LevelFilesTest, TheStartButtonRunsStartgame) {
+  open();
+  ASSERT_TRUE(get<UiButton>("HUD/start/play").press());
+  EXPECT_FALSE(at("HUD/start").activeSelf());
+  EXPECT_TRUE(get<cameramovement>("Main Camera").start);
+  ASSERT_EQ(analytics.reports.size(), 1u);
+  EXPECT_EQ(analytics.reports[0].event, "level_start");
+}
+
+TEST_F(LevelFilesTest, TheSettingsButtonsAreBoundToTheirToggles) {
+  open();
+  ASSERT_TRUE(get<UiButton>("HUD/setting/gear").press());
+  ASSERT_TRUE(at("HUD/setting/sound").activeSelf());
+  ASSERT_TRUE(get<UiButton>("HUD/setting/haptic").press());
+  EXPECT_EQ(store.readInt("vibrate"), 1);
+  EXPECT_EQ(get<UiImage>("HUD/setting/haptic").color, kGrey);
+  ASSERT_TRUE(get<UiButton>("HUD/setting/sound").press());
+  EXPECT_EQ(store.readInt("sound"), 1);
+}
+
+TEST_F(LevelFilesTest, EachShopSkinButtonShowsItsVariant) {
+  open();
+  at("HUD/shop").setActive(true);
+  engine.runFrame();
+  const std::pair<const char*, int> buttons[] = {{"select1", 1}, {"select2", 2}, {"select3", 3},
+                                                 {"select4", 4}, {"select6", 6}, {"select7", 7}};
+  for (const auto& [name, skin] : buttons) {
+    SCOPED_TRACE(name);
+    ASSERT_TRUE(get<UiButton>("HUD/shop/skins/" + std::string(name)).press());
+    EXPECT_EQ(store.readInt("selection"), skin);
+    EXPECT_EQ(shownVariants(), std::vector<int>{skin});
+    EXPECT_EQ(get<cameramovement>("Main Camera").target,
+              &at("MainCar/car" + std::to_string(skin) + "/eyetarget"));
+  }
+}
+
+}  // namespace
+}  // namespace axle::test
