@@ -20,8 +20,7 @@ void BannerManager::loaded() {
     return;
   }
   Instance = this;
-  // Only whole trees survive a scene load.
-  object().root().keepAcrossLoads();
+  keepPlacementAcrossLoads(object());
   bannerAdUnitId = rt().adConfig().bannerUnit;
 }
 

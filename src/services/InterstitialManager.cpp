@@ -24,8 +24,7 @@ void InterstitialManager::loaded() {
     return;
   }
   Instance = this;
-  // Only whole trees survive a scene load.
-  object().root().keepAcrossLoads();
+  keepPlacementAcrossLoads(object());
   adUnitId = rt().adConfig().interstitialUnit;
 }
 

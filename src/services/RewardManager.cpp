@@ -28,8 +28,7 @@ void RewardManager::loaded() {
     return;
   }
   Instance = this;
-  // Only whole trees survive a scene load.
-  object().root().keepAcrossLoads();
+  keepPlacementAcrossLoads(object());
   adUnitId = rt().adConfig().rewardedUnit;
 }
 

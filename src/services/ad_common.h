@@ -9,6 +9,7 @@
 
 #include "platform/analytics.h"
 #include "platform/event_params.h"
+#include "platform/scene_object.h"
 
 namespace axle {
 
@@ -45,6 +46,14 @@ inline void reportAd(Analytics& analytics, std::string_view event, EventParams& 
 
 // Seconds before the next load after `failures` failed loads in a row: 2, 4, ... 64, 64, ...
 inline float adRetryDelay(int failures) { return static_cast<float>(1 << std::clamp(failures, 0, 6)); }
+
+// Keeps a placement's object across scene loads. Only roots survive a load; a placement placed
+// under some level object is moved out to a root of its own first, so that it survives alone
+// and does not carry that level's objects into the next scene.
+inline void keepPlacementAcrossLoads(SceneObject& object) {
+  if (object.parent()) object.setParent(nullptr);
+  object.keepAcrossLoads();
+}
 
 // The ad SDK keeps the handlers it was given for as long as it lives, which may be longer than
 // the placement (a test's engine, a copy that destroyed itself). Handlers bound through a

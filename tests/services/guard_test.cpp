@@ -51,6 +51,27 @@ TEST(PlacementGuard, ALaterCopyDestroysItselfAndTheFirstStaysInCharge) {
   }
 }
 
+TEST(PlacementGuard, APlacementUnderALevelObjectSurvivesAloneAsARoot) {
+  Engine engine;
+  CodeScenes scenes;
+  for (int i = 0; i < 2; ++i)
+    scenes.add([](World& w) {
+      SceneObject& level = w.createObject("Level");
+      w.createObject("rewarded", &level).addComponent<RewardManager>();
+    });
+  engine.setSceneProvider(&scenes);
+  engine.start(0);
+  engine.runFrame();
+  engine.loadScene(1);
+  engine.runFrames(2);
+  int levels = 0;
+  engine.world().forEachObject([&](SceneObject& o) { levels += o.name() == "Level"; });
+  EXPECT_EQ(levels, 1);
+  ASSERT_NE(RewardManager::Instance, nullptr);
+  EXPECT_EQ(RewardManager::Instance->object().parent(), nullptr);
+  EXPECT_EQ(RewardManager::Instance->object().name(), "rewarded");
+}
+
 TEST(PlacementGuard, OneBannerLoadReportsOnceAfterSeveralSceneLoads) {
   PlacementRig rig(Placements{}, 2);
   for (int i = 0; i < 4; ++i) rig.loadScene(i % 2);
