@@ -1,0 +1,156 @@
+// Per-frame work in the window allocates nothing once a scene has been seen: gathering the 3D
+// batches, the mouse pointer, tap routing and the UI pass. Counted by replacing the global
+// operator new in this test program.
+#include <gtest/gtest.h>
+#include <imgui.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "engine/engine.h"
+#include "platform/camera.h"
+#include "platform/mesh_renderer.h"
+#include "platform/particle_effect.h"
+#include "platform/ui_button.h"
+#include "platform/ui_image.h"
+#include "platform/ui_slider.h"
+#include "platform/ui_text.h"
+#include "render/ad_overlay.h"
+#include "render/button_clicks.h"
+#include "render/debug_overlay.h"
+#include "render/mouse_pointer.h"
+#include "render/scene_batches.h"
+#include "render/ui_renderer.h"
+#include "support/code_scenes.h"
+
+namespace {
+std::atomic<bool> counting{false};
+std::atomic<long> allocations{0};
+
+void* allocate(std::size_t size) {
+  if (counting) ++allocations;
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+}  // namespace
+
+void* operator new(std::size_t size) { return allocate(size); }
+void* operator new[](std::size_t size) { return allocate(size); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+
+namespace axle {
+namespace {
+
+// Allocations made while `work` runs.
+template <class F>
+long allocationsIn(F&& work) {
+  allocations = 0;
+  counting = true;
+  work();
+  counting = false;
+  return allocations;
+}
+
+void buildBusyScene(World& w) {
+  auto& cam = w.createObject("Main Camera");
+  cam.setTag("MainCamera");
+  cam.addComponent<Camera>();
+  for (int i = 0; i < 50; ++i) {
+    auto& o = w.createObject("thing");
+    o.transform().setLocalPosition({static_cast<float>(i), 0, 10});
+    auto& r = o.addComponent<MeshRenderer>();
+    static const char* const kShapes[] = {"box", "sphere", "capsule", "cylinder", "plane"};
+    r.shape = kShapes[i % 5];
+    r.material.color = {1, 0, 0, i % 7 == 0 ? 0.5f : 1.0f};
+    auto& child = o.addChild("child");
+    child.transform().setLocalScale({-1, 1, 1});
+    child.addComponent<MeshRenderer>();
+  }
+  auto& fx = w.createObject("fx").addComponent<ParticleEffect>();
+  fx.looping = true;
+  fx.playOnLoad = true;
+  auto& hud = w.createObject("HUD");
+  hud.addComponent<UiImage>().filled = true;
+  hud.addChild("slider").addComponent<UiSlider>().value = 0.5f;
+  auto& text = hud.addChild("text").addComponent<UiText>();
+  text.text = "LEVEL 12";
+  auto& button = hud.addChild("button").addComponent<UiButton>();
+  button.bind([] {});
+}
+
+class FrameAllocations : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    scenes.add(buildBusyScene);
+    engine.setSceneProvider(&scenes);
+    engine.start(0);
+    engine.runFrames(2);
+  }
+  test::CodeScenes scenes;
+  Engine engine;
+};
+
+TEST_F(FrameAllocations, GatheringTheSceneAllocatesNothingAfterTheFirstFrame) {
+  SceneBatches batches;
+  // The first sight of the scene sizes the lists (and shows the counting works).
+  EXPECT_GT(allocationsIn([&] { batches.gather(engine.world(), engine.time()); }), 0);
+  ASSERT_GT(batches.instanceCount(), 100u);
+  ASSERT_FALSE(batches.sparks().empty());
+  EXPECT_EQ(allocationsIn([&] {
+              for (int i = 0; i < 5; ++i) batches.gather(engine.world(), engine.time());
+            }),
+            0);
+}
+
+TEST_F(FrameAllocations, PointerAndTapsAllocateNothing) {
+  MousePointer mouse;
+  mouse.setLayout(CanvasLayout::fit(540, 960));
+  EXPECT_EQ(allocationsIn([&] {
+              for (int i = 0; i < 20; ++i) {
+                mouse.buttonChanged(i % 2 == 0, {270, 480});
+                mouse.cursorMoved({100, 100});
+                routeTap(engine.world(), mouse.advance());
+              }
+            }),
+            0);
+}
+
+TEST_F(FrameAllocations, UiPassAllocatesNothingOnceWarm) {
+  ImGui::CreateContext();
+  ImGuiIO& io = ImGui::GetIO();
+  io.IniFilename = nullptr;
+  io.DisplaySize = ImVec2(540, 960);
+  UiRenderer ui;
+  std::string warning;
+  ui.loadFont("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", warning);
+  unsigned char* pixels = nullptr;
+  int w = 0, h = 0;
+  io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);  // the backend does this with a GL context
+  const CanvasLayout layout = CanvasLayout::fit(540, 960);
+  DebugOverlay debug;
+  debug.toggle();
+  AdOverlay ads;
+  auto frame = [&] {
+    io.DeltaTime = 1.0f / 60;
+    ImGui::NewFrame();
+    ui.draw(*ImGui::GetBackgroundDrawList(), engine.world(), layout);
+    ads.draw(*ImGui::GetBackgroundDrawList(), ui.font(), layout, engine.time());
+    debug.record(1.0f / 60, 2, 1);
+    debug.draw(*ImGui::GetForegroundDrawList(), ui.font(), engine.activeSceneIndex());
+    ImGui::Render();
+  };
+  for (int i = 0; i < 3; ++i) frame();
+  EXPECT_GT(ImGui::GetDrawData()->TotalVtxCount, 0);
+  EXPECT_EQ(allocationsIn([&] {
+              for (int i = 0; i < 5; ++i) frame();
+            }),
+            0);
+  ImGui::DestroyContext();
+}
+
+}  // namespace
+}  // namespace axle
