@@ -17,17 +17,18 @@ LEVEL_COUNT = 50
 CLEAR = [0, 0, 0, 0]
 WHITE = [1, 1, 1, 1]
 
-# Skin number -> (unlock key or "default", body colour). Catalogue order.
+# Skin number -> (unlock key or "default", shop caption, body colour). Catalogue order.
 SKINS = [
-    ("default", [0.2, 0.45, 0.9, 1]),
-    ("yellowch", [0.95, 0.82, 0.15, 1]),
-    ("redcar", [0.88, 0.16, 0.16, 1]),
-    ("purplech", [0.62, 0.32, 0.88, 1]),
-    ("girl", [1.0, 0.5, 0.75, 1]),
-    ("orangecar", [1.0, 0.55, 0.1, 1]),
-    ("pirate", [0.16, 0.16, 0.18, 1]),
-    ("purplecar", [0.38, 0.12, 0.55, 1]),
+    ("default", "CLASSIC", [0.2, 0.45, 0.9, 1]),
+    ("yellowch", "CHICK", [0.95, 0.82, 0.15, 1]),
+    ("redcar", "RED", [0.88, 0.16, 0.16, 1]),
+    ("purplech", "PLUM", [0.62, 0.32, 0.88, 1]),
+    ("girl", "GIRL", [1.0, 0.5, 0.75, 1]),
+    ("orangecar", "ORANGE", [1.0, 0.55, 0.1, 1]),
+    ("pirate", "PIRATE", [0.16, 0.16, 0.18, 1]),
+    ("purplecar", "VIOLET", [0.38, 0.12, 0.55, 1]),
 ]
+INK = [0.12, 0.14, 0.25, 1]  # dark text on light buttons
 # The shop's six skins (all but skin 5), in shop order, with their select operations.
 SHOP = [(1, "select1"), (2, "select2"), (3, "select3"), (4, "select4"), (6, "select6"), (7, "select7")]
 
@@ -78,11 +79,12 @@ def button(anchor, size, offset=(0, 0), target=None, operation=None, enabled=Tru
     return comp("UiButton", enabled, **fields)
 
 
-def ui_button(name, anchor, size, color, caption, font, offset=(0, 0), target=None, operation=None, active=True):
+def ui_button(name, anchor, size, color, caption, font, offset=(0, 0), target=None, operation=None, active=True,
+              ink=WHITE):
     return obj(
         name,
         [image(anchor, size, color, offset), button(anchor, size, offset, target, operation)],
-        [label(caption, font)],
+        [label(caption, font, ink)],
         active=active,
     )
 
@@ -101,7 +103,7 @@ def box(name, size, material, position=(0, 0, 0), shape="box", **transform):
 
 
 def car_variant(skin):
-    key, colour = SKINS[skin]
+    key, _, colour = SKINS[skin]
     dark = [c * 0.45 for c in colour[:3]] + [1]
     body = {"name": "body_" + key, "color": colour}
     cabin = {"name": "cabin_" + key, "color": dark}
@@ -146,7 +148,7 @@ def main_camera():
 
 def settings_panel():
     def toggle(name, offset_y, caption, operation, active=False):
-        return ui_button(name, (0.5, 0), (160, 140), WHITE, caption, 30, (0, offset_y), "~", operation, active)
+        return ui_button(name, (0.5, 0), (160, 140), WHITE, caption, 30, (0, offset_y), "~", operation, active, INK)
 
     return obj(
         "setting",
@@ -175,7 +177,7 @@ def start_screen():
         "start",
         [image((0.5, 0.5), (1080, 1920), CLEAR)],
         [
-            obj("hint", [text((0.5, 0.63), (960, 100), "SLIDE TO STRETCH YOUR CAR", 48)]),
+            obj("hint", [text((0.5, 0.3), (960, 100), "SLIDE TO STRETCH YOUR CAR", 52, color=INK)]),
             ui_button("play", (0.5, 0.74), (560, 170), [0.2, 0.78, 0.35, 1], "START", 80, target="~",
                       operation="startgame"),
         ],
@@ -202,7 +204,7 @@ def lose_screen():
 
 
 def skin_button(slot, skin, operation):
-    key, colour = SKINS[skin]
+    _, caption, colour = SKINS[skin]
     column, row = slot % 3, slot // 3
     anchor = ((2 * column + 1) / 6, 0.25 + 0.5 * row)
     size = (260, 330)
@@ -212,7 +214,7 @@ def skin_button(slot, skin, operation):
                                             disabled_color=[0, 0, 0, 0.35])],
         [
             obj("swatch", [image((0.5, 0.4), (180, 180), colour)]),
-            obj("name", [text((0.5, 0.86), (250, 60), key.upper(), 32, color=[0.1, 0.1, 0.15, 1])]),
+            obj("name", [text((0.5, 0.86), (250, 60), caption, 34, color=INK)]),
         ],
     )
 
