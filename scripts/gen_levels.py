@@ -286,11 +286,16 @@ GROUND = [{"name": "ground_light", "color": [0.78, 0.78, 0.82, 1]},
 SEGMENT = 20.0  # metres of track per ground box
 
 
+def ground(i):
+    size = [10, 1, SEGMENT]
+    piece = box("ground%d" % i, size, GROUND[i % 2], (0, -0.5, (i + 0.5) * SEGMENT - 10))
+    piece["components"].append(comp("BoxCollider", size=size))  # plain ground is untagged and solid
+    return piece
+
+
 def track(index):
-    segments = 8 + index // 5
-    boxes = [box("ground%d" % i, (10, 1, SEGMENT), GROUND[i % 2], (0, -0.5, (i + 0.5) * SEGMENT - 10))
-             for i in range(segments)]
-    return obj("track", children=boxes)
+    """A straight run of flush ground boxes, two more every five levels."""
+    return obj("track", children=[ground(i) for i in range(8 + 2 * (index // 5))])
 
 
 def level(index):

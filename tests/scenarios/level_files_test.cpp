@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "car/car_components.h"
+#include "engine/physics/physics_components.h"
 #include "engine/scenefile/component_registry.h"
 #include "engine/scenefile/scene_library.h"
 #include "flow/flow_components.h"
@@ -22,6 +23,7 @@ const std::filesystem::path kLevels = std::filesystem::path(AXLE_SOURCE_DIR) / "
 ComponentRegistry gameRegistry() {
   ComponentRegistry registry;
   registry.registerBuiltins();
+  registerPhysicsComponents(registry);
   registerFlowComponents(registry);
   registerCarComponents(registry);
   registerWorldComponents(registry);
