@@ -8,6 +8,8 @@ namespace axle {
 class Collider;
 class SceneObject;
 
+// In an exit sent because the other side was destroyed, `other` and `otherObject` are null and
+// `otherTag` is the tag that object had.
 struct Contact {
   Collider* other = nullptr;           // the other collider
   SceneObject* otherObject = nullptr;  // the object holding that collider

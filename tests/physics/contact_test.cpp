@@ -92,6 +92,26 @@ TEST_F(ContactTest, BlockWhoseColliderIsDisabledInTheEnterCallbackLetsTheBodyPas
   EXPECT_EQ(count("block:collisionExit:car"), 1);
 }
 
+TEST_F(ContactTest, ColliderTurnedOffByAnEarlierCallbackOfTheStepGetsNoEnterAndNoExit) {
+  RigidBody* rb = nullptr;
+  load([&](World& w) {
+    box(w, "gate", {0, 0, 5}, {2, 2, 1}, true);
+    spy(box(w, "block", {0, 0, 5.5f}, {2, 2, 1}), "block");
+    rb = &car(w, {0, 0, 0});
+    rb->object().getComponent<ContactSpy>()->onTriggerEnter = [](const Contact& c) {
+      if (c.otherObject->name() == "gate")
+        c.otherObject->world()->find("block")->getComponent<BoxCollider>()->setEnabled(false);
+    };
+  });
+  steps(1);
+  rb->transform().setPosition({0, 0, 5});  // into the gate and the block at once
+  steps(3);
+  EXPECT_EQ(count("car:triggerEnter:gate"), 1);
+  EXPECT_TRUE(linesOf("block:").empty());
+  EXPECT_EQ(count("car:collisionEnter:block"), 0);
+  EXPECT_EQ(count("car:collisionExit:block"), 0);
+}
+
 TEST_F(ContactTest, WheelMovedSidewaysEntersATriggerAtItsNewPlaceOnlyAfterItMoved) {
   SceneObject* wheel = nullptr;
   load([&](World& w) {

@@ -166,7 +166,31 @@ TEST_F(MotionTest, CompoundChildFollowsItsTransformAndLiftsTheBody) {
   EXPECT_NEAR(rb->transform().position().y, 1.5f, 0.02f) << "the lowered wheel pushed the body up";
 }
 
-// Falling, tumbling boxes; the poses of every object, bit for bit.
+// Falling, tumbling boxes.
+void tumbleScene(World& w, std::vector<RigidBody*>& bodies) {
+  bodies.clear();
+  ground(w);
+  for (int i = 0; i < 6; ++i) {
+    SceneObject& o = box(w, "b" + std::to_string(i), {0.3f * i, 1.0f + 1.1f * i, 0.2f * i}, {1, 1, 1});
+    o.transform().setLocalRotation(Quat::euler(10.0f * i, 20.0f * i, 5.0f));
+    bodies.push_back(&body(o));
+  }
+}
+
+std::vector<float> poses(const std::vector<RigidBody*>& bodies) {
+  std::vector<float> out;
+  for (RigidBody* rb : bodies) {
+    const Vec3 p = rb->transform().position();
+    const Quat q = rb->transform().rotation();
+    out.insert(out.end(), {p.x, p.y, p.z, q.x, q.y, q.z, q.w});
+  }
+  return out;
+}
+
+bool sameBits(const std::vector<float>& a, const std::vector<float>& b) {
+  return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(float)) == 0;
+}
+
 std::vector<float> tumbleRun() {
   CodeScenes scenes;
   BulletPhysics physics;
@@ -174,31 +198,30 @@ std::vector<float> tumbleRun() {
   engine.setSceneProvider(&scenes);
   engine.setPhysics(&physics);
   std::vector<RigidBody*> bodies;
-  engine.start(scenes.add([&](World& w) {
-    ground(w);
-    for (int i = 0; i < 6; ++i) {
-      SceneObject& o = box(w, "b" + std::to_string(i), {0.3f * i, 1.0f + 1.1f * i, 0.2f * i}, {1, 1, 1});
-      o.transform().setLocalRotation(Quat::euler(10.0f * i, 20.0f * i, 5.0f));
-      bodies.push_back(&body(o));
-    }
-  }));
+  engine.start(scenes.add([&](World& w) { tumbleScene(w, bodies); }));
   engine.runFor(3);
-  std::vector<float> poses;
-  for (RigidBody* rb : bodies) {
-    const Vec3 p = rb->transform().position();
-    const Quat q = rb->transform().rotation();
-    poses.insert(poses.end(), {p.x, p.y, p.z, q.x, q.y, q.z, q.w});
-  }
-  return poses;
+  return poses(bodies);
 }
 
 TEST(Determinism, TwoIdenticalRunsGiveIdenticalPoses) {
   const std::vector<float> first = tumbleRun();
-  const std::vector<float> second = tumbleRun();
-  ASSERT_EQ(first.size(), second.size());
-  EXPECT_EQ(std::memcmp(first.data(), second.data(), first.size() * sizeof(float)), 0);
-  // They did move: the run is not trivially identical.
-  EXPECT_LT(first[1], 1.0f + 1.1f * 0);
+  EXPECT_TRUE(sameBits(first, tumbleRun()));
+  EXPECT_LT(first[1], 1.0f) << "they did fall";
+}
+
+TEST_F(MotionTest, ReloadedSceneReplaysTheFirstRunBitForBit) {
+  std::vector<RigidBody*> bodies;
+  const int scene = scenes.add([&](World& w) { tumbleScene(w, bodies); });
+  auto run = [&] {
+    engine.loadScene(scene);
+    for (int taken = 0; taken < 150;) {
+      engine.runFrame();
+      taken += engine.physicsStepsLastFrame();
+    }
+    return poses(bodies);
+  };
+  const std::vector<float> first = run();
+  EXPECT_TRUE(sameBits(first, run()));
 }
 
 }  // namespace
