@@ -10,6 +10,7 @@
 #include <fstream>
 #include <string>
 
+#include "app/play_command.h"
 #include "engine/engine.h"
 #include "platform/camera.h"
 #include "platform/mesh_renderer.h"
@@ -85,12 +86,21 @@ class InXvfb : public ::testing::Test {
     const char* out = std::getenv(kOutEnv);
     if (!out) GTEST_SKIP() << "runs only inside xvfb-run, started by WindowUnderXvfb";
     outPath = out;
+  }
+  std::string outPath;
+};
+
+// An inner run on a scene built in code.
+class InXvfbScene : public InXvfb {
+ protected:
+  void SetUp() override {
+    InXvfb::SetUp();
+    if (IsSkipped()) return;
     scenes.add([this](World& w) { build(w); });
     engine.setSceneProvider(&scenes);
     engine.start(0);
   }
   virtual void build(World& w) = 0;
-  std::string outPath;
   test::CodeScenes scenes;
   Engine engine{EngineOptions{.headless = false}};
 };
@@ -156,7 +166,7 @@ void buildRaceScene(World& w) {
   label.fontSize = 96;
 }
 
-class InXvfbScreenshot : public InXvfb {
+class InXvfbScreenshot : public InXvfbScene {
   void build(World& w) override { buildRaceScene(w); }
 };
 
@@ -254,7 +264,7 @@ class PointerSpy : public Component {
   }
 };
 
-class InXvfbClick : public InXvfb {
+class InXvfbClick : public InXvfbScene {
  protected:
   void build(World& w) override {
     auto& cam = w.createObject("Main Camera");
@@ -301,6 +311,31 @@ TEST_F(WindowUnderXvfb, ClickThroughTheWindowSystemRunsTheButtonsOperation) {
   const fs::path out = dir / "click.txt";
   run("InXvfbClick.ClickOnButton", out);
   EXPECT_EQ(readAll(out), "1\n");
+}
+
+// `axle play` on the real levels: two seconds of level 1's start screen.
+TEST_F(InXvfb, PlayLevels) {
+  PlayOptions options;
+  options.levelsDir = fs::path(AXLE_SOURCE_DIR) / "levels";
+  options.dataDir = fs::path(outPath).parent_path() / "data";
+  options.seconds = 2;
+  options.screenshot = outPath;
+  ASSERT_EQ(runPlay(options), 0);
+}
+
+TEST_F(WindowUnderXvfb, PlayShowsTheLevelAndItsStartScreen) {
+  const fs::path shot = dir / "play.png";
+  run("InXvfb.PlayLevels", shot);
+  Png png(shot);
+  ASSERT_TRUE(png.loaded());
+  ASSERT_EQ(png.width, 540);
+  ASSERT_EQ(png.height, 960);
+  // The track and cars: a good share of the middle of the picture is neither sky nor one flat colour.
+  const Rgb sky{static_cast<int>(kSkyColor[0] * 255 + 0.5f), static_cast<int>(kSkyColor[1] * 255 + 0.5f),
+                static_cast<int>(kSkyColor[2] * 255 + 0.5f)};
+  EXPECT_GT(png.count(0, 300, 540, 700, [&](Rgb p) { return !near(p, sky, 12); }), 540 * 400 / 4);
+  // The start button's green, as the HUD prefab paints it (0.2, 0.78, 0.35), under the dimming panel or not.
+  EXPECT_GT(png.count(0, 600, 540, 800, [](Rgb p) { return p.g > p.r + 60 && p.g > p.b + 40; }), 2000);
 }
 
 }  // namespace

@@ -1,0 +1,28 @@
+// `axle play`: the game in a desktop window, in real time.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+namespace axle {
+
+struct PlayOptions {
+  std::filesystem::path dataDir;    // empty: the default data directory
+  std::filesystem::path levelsDir;  // holds build.json
+  std::uint64_t seed = 1;
+  std::string ads = "fill";  // local ad network mode
+  // Stop after this much game time; zero plays until the window is closed.
+  float seconds = 0;
+  // With `seconds`: write the last frame here as a PNG.
+  std::filesystem::path screenshot;
+  int width = 540;  // window size; the 1080 x 1920 canvas is scaled to fit
+  int height = 960;
+};
+
+// Plays until the window closes (or `seconds` pass). Exit status: 0 when done, 1 for no
+// display, a window that cannot open or a screenshot that cannot be written, 2 when the level
+// files are refused. Problems are printed to standard error, one line each.
+int runPlay(const PlayOptions& options);
+
+}  // namespace axle
