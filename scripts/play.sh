@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds the game and starts it in a window. Arguments go to
+# `axle play` (e.g. --seed 7 --ads nofill). Without a window build it runs a headless session.
+set -euo pipefail
+
+root="$(cd "$(dirname "$0")/.." && pwd)"
+build="${AXLE_BUILD_DIR:-$root/build}"
+
+"$root/scripts/install-deps.sh"
+"$root/scripts/build.sh" "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DAXLE_BENCH=OFF -- axle
+
+axle="$build/src/app/axle"
+if "$axle" play --help >/dev/null 2>&1; then
+  exec "$axle" play --levels "$root/levels" "$@"
+fi
+echo "play: this build has no window; running a 10 s headless session instead" >&2
+exec "$axle" sim --levels "$root/levels" --seconds 10 "$@"

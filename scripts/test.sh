@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Installs what is missing, then builds and runs every test twice: a normal build (with the
+# benchmarks compiled, not run) and an AddressSanitizer + UndefinedBehaviorSanitizer build.
+set -euo pipefail
+
+root="$(cd "$(dirname "$0")/.." && pwd)"
+build="${AXLE_BUILD_DIR:-$root/build}"
+asan="${AXLE_ASAN_BUILD_DIR:-$root/build-asan}"
+jobs="$(nproc)"
+
+"$root/scripts/install-deps.sh"
+
+echo "== normal build"
+"$root/scripts/build.sh" "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DAXLE_BENCH=ON
+ctest --test-dir "$build" --output-on-failure -j "$jobs"
+
+echo "== sanitizer build (ASan + UBSan)"
+"$root/scripts/build.sh" "$asan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DAXLE_SANITIZE=ON -DAXLE_BENCH=OFF
+ctest --test-dir "$asan" --output-on-failure -j "$jobs"
+
+echo "== all tests passed"

@@ -1,0 +1,21 @@
+// Demo: keeps its root object across scene loads and counts the scenes it has lived in.
+#pragma once
+
+#include "platform/fields.h"
+
+namespace axle {
+
+class DemoKeeper : public Component {
+  AXLE_COMPONENT(DemoKeeper)
+ public:
+  int scenesSeen = 0;
+
+  void describe(FieldVisitor& v) override;
+  void loaded() override;
+  void frame() override;
+
+ private:
+  int lastScene_ = -1;
+};
+
+}  // namespace axle

@@ -1,0 +1,124 @@
+#include "app/game_session.h"
+
+#include <cstdio>
+
+#include "app/level_checks.h"
+#include "engine/engine.h"
+#include "engine/physics/bullet_physics.h"
+#include "engine/scenefile/component_registry.h"
+#include "engine/scenefile/scene_library.h"
+#include "engine/scenefile/state_dump.h"
+#include "engine/sdk/ad_settings.h"
+#include "engine/sdk/jsonl_analytics.h"
+#include "engine/sdk/local_ad_network.h"
+#include "engine/sdk/local_haptics.h"
+#include "engine/sdk/local_social_network.h"
+#include "engine/sdk/recording_analytics.h"
+#include "engine/sdk/services_record.h"
+#include "engine/store/data_dir.h"
+#include "engine/store/file_settings_store.h"
+
+namespace axle {
+
+namespace {
+
+void printLine(std::string_view line) {
+  std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
+}
+
+}  // namespace
+
+GameSession::GameSession() = default;
+
+GameSession::~GameSession() {
+  // The scene's components may still call the services while they are torn down.
+  engine_.reset();
+}
+
+bool GameSession::open(const SessionOptions& options, std::string& error) {
+  levelsRejected_ = false;
+  if (!AdMode::parse(options.ads)) {
+    error = "unknown ads mode \"" + options.ads + "\" (expected fill, nofill, fail or close)";
+    return false;
+  }
+  if (!openLevels(options, error)) {
+    levelsRejected_ = true;
+    return false;
+  }
+  if (!openData(options, error)) return false;
+  wire(options);
+  engine_->start(0);
+  return true;
+}
+
+bool GameSession::openLevels(const SessionOptions& options, std::string& error) {
+  registry_ = std::make_unique<ComponentRegistry>();
+  const LevelChecks checks(*registry_);
+  library_ = std::make_unique<SceneLibrary>(*registry_);
+  if (!library_->open(options.levelsDir, error)) return false;
+  const std::vector<std::string> problems = checks.run(*library_);
+  if (problems.empty()) return true;
+  error.clear();
+  for (const auto& line : problems) error += (error.empty() ? "" : "\n") + line;
+  return false;
+}
+
+bool GameSession::openData(const SessionOptions& options, std::string& error) {
+  dataDir_ = options.dataDir;
+  if (dataDir_.empty()) {
+    const auto dir = defaultDataDir(processEnvLookup(), error);
+    if (!dir) return false;
+    dataDir_ = *dir;
+  }
+  store_ = std::make_unique<FileSettingsStore>(dataDir_);
+  if (store_->load() == FileSettingsStore::LoadResult::Unreadable) {
+    error = "cannot use the stored progress in " + dataDir_.string();
+    return false;
+  }
+  engine_ = std::make_unique<Engine>(EngineOptions{.seed = options.seed, .headless = options.headless});
+  const auto eventsFile = options.eventsFile.empty() ? dataDir_ / "events.jsonl" : options.eventsFile;
+  if (eventsFile.has_parent_path()) {
+    std::error_code ec;
+    std::filesystem::create_directories(eventsFile.parent_path(), ec);
+  }
+  jsonl_ = std::make_unique<JsonlAnalytics>(*engine_, eventsFile);
+  if (!jsonl_->ok()) {
+    error = jsonl_->error();
+    return false;
+  }
+  return true;
+}
+
+void GameSession::wire(const SessionOptions& options) {
+  Engine& e = *engine_;
+  physics_ = std::make_unique<BulletPhysics>();
+  LocalAdTiming timing;
+  timing.autoClose = options.headless;
+  ads_ = std::make_unique<LocalAdNetwork>(e, *AdMode::parse(options.ads), timing);
+  social_ = std::make_unique<LocalSocialNetwork>(e);
+  haptics_ = std::make_unique<LocalHaptics>();
+  events_ = std::make_unique<RecordingAnalytics>(&e, jsonl_.get());
+
+  const AdSettings adSettings = AdSettings::load(dataDir_);
+  if (!adSettings.ok()) printLine(adSettings.error());
+
+  e.setSceneProvider(library_.get());
+  e.setPhysics(physics_.get());
+  e.setSettings(store_.get());
+  e.setAnalytics(events_.get());
+  e.setAds(ads_.get());
+  e.setAdConfig(adSettings.config());
+  e.setSocial(social_.get());
+  e.setHaptics(haptics_.get());
+  e.addEndOfFrameTask([store = store_.get()] { store->flush(); });
+}
+
+nlohmann::json GameSession::dump() {
+  nlohmann::json state = dumpState(*engine_);
+  state["services"] = servicesRecord(ads_.get(), social_.get(), haptics_.get());
+  return state;
+}
+
+bool GameSession::shutdown() { return !store_ || store_->flush(); }
+
+}  // namespace axle

@@ -1,0 +1,91 @@
+// One whole game run, wired from options: the engine, the level scenes, physics, the settings
+// store and the SDK stand-ins. `axle sim` and `axle play` both run through it.
+//
+//   GameSession session;
+//   std::string error;
+//   if (!session.open(options, error)) { print error; exit(session.levelsRejected() ? 2 : 1); }
+//   while (...) session.engine().runFrame(dt);
+//   session.shutdown();
+//
+// open() checks everything before anything runs: the ad mode, then every level scene
+// (LevelChecks), then the data directory and the store. A failure leaves the
+// store and the data directory untouched. On success build index 0 is requested; it is built
+// by the first frame, and the level controller moves on to the stored level from there.
+//
+// The store is flushed at the end of every frame in which it changed and by shutdown().
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+
+namespace axle {
+
+class BulletPhysics;
+class ComponentRegistry;
+class Engine;
+class FileSettingsStore;
+class JsonlAnalytics;
+class LocalAdNetwork;
+class LocalHaptics;
+class LocalSocialNetwork;
+class RecordingAnalytics;
+class SceneLibrary;
+
+struct SessionOptions {
+  std::filesystem::path dataDir;    // empty: $XDG_DATA_HOME/axle, else ~/.local/share/axle
+  std::filesystem::path levelsDir;  // holds build.json
+  std::uint64_t seed = 1;
+  std::string ads = "fill";          // local ad network mode: fill, nofill, fail, close
+  bool headless = true;              // fixed 1/60 s frames; false: real time (the window)
+  std::filesystem::path eventsFile;  // empty: events.jsonl in the data directory
+};
+
+class GameSession {
+ public:
+  GameSession();
+  ~GameSession();
+  GameSession(const GameSession&) = delete;
+  GameSession& operator=(const GameSession&) = delete;
+
+  // False with the lines to print in `error` (several lines when scenes are broken).
+  bool open(const SessionOptions& options, std::string& error);
+  // The last open() failed because of the level files (the command then exits with 2).
+  bool levelsRejected() const { return levelsRejected_; }
+
+  Engine& engine() { return *engine_; }
+  FileSettingsStore& store() { return *store_; }
+  LocalAdNetwork& ads() { return *ads_; }
+  LocalSocialNetwork& social() { return *social_; }
+  LocalHaptics& haptics() { return *haptics_; }
+  // Every analytics report of the run, in order (also written to the events file).
+  const RecordingAnalytics& events() const { return *events_; }
+  const std::filesystem::path& dataDir() const { return dataDir_; }
+
+  // The state dump with the stand-ins' records under "services".
+  nlohmann::json dump();
+  // The final flush of the store. False when it could not be written (already reported).
+  bool shutdown();
+
+ private:
+  bool openLevels(const SessionOptions& options, std::string& error);
+  bool openData(const SessionOptions& options, std::string& error);
+  void wire(const SessionOptions& options);
+
+  std::unique_ptr<ComponentRegistry> registry_;
+  std::unique_ptr<SceneLibrary> library_;
+  std::unique_ptr<BulletPhysics> physics_;
+  std::unique_ptr<FileSettingsStore> store_;
+  std::unique_ptr<Engine> engine_;
+  std::unique_ptr<LocalAdNetwork> ads_;
+  std::unique_ptr<LocalSocialNetwork> social_;
+  std::unique_ptr<LocalHaptics> haptics_;
+  std::unique_ptr<JsonlAnalytics> jsonl_;
+  std::unique_ptr<RecordingAnalytics> events_;
+  std::filesystem::path dataDir_;
+  bool levelsRejected_ = false;
+};
+
+}  // namespace axle

@@ -1,0 +1,102 @@
+// The `axle` command: play, sim, store and levels (see README.md).
+#include <CLI/CLI.hpp>
+#include <filesystem>
+
+#include "app/levels_command.h"
+#include "app/sim_command.h"
+#include "app/store_command.h"
+#if __has_include("app/play_command.h")
+#include "app/play_command.h"
+#define AXLE_HAS_PLAY 1
+#endif
+
+namespace {
+
+// levels/ in the current directory when there is one, else the source tree's.
+std::filesystem::path defaultLevels() {
+  if (std::filesystem::exists("levels/build.json")) return "levels";
+  return AXLE_LEVELS_DIR;
+}
+
+// The options every run of the game takes; `S` is SessionOptions or PlayOptions.
+template <class S>
+void addSessionOptions(CLI::App& command, S& s) {
+  command.add_option("--data-dir", s.dataDir, "Where stored progress and events.jsonl live")
+      ->default_str("$XDG_DATA_HOME/axle or ~/.local/share/axle");
+  command.add_option("--levels", s.levelsDir, "The levels folder (holds build.json)")->default_str("levels/");
+  command.add_option("--seed", s.seed, "Seed of the game's random numbers")->capture_default_str();
+  command.add_option("--ads", s.ads, "Local ad network: fill, nofill, fail or close")
+      ->check(CLI::IsMember({"fill", "nofill", "fail", "close"}))
+      ->capture_default_str();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CLI::App app{"Axle: a casual 3D racing game on a small engine of its own"};
+  app.require_subcommand(1);
+
+#ifdef AXLE_HAS_PLAY
+  axle::PlayOptions play;
+  CLI::App* playCommand = app.add_subcommand("play", "Play the game in a window");
+  addSessionOptions(*playCommand, play);
+  playCommand->add_option("--seconds", play.seconds, "Stop after this much game time (0: until closed)")
+      ->check(CLI::NonNegativeNumber);
+  playCommand->add_option("--screenshot", play.screenshot, "Write the last frame to this PNG file");
+#endif
+
+  axle::SimOptions sim;
+  CLI::App* simCommand = app.add_subcommand("sim", "Run the game headless and deterministically");
+  addSessionOptions(*simCommand, sim.session);
+  CLI::Option* simSeconds =
+      simCommand->add_option("--seconds", sim.seconds, "Game time to run (with a script: at least this long)")
+          ->check(CLI::NonNegativeNumber)
+          ->capture_default_str();
+  simCommand->add_option("--script", sim.script, "Session script: one command per line");
+  simCommand->add_option("--state", sim.state, "Write the state dump here at the end");
+  simCommand->add_option("--events", sim.session.eventsFile, "Write analytics events here (JSON lines)");
+  simCommand->add_option("--screenshot", sim.screenshot,
+                         "Write a picture of the last frame (needs a display)");
+
+  axle::StoreOptions store;
+  CLI::App* storeCommand = app.add_subcommand("store", "Read or change the stored progress");
+  storeCommand->add_option("--data-dir", store.dataDir, "Where stored progress lives");
+  storeCommand->fallthrough();
+  storeCommand->require_subcommand(1);
+  storeCommand->add_subcommand("list", "Every stored key and value")->callback([&] {
+    store.action = "list";
+  });
+  CLI::App* get = storeCommand->add_subcommand("get", "One stored value");
+  get->add_option("KEY", store.key)->required();
+  get->callback([&] { store.action = "get"; });
+  CLI::App* set = storeCommand->add_subcommand("set", "Store a value (12 is an int, 0.5 a float)");
+  set->add_option("KEY", store.key)->required();
+  set->add_option("VALUE", store.value)->required();
+  set->callback([&] { store.action = "set"; });
+  storeCommand->add_subcommand("reset", "Remove every stored key")->callback([&] { store.action = "reset"; });
+
+  std::filesystem::path levelsDir;
+  CLI::App* levelsCommand = app.add_subcommand("levels", "Work on the level scenes");
+  levelsCommand->add_option("--levels", levelsDir, "The levels folder (holds build.json)")
+      ->default_str("levels/");
+  levelsCommand->fallthrough();
+  levelsCommand->require_subcommand(1);
+  levelsCommand->add_subcommand("check", "Load every scene and check the structure the game needs");
+
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    return app.exit(e);
+  }
+
+  sim.secondsGiven = simSeconds->count() > 0;
+  if (sim.session.levelsDir.empty()) sim.session.levelsDir = defaultLevels();
+  if (levelsDir.empty()) levelsDir = defaultLevels();
+#ifdef AXLE_HAS_PLAY
+  if (play.levelsDir.empty()) play.levelsDir = defaultLevels();
+  if (playCommand->parsed()) return axle::runPlay(play);
+#endif
+  if (simCommand->parsed()) return axle::runSim(sim);
+  if (storeCommand->parsed()) return axle::runStore(store);
+  return axle::runLevelsCheck(levelsDir);
+}

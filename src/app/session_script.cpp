@@ -1,0 +1,297 @@
+#include "app/session_script.h"
+
+#include <charconv>
+#include <cmath>
+#include <sstream>
+
+#include "engine/engine.h"
+#include "engine/pointer_source.h"
+#include "engine/sdk/recording_analytics.h"
+#include "platform/pointer.h"
+#include "platform/ui_button.h"
+
+namespace axle {
+
+namespace {
+
+using Kind = SessionScript::Command::Kind;
+
+std::vector<std::string> words(std::string_view line) {
+  std::istringstream in{std::string(line)};
+  std::vector<std::string> out;
+  for (std::string w; in >> w;) out.push_back(w);
+  return out;
+}
+
+std::string_view trim(std::string_view s) {
+  const auto begin = s.find_first_not_of(" \t\r");
+  if (begin == std::string_view::npos) return {};
+  const auto end = s.find_last_not_of(" \t\r");
+  return s.substr(begin, end - begin + 1);
+}
+
+bool number(const std::string& word, float& out) {
+  const char* end = word.data() + word.size();
+  const auto [ptr, ec] = std::from_chars(word.data(), end, out);
+  return ec == std::errc{} && ptr == end && std::isfinite(out);
+}
+
+// Parses one non-comment line into `c`; false with the message (without FILE:LINE).
+class LineParser {
+ public:
+  LineParser(std::string_view line, SessionScript::Command& c) : line_(line), w_(words(line)), c_(c) {}
+
+  bool parse(std::string& error) {
+    const std::string& verb = w_[0];
+    if (verb == "wait") return count(2, error) && seconds(1, c_.a, error) && set(Kind::Wait);
+    if (verb == "press") return count(2, error) && text(1) && set(Kind::Press);
+    if (verb == "drag")
+      return count(3, error) && coordinate(1, c_.a, error) && seconds(2, c_.b, error) && set(Kind::Drag);
+    if (verb == "pointer") return pointer(error);
+    if (verb == "until") return until(error);
+    if (verb == "dump") return count(2, error) && text(1) && set(Kind::Dump);
+    if (verb == "ads") {
+      c_.text = std::string(trim(trim(line_).substr(3)));
+      if (c_.text.empty())
+        return fail("ads: expected what the ad network should do, e.g. \"ads rewarded close\"", error);
+      return set(Kind::Ads);
+    }
+    return fail("unknown command \"" + verb + "\" (expected wait, press, drag, pointer, until, dump or ads)",
+                error);
+  }
+
+ private:
+  bool pointer(std::string& error) {
+    const std::string what = w_.size() > 1 ? w_[1] : "";
+    if (what == "up") return count(2, error) && set(Kind::PointerUp);
+    if (what == "down" || what == "move")
+      return count(4, error) && coordinate(2, c_.a, error) && coordinate(3, c_.b, error) &&
+             set(what == "down" ? Kind::PointerDown : Kind::PointerMove);
+    return fail("pointer: expected \"pointer down X Y\", \"pointer up\" or \"pointer move X Y\"", error);
+  }
+
+  bool until(std::string& error) {
+    if (w_.size() < 3 || w_.size() > 4)
+      return fail("until: expected \"until scene N|event NAME|active NAME|inactive NAME [TIMEOUT]\"", error);
+    const std::string& what = w_[1];
+    c_.b = SessionScript::kDefaultTimeout;
+    if (w_.size() == 4 && (!seconds(3, c_.b, error) || c_.b <= 0))
+      return fail("until: the timeout must be a positive number of seconds, got \"" + w_[3] + "\"", error);
+    if (what == "scene") {
+      int index = -1;
+      const auto [ptr, ec] = std::from_chars(w_[2].data(), w_[2].data() + w_[2].size(), index);
+      if (ec != std::errc{} || ptr != w_[2].data() + w_[2].size() || index < 0)
+        return fail("until scene: expected a build index, got \"" + w_[2] + "\"", error);
+      c_.a = static_cast<float>(index);
+      return set(Kind::UntilScene);
+    }
+    text(2);
+    if (what == "event") return set(Kind::UntilEvent);
+    if (what == "active") return set(Kind::UntilActive);
+    if (what == "inactive") return set(Kind::UntilInactive);
+    return fail("until: expected scene, event, active or inactive, got \"" + what + "\"", error);
+  }
+
+  bool count(std::size_t n, std::string& error) {
+    if (w_.size() == n) return true;
+    return fail(w_[0] + ": expected \"" + usage(w_[0]) + "\"", error);
+  }
+  static std::string usage(const std::string& verb) {
+    if (verb == "wait") return "wait S";
+    if (verb == "press") return "press OPERATION";
+    if (verb == "drag") return "drag DX S";
+    if (verb == "dump") return "dump FILE";
+    return "pointer down X Y | pointer up | pointer move X Y";
+  }
+  bool seconds(std::size_t i, float& out, std::string& error) {
+    if (number(w_[i], out) && out >= 0) return true;
+    return fail(w_[0] + ": expected seconds (a number, zero or more), got \"" + w_[i] + "\"", error);
+  }
+  bool coordinate(std::size_t i, float& out, std::string& error) {
+    if (number(w_[i], out)) return true;
+    return fail(w_[0] + ": expected a number of canvas pixels, got \"" + w_[i] + "\"", error);
+  }
+  bool text(std::size_t i) {
+    c_.text = w_[i];
+    return true;
+  }
+  bool set(Kind kind) {
+    c_.kind = kind;
+    return true;
+  }
+  static bool fail(std::string message, std::string& error) {
+    error = std::move(message);
+    return false;
+  }
+
+  std::string_view line_;
+  std::vector<std::string> w_;
+  SessionScript::Command& c_;
+};
+
+UiButton* buttonFor(World& world, std::string_view operation) {
+  UiButton* found = nullptr;
+  world.forEachObject([&](SceneObject& o) {
+    if (found || !o.activeInHierarchy()) return;
+    for (const auto& c : o.components()) {
+      auto* b = dynamic_cast<UiButton*>(c.get());
+      if (b && b->operation == operation && b->isActiveAndEnabled() && b->bound()) {
+        found = b;
+        return;
+      }
+    }
+  });
+  return found;
+}
+
+const char* untilWhat(Kind kind) {
+  switch (kind) {
+    case Kind::UntilScene:
+      return "scene";
+    case Kind::UntilEvent:
+      return "event";
+    case Kind::UntilActive:
+      return "active";
+    default:
+      return "inactive";
+  }
+}
+
+}  // namespace
+
+bool SessionScript::parse(std::string_view text, std::string name, std::string& error) {
+  name_ = std::move(name);
+  commands_.clear();
+  eventCursor_ = 0;
+  int lineNo = 0;
+  while (!text.empty()) {
+    const auto end = text.find('\n');
+    const std::string_view line = trim(text.substr(0, end));
+    text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
+    ++lineNo;
+    if (line.empty() || line.front() == '#') continue;
+    Command c;
+    c.line = lineNo;
+    std::string why;
+    if (!LineParser(line, c).parse(why)) {
+      error = name_ + ":" + std::to_string(lineNo) + ": " + why;
+      commands_.clear();
+      return false;
+    }
+    commands_.push_back(std::move(c));
+  }
+  return true;
+}
+
+bool SessionScript::run(ScriptTarget& target, std::string& error) {
+  if (target.engine.frameCount() == 0) target.engine.runFrame();
+  for (const Command& c : commands_) {
+    std::string why;
+    if (!execute(c, target, why)) {
+      error = name_ + ":" + std::to_string(c.line) + ": " + why;
+      return false;
+    }
+  }
+  return true;
+}
+
+bool SessionScript::execute(const Command& c, ScriptTarget& target, std::string& error) {
+  Engine& engine = target.engine;
+  switch (c.kind) {
+    case Kind::Wait:
+      engine.runFor(c.a);
+      return true;
+    case Kind::Press: {
+      UiButton* button = buttonFor(engine.world(), c.text);
+      if (!button) {
+        error = "press " + c.text + ": no active, enabled button is bound to \"" + c.text + "\"";
+        return false;
+      }
+      button->press();
+      return true;
+    }
+    case Kind::Drag: {
+      const Vec2 centre{kCanvasWidth / 2, kCanvasHeight / 2};
+      target.pointer.down(centre);
+      engine.runFrame();
+      const long frames = std::max(1L, std::lround(c.b / engine.deltaTime()));
+      for (long k = 1; k <= frames; ++k) {
+        target.pointer.move({centre.x + c.a * static_cast<float>(k) / static_cast<float>(frames), centre.y});
+        engine.runFrame();
+      }
+      target.pointer.up();
+      engine.runFrame();
+      return true;
+    }
+    case Kind::PointerDown:
+      target.pointer.down({c.a, c.b});
+      return true;
+    case Kind::PointerUp:
+      target.pointer.up();
+      return true;
+    case Kind::PointerMove:
+      target.pointer.move({c.a, c.b});
+      return true;
+    case Kind::Dump:
+      if (!target.dump) {
+        error = "dump: this run cannot write state dumps";
+        return false;
+      }
+      return target.dump(c.text, error);
+    case Kind::Ads:
+      if (!target.ads) {
+        error = "ads: this run has no local ad network";
+        return false;
+      }
+      return target.ads(c.text, error);
+    default:
+      return until(c, target, error);
+  }
+}
+
+bool SessionScript::until(const Command& c, ScriptTarget& target, std::string& error) {
+  if (c.kind == Kind::UntilEvent && !target.events) {
+    error = "until event: this run records no analytics";
+    return false;
+  }
+  Engine& engine = target.engine;
+  const float start = engine.time();
+  while (!conditionHolds(c, target)) {
+    // A small tolerance so a 2 s timeout means 120 frames, not 121.
+    if (engine.time() - start >= c.b - 1e-4f) {
+      const std::string what = c.kind == Kind::UntilScene ? std::to_string(static_cast<int>(c.a)) : c.text;
+      std::ostringstream timeout;
+      timeout << c.b;
+      error = std::string("until ") + untilWhat(c.kind) + " " + what + ": not reached within " +
+              timeout.str() + " s (scene " + std::to_string(engine.activeSceneIndex()) + ", time " +
+              std::to_string(engine.time()) + ")";
+      if (!engine.loadError().empty()) error += "; last scene load failed: " + engine.loadError();
+      return false;
+    }
+    engine.runFrame();
+  }
+  return true;
+}
+
+bool SessionScript::conditionHolds(const Command& c, ScriptTarget& target) {
+  Engine& engine = target.engine;
+  switch (c.kind) {
+    case Kind::UntilScene:
+      return engine.activeSceneIndex() == static_cast<int>(c.a);
+    case Kind::UntilActive:
+      return engine.find(c.text) != nullptr;
+    case Kind::UntilInactive:
+      return engine.find(c.text) == nullptr;
+    default: {
+      const auto& events = target.events->events();
+      for (std::size_t i = eventCursor_; i < events.size(); ++i) {
+        if (events[i].event != c.text) continue;
+        eventCursor_ = i + 1;
+        return true;
+      }
+      return false;
+    }
+  }
+}
+
+}  // namespace axle

@@ -1,0 +1,87 @@
+// Session scripts: a scripted player for headless runs, one command per line.
+//
+//   wait S                  run S seconds of frames
+//   press OPERATION         press the first active, enabled button (scene order) bound to the
+//                           operation, e.g. `press startgame`
+//   drag DX S               pointer down at the canvas centre for one frame, then moved DX
+//                           canvas pixels sideways, linearly over S seconds of frames, then up
+//                           for one frame
+//   pointer down X Y | pointer up | pointer move X Y
+//                           change the pointer; the next frame samples it
+//   until scene N|event NAME|active NAME|inactive NAME [TIMEOUT]
+//                           run frames until the condition holds (checked before the first
+//                           frame and after each one); not holding after TIMEOUT seconds
+//                           (default 30) is an error. `event NAME` waits for a report of NAME
+//                           that no earlier `until event` has consumed; `active NAME` for an
+//                           active object of that name, `inactive NAME` for there being none.
+//   dump FILE               write the state dump to FILE
+//   ads ARGS                hand ARGS to the local ad network (e.g. `ads rewarded close`)
+//
+// Blank lines and lines starting with '#' are skipped. The whole script is checked before it
+// runs; every error, at parse or at run time, is one line "FILE:LINE: message".
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace axle {
+
+class Engine;
+class RecordingAnalytics;
+class ScriptedPointer;
+
+// What a script acts on.
+struct ScriptTarget {
+  Engine& engine;
+  ScriptedPointer& pointer;
+  const RecordingAnalytics* events = nullptr;  // `until event` needs it
+  std::function<bool(std::string_view args, std::string& error)> ads;
+  std::function<bool(const std::filesystem::path& file, std::string& error)> dump;
+};
+
+class SessionScript {
+ public:
+  static constexpr float kDefaultTimeout = 30.0f;
+
+  // `name` is how error lines name the script (its file).
+  bool parse(std::string_view text, std::string name, std::string& error);
+  // Runs the commands; the first failure stops the script. A frame is run first when the
+  // engine has not run one yet, so the first scene is there.
+  bool run(ScriptTarget& target, std::string& error);
+
+  struct Command {
+    enum class Kind {
+      Wait,
+      Press,
+      Drag,
+      PointerDown,
+      PointerUp,
+      PointerMove,
+      UntilScene,
+      UntilEvent,
+      UntilActive,
+      UntilInactive,
+      Dump,
+      Ads
+    };
+    Kind kind = Kind::Wait;
+    int line = 0;
+    float a = 0, b = 0;  // seconds, coordinates, scene index, timeout: what the kind needs
+    std::string text;    // operation, name, file or ad arguments
+  };
+  const std::vector<Command>& commands() const { return commands_; }
+
+ private:
+  bool execute(const Command& c, ScriptTarget& target, std::string& error);
+  bool until(const Command& c, ScriptTarget& target, std::string& error);
+  bool conditionHolds(const Command& c, ScriptTarget& target);
+
+  std::string name_;
+  std::vector<Command> commands_;
+  std::size_t eventCursor_ = 0;
+};
+
+}  // namespace axle

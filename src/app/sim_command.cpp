@@ -1,0 +1,97 @@
+#include "app/sim_command.h"
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "app/session_script.h"
+#include "engine/engine.h"
+#include "engine/pointer_source.h"
+#include "engine/sdk/local_ad_network.h"
+#ifdef AXLE_WINDOW
+#include "render/window_loop.h"
+#endif
+
+namespace axle {
+
+namespace {
+
+int failWith(const std::string& message, int status = 1) {
+  std::fprintf(stderr, "%s\n", message.c_str());
+  return status;
+}
+
+bool readScript(const std::filesystem::path& file, SessionScript& script, std::string& error) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    error = "axle sim: cannot read the script " + file.string();
+    return false;
+  }
+  std::ostringstream text;
+  text << in.rdbuf();
+  return script.parse(text.str(), file.string(), error);
+}
+
+bool screenshot(GameSession& session, const std::filesystem::path& file, std::string& error) {
+#ifdef AXLE_WINDOW
+  if (writeScreenshot(session.engine(), file.string(), error)) return true;
+  error = "axle sim: --screenshot: " + error;
+  return false;
+#else
+  (void)session;
+  (void)file;
+  error = "axle sim: --screenshot needs a build with the window (AXLE_WINDOW=ON)";
+  return false;
+#endif
+}
+
+}  // namespace
+
+bool writeJsonFile(const std::filesystem::path& file, const nlohmann::json& json, std::string& error) {
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  out << json.dump(1) << '\n';
+  out.close();
+  if (out) return true;
+  error = file.string() + ": cannot write";
+  return false;
+}
+
+int runSim(const SimOptions& options) {
+  std::string error;
+  SessionScript script;
+  const bool scripted = !options.script.empty();
+  // A broken script is refused before the session touches anything.
+  if (scripted && !readScript(options.script, script, error)) return failWith(error);
+
+  SessionOptions sessionOptions = options.session;
+  sessionOptions.headless = true;
+  GameSession session;
+  if (!session.open(sessionOptions, error)) return failWith(error, session.levelsRejected() ? 2 : 1);
+
+  Engine& engine = session.engine();
+  ScriptedPointer pointer;
+  engine.setPointerSource(&pointer);
+
+  bool ok = true;
+  if (scripted) {
+    ScriptTarget target{
+        engine, pointer, &session.events(),
+        [&](std::string_view args, std::string& why) { return session.ads().scriptCommand(args, why); },
+        [&](const std::filesystem::path& file, std::string& why) {
+          return writeJsonFile(file, session.dump(), why);
+        }};
+    ok = script.run(target, error);
+  }
+  if (ok && (!scripted || options.secondsGiven)) {
+    if (engine.frameCount() == 0) engine.runFrame();
+    const float left = options.seconds - engine.time();
+    if (left > 0) engine.runFor(left);
+  }
+  if (ok && !options.screenshot.empty()) ok = screenshot(session, options.screenshot, error);
+  if (ok && !options.state.empty()) ok = writeJsonFile(options.state, session.dump(), error);
+  const bool flushed = session.shutdown();
+  if (!ok) return failWith(error);
+  return flushed ? 0 : 1;
+}
+
+}  // namespace axle

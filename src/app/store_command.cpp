@@ -1,0 +1,83 @@
+#include "app/store_command.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+
+#include "engine/store/data_dir.h"
+#include "engine/store/file_settings_store.h"
+#include "engine/store/settings_file.h"
+
+namespace axle {
+
+namespace {
+
+int fail(const std::string& message, int status = 1) {
+  std::fprintf(stderr, "axle store: %s\n", message.c_str());
+  return status;
+}
+
+std::string show(const MemorySettingsStore::Value& value) {
+  if (const int* i = std::get_if<int>(&value)) return std::to_string(*i);
+  return formatSettingsFloat(std::get<float>(value));
+}
+
+template <class T>
+bool parseWhole(const std::string& text, T& out) {
+  const char* end = text.data() + text.size();
+  const auto [ptr, ec] = std::from_chars(text.data(), end, out);
+  return ec == std::errc{} && ptr == end;
+}
+
+bool looksLikeInt(const std::string& text) {
+  const std::size_t digits = text.find_first_not_of("+-") == 1 ? 1 : 0;
+  return text.size() > digits && text.find_first_not_of("0123456789", digits) == std::string::npos;
+}
+
+int set(FileSettingsStore& store, const StoreOptions& o) {
+  // from_chars does not take a leading '+'.
+  const std::string value = o.value.starts_with('+') ? o.value.substr(1) : o.value;
+  if (looksLikeInt(o.value)) {
+    int i = 0;
+    if (!parseWhole(value, i)) return fail("\"" + o.value + "\" does not fit an int", 2);
+    store.writeInt(o.key, i);
+  } else {
+    float f = 0;
+    if (!parseWhole(value, f) || !std::isfinite(f))
+      return fail("\"" + o.value + "\" is neither an int (12) nor a float (0.5, 1e-3)", 2);
+    store.writeFloat(o.key, f);
+  }
+  return store.flush() ? 0 : 1;
+}
+
+}  // namespace
+
+int runStore(const StoreOptions& o) {
+  std::filesystem::path dir = o.dataDir;
+  if (dir.empty()) {
+    std::string error;
+    const auto found = defaultDataDir(processEnvLookup(), error);
+    if (!found) return fail(error);
+    dir = *found;
+  }
+  if ((o.action == "get" || o.action == "set") && o.key.empty()) return fail("a key must not be empty", 2);
+  FileSettingsStore store(dir);
+  if (store.load() == FileSettingsStore::LoadResult::Unreadable)
+    return fail("cannot use " + store.file().string());
+
+  if (o.action == "list") {
+    for (const auto& [key, value] : store.values()) std::printf("%s %s\n", key.c_str(), show(value).c_str());
+    return 0;
+  }
+  if (o.action == "get") {
+    const auto it = store.values().find(o.key);
+    if (it == store.values().end()) return fail("no key \"" + o.key + "\"");
+    std::printf("%s\n", show(it->second).c_str());
+    return 0;
+  }
+  if (o.action == "set") return set(store, o);
+  if (o.action == "reset") return store.reset() ? 0 : 1;
+  return fail("unknown action \"" + o.action + "\"", 2);
+}
+
+}  // namespace axle
