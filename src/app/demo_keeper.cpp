@@ -2,6 +2,7 @@
 
 #include "platform/runtime.h"
 #include "platform/scene_object.h"
+#include "platform/settings_store.h"
 
 namespace axle {
 
@@ -14,6 +15,8 @@ void DemoKeeper::frame() {
   if (scene == lastScene_) return;
   lastScene_ = scene;
   ++scenesSeen;
+  SettingsStore& store = rt().settings();
+  store.writeInt("demo_scenes", store.readInt("demo_scenes").value_or(0) + 1);
 }
 
 }  // namespace axle

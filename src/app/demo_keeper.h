@@ -1,4 +1,5 @@
-// Demo: keeps its root object across scene loads and counts the scenes it has lived in.
+// Demo: keeps its root object across scene loads and counts the scenes it has lived in, in
+// this run (`scenesSeen`) and in every run so far (the stored int "demo_scenes").
 #pragma once
 
 #include "platform/fields.h"

@@ -1,5 +1,6 @@
 #include "app/demo_scene_switch.h"
 
+#include "platform/analytics.h"
 #include "platform/runtime.h"
 
 namespace axle {
@@ -17,6 +18,8 @@ void DemoSceneSwitch::creation() {
 
 void DemoSceneSwitch::switchnow() {
   ++requests;
+  params_.set("to", next);
+  rt().analytics().report("demo_switch", params_);
   rt().loadScene(next);
 }
 

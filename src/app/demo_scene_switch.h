@@ -1,7 +1,8 @@
 // Demo: loads scene `next` `after` seconds into the scene, or at once when its button
-// operation `switchnow` is pressed.
+// operation `switchnow` is pressed, and reports "demo_switch" with {"to": next}.
 #pragma once
 
+#include "platform/event_params.h"
 #include "platform/fields.h"
 
 namespace axle {
@@ -16,6 +17,9 @@ class DemoSceneSwitch : public Component {
   void describe(FieldVisitor& v) override;
   void creation() override;
   void switchnow();
+
+ private:
+  EventParams params_;
 };
 
 }  // namespace axle

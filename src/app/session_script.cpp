@@ -260,11 +260,10 @@ bool SessionScript::until(const Command& c, ScriptTarget& target, std::string& e
     // A small tolerance so a 2 s timeout means 120 frames, not 121.
     if (engine.time() - start >= c.b - 1e-4f) {
       const std::string what = c.kind == Kind::UntilScene ? std::to_string(static_cast<int>(c.a)) : c.text;
-      std::ostringstream timeout;
-      timeout << c.b;
-      error = std::string("until ") + untilWhat(c.kind) + " " + what + ": not reached within " +
-              timeout.str() + " s (scene " + std::to_string(engine.activeSceneIndex()) + ", time " +
-              std::to_string(engine.time()) + ")";
+      std::ostringstream message;
+      message << "until " << untilWhat(c.kind) << " " << what << ": not reached within " << c.b
+              << " s (scene " << engine.activeSceneIndex() << ", time " << engine.time() << ")";
+      error = message.str();
       if (!engine.loadError().empty()) error += "; last scene load failed: " + engine.loadError();
       return false;
     }

@@ -1,0 +1,100 @@
+// The demo scenes (levels/demo) through `axle sim`: a routine, a delayed activation, a scene
+// load with an object kept across it, a button press, seeded randomness and physics.
+#include <gtest/gtest.h>
+
+#include "scenarios/scenario.h"
+
+namespace axle::test {
+namespace {
+
+const nlohmann::json& fields(const nlohmann::json& state, std::string_view path, std::string_view type) {
+  static const nlohmann::json none = nlohmann::json::object();
+  const nlohmann::json* c = component(state, path, type);
+  return c ? (*c)["fields"] : none;
+}
+
+TEST(DemoScenario, RoutinesDelayedCallsAndASceneLoadShowInTheDumps) {
+  Scenario s(demoLevels());
+  const auto early = s.dir() / "early.json";
+  const auto run = s.sim("wait 0.6\ndump " + early.string() + "\nuntil scene 1 2\nwait 0.5\n");
+  ASSERT_EQ(run.status, 0) << run.err;
+
+  const auto first = Scenario::readJson(early);
+  ASSERT_EQ(first["scene"], 0);
+  EXPECT_NEAR(first["time"].get<double>(), 0.6, 1e-6);
+  // The blinker's 0.25 s waits ended at 0.25 and 0.5: two flips leave the lamp as it was.
+  EXPECT_EQ(fields(first, "Blinker", "DemoBlinker")["blinks"], 2);
+  EXPECT_EQ((*object(first, "Lamp"))["active"], true);
+  // The delayed call ran on the first frame at or after 0.5 s and woke the hidden spinner.
+  EXPECT_NEAR(fields(first, "Shower", "DemoDelayedShow")["shownAt"].get<double>(), 0.5, 1e-6);
+  EXPECT_EQ((*object(first, "Hidden"))["active"], true);
+  EXPECT_NE((*object(first, "Hidden"))["position"][0].get<double>(), 3.0) << "the spinner never ran";
+  EXPECT_LT((*object(first, "Crate"))["position"][1].get<double>(), 3.0) << "the crate did not fall";
+
+  const auto last = s.state();
+  ASSERT_EQ(last["scene"], 1);
+  // The switch asked at 1.0 s; the load took effect at the start of the next frame.
+  EXPECT_NEAR(last["time"].get<double>(), 1.0 + 1.0 / 60 + 0.5, 1e-5);
+  EXPECT_EQ(object(last, "Blinker"), nullptr) << "an object of the old scene survived";
+  ASSERT_NE(object(last, "Spinner"), nullptr);
+  EXPECT_EQ(fields(last, "Keeper", "DemoKeeper")["scenesSeen"], 2)
+      << "the kept object did not survive the load";
+
+  const auto events = s.events();
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(events[0]["event"], "demo_switch");
+  EXPECT_EQ(events[0]["params"]["to"], 1);
+  EXPECT_EQ(s.settings()["demo_scenes"], 2);
+}
+
+TEST(DemoScenario, PressAndEventWaitsDriveTheSession) {
+  Scenario s(demoLevels());
+  const auto run = s.sim("press switchnow\nuntil event demo_switch 0.1\nuntil scene 1 0.1\n");
+  ASSERT_EQ(run.status, 0) << run.err;
+  const auto state = s.state();
+  EXPECT_EQ(state["scene"], 1);
+  EXPECT_LT(state["time"].get<double>(), 0.1);
+  EXPECT_EQ(fields(state, "Keeper", "DemoKeeper")["scenesSeen"], 2);
+}
+
+TEST(DemoScenario, StoredProgressCarriesOverToTheNextRun) {
+  Scenario s(demoLevels());
+  for (int expected : {2, 4}) {
+    const auto run = s.sim("until scene 1 2\n");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(s.settings()["demo_scenes"], expected);
+  }
+}
+
+TEST(DemoScenario, TheSameSeedGivesTheSameRunAndAnotherSeedDoesNot) {
+  const std::string script = "wait 0.7\ndrag 200 0.3\nuntil scene 1 2\nwait 0.8\n";
+  auto runWithSeed = [&](const char* seed) {
+    Scenario s(demoLevels());
+    const auto run = s.sim(script, {"--seed", seed});
+    EXPECT_EQ(run.status, 0) << run.err;
+    return s.state();
+  };
+  const auto a = runWithSeed("7");
+  const auto b = runWithSeed("7");
+  const auto c = runWithSeed("8");
+  ASSERT_TRUE(a.is_object() && b.is_object() && c.is_object());
+  EXPECT_EQ(transformsHash(a), transformsHash(b));
+  EXPECT_EQ(a["objects"], b["objects"]);
+  EXPECT_EQ(a["frame"], b["frame"]);
+  // The spinner's wobble is seeded: the check above is not comparing constants.
+  EXPECT_NE(transformsHash(a), transformsHash(c));
+}
+
+TEST(DemoScenario, WithoutAScriptItRunsTheGivenSeconds) {
+  Scenario s(demoLevels());
+  const auto run = s.sim("", {"--seconds", "0.5"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const auto state = s.state();
+  EXPECT_NEAR(state["time"].get<double>(), 0.5, 1e-6);
+  EXPECT_EQ(state["frame"], 31);
+  EXPECT_EQ(state["scene"], 0);
+  EXPECT_TRUE(state.contains("services"));
+}
+
+}  // namespace
+}  // namespace axle::test

@@ -1,0 +1,76 @@
+// A session script that is malformed, or that fails while it runs, stops `axle sim` with a
+// non-zero status and one line "SCRIPT:LINE: message".
+#include <gtest/gtest.h>
+
+#include "scenarios/scenario.h"
+
+namespace axle::test {
+namespace {
+
+struct ScriptCase {
+  const char* name;
+  const char* script;
+  int line;
+  const char* expected;  // part of the message
+};
+
+const ScriptCase kCases[] = {
+    // Refused before the run.
+    {"UnknownCommand", "wait 0.1\njump 3\n", 2, "unknown command \"jump\""},
+    {"WaitWithoutNumber", "wait soon\n", 1, "wait"},
+    {"NegativeWait", "# a comment\n\n  wait -1\n", 3, "wait"},
+    {"WaitTooManyWords", "wait 1 2\n", 1, "wait S"},
+    {"PointerWithoutCoordinates", "pointer down 10\n", 1, "pointer"},
+    {"PointerUnknown", "pointer sideways\n", 1, "pointer"},
+    {"DragWithoutSeconds", "drag 100\n", 1, "drag DX S"},
+    {"UntilUnknown", "until rain 3\n", 1, "until"},
+    {"UntilBadScene", "until scene first\n", 1, "until scene"},
+    {"UntilZeroTimeout", "until active Lamp 0\n", 1, "timeout"},
+    {"AdsWithoutArguments", "ads\n", 1, "ads"},
+    // Failing while running.
+    {"PressUnbound", "wait 0.1\npress startgame\n", 2, "press startgame"},
+    {"UntilActiveTimesOut", "until active NoSuchObject 0.5\n", 1, "until active NoSuchObject"},
+    {"UntilSceneTimesOut", "until scene 7 0.2\n", 1, "until scene 7"},
+    {"UntilEventTimesOut", "until event level_start 0.3\n", 1, "until event level_start"},
+    {"UntilInactiveTimesOut", "until inactive Keeper 0.2\n", 1, "until inactive Keeper"},
+    {"DumpUnwritable", "dump /nonexistent-axle-dir/state.json\n", 1, "nonexistent-axle-dir"},
+    {"AdsRefused", "ads rewarded explode\n", 1, ""},
+};
+
+class ScriptErrors : public ::testing::TestWithParam<ScriptCase> {};
+
+TEST_P(ScriptErrors, NameTheScriptLine) {
+  Scenario s(demoLevels());
+  const auto run = s.sim(GetParam().script);
+  EXPECT_NE(run.status, 0);
+  EXPECT_NE(run.status, 2) << "2 is for broken levels";
+  const auto lines = run.errLines();
+  ASSERT_EQ(lines.size(), 1u) << run.err;
+  const std::string prefix =
+      (s.dir() / "script1.txt").string() + ":" + std::to_string(GetParam().line) + ": ";
+  EXPECT_EQ(lines[0].rfind(prefix, 0), 0u) << lines[0];
+  EXPECT_NE(lines[0].find(GetParam().expected), std::string::npos) << lines[0];
+  EXPECT_FALSE(std::filesystem::exists(s.statePath())) << "a failed run left a state dump";
+}
+
+INSTANTIATE_TEST_SUITE_P(Sim, ScriptErrors, ::testing::ValuesIn(kCases),
+                         [](const auto& c) { return std::string(c.param.name); });
+
+TEST(ScriptTimeouts, AConditionAlreadyMetRunsNoFrame) {
+  Scenario s(demoLevels());
+  const auto run = s.sim("until active Lamp 0.01\nuntil inactive Nothing 0.01\n");
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(s.state()["frame"], 1);
+}
+
+TEST(ScriptTimeouts, AnUntilGivesUpAfterItsTimeoutInFrames) {
+  Scenario s(demoLevels());
+  const auto early = s.dir() / "t.json";
+  // 0.5 s of frames: 30 after the first one, then the error.
+  const auto run = s.sim("until active NoSuchObject 0.5\n");
+  EXPECT_NE(run.err.find("within 0.5 s"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("time 0.5"), std::string::npos) << run.err;
+}
+
+}  // namespace
+}  // namespace axle::test
