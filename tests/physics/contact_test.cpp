@@ -180,20 +180,28 @@ TEST_F(ContactTest, PairsEndingBecauseOneSideWentAwaySendExits) {
   }
 }
 
-TEST_F(ContactTest, ReenabledColliderEntersAgain) {
-  SceneObject* zone = nullptr;
-  load([&](World& w) {
-    zone = &box(w, "zone", {}, {2, 2, 2}, true);
-    car(w, {});
-  });
-  steps(2);
-  zone->setActive(false);
-  steps(2);
-  zone->setActive(true);
-  steps(2);
-  EXPECT_EQ(linesOf("car:trigger"),
-            (ContactLog{"car:triggerEnter:zone", "car:triggerStay:zone", "car:triggerExit:zone",
-                        "car:triggerEnter:zone", "car:triggerStay:zone"}));
+TEST_F(ContactTest, ReactivatedColliderEntersAgain) {
+  // Either side of the pair goes away for a while: the static zone or the car's own sensor.
+  for (const char* toggled : {"zone", "sensor"}) {
+    SCOPED_TRACE(toggled);
+    log.clear();
+    load([&](World& w) {
+      box(w, "zone", {}, {2, 2, 2}, true);
+      SceneObject& o = w.createObject("car");
+      body(o).useGravity = false;
+      spy(o, "car");
+      box(w, "sensor", {}, {1, 1, 1}, true, &o);
+    });
+    steps(2);
+    ASSERT_EQ(count("car:triggerEnter:zone"), 1);
+    SceneObject* target = engine.world().findPath(toggled == std::string("zone") ? "zone" : "car/sensor");
+    log.clear();
+    target->setActive(false);
+    steps(2);
+    target->setActive(true);
+    steps(2);
+    EXPECT_EQ(log, (ContactLog{"car:triggerExit:zone", "car:triggerEnter:zone", "car:triggerStay:zone"}));
+  }
 }
 
 TEST_F(ContactTest, EventsComeInSceneOrderExitsFirstWhateverTheMemoryOrder) {

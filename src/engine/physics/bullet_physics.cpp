@@ -176,6 +176,7 @@ void BulletPhysics::dropCollider(ColliderRecord& record) {
 }
 
 void BulletPhysics::dropBody(BodyRecord& body) {
+  if (body.inWorld) bullet_->world().removeRigidBody(body.body.get());
   for (ColliderRecord* r : body.colliders) {
     setInWorld(*r, false);
     r->object.reset();
@@ -184,7 +185,6 @@ void BulletPhysics::dropBody(BodyRecord& body) {
   }
   emptyCompound(body);
   for (ColliderRecord* r : body.colliders) r->btShape.reset();
-  if (body.inWorld) bullet_->world().removeRigidBody(body.body.get());
   structureDirty_ = true;  // surviving colliders become static
   bodyIndex_.erase(body.rb);
   eraseRecord(bodies_, body);
@@ -269,7 +269,7 @@ void BulletPhysics::syncChildren(BodyRecord& body, bool force) {
     if (!want) continue;
     const ColliderShape shape = c.shape();
     const std::uint64_t stamp = chainStamp(c.object(), &top);
-    const bool placed = c.isTrigger ? r->object != nullptr : r->childIndex >= 0;
+    const bool placed = c.isTrigger ? r->inWorld : r->childIndex >= 0;
     if (!force && placed && stamp == r->stamp && shape == r->shape && c.center == r->center &&
         c.isTrigger == r->trigger)
       continue;
