@@ -139,7 +139,8 @@ class PrefabTest : public LevelsFolder {
         "children": [
           {"prefab": "prefabs/wheel.json", "name": "left", "position": [-1, 0, 0]},
           {"prefab": "prefabs/wheel.json", "name": "right", "position": [1, 0, 0],
-           "overrides": {"": {"components": {"Probe": {"speed": 2}}}, "hub": {"name": "axle"}}},
+           "overrides": {"": {"components": {"Probe": {"speed": 2, "gauges": ["~/left/hub"]}}},
+                         "hub": {"name": "axle"}}},
           {"name": "body", "components": [{"type": "MeshRenderer"}]}]}})");
   }
 };
@@ -192,6 +193,9 @@ TEST_F(PrefabTest, NestedInstancesResolveTildeToTheirOwnRootAndTakeOverrides) {
     const SceneObject* right = car->findChild("right");
     EXPECT_EQ(right->getComponent<Probe>()->target, right->findChild("axle"));
     EXPECT_EQ(right->getComponent<Probe>()->speed, 2.0f);
+    EXPECT_EQ(right->getComponent<Probe>()->gauges,
+              std::vector<Gauge*>{left->findChild("hub")->getComponent<Gauge>()})
+        << "\"~\" in the car's override of a wheel starts at the car";
     EXPECT_EQ(left->getComponent<Probe>()->speed, 1.0f);
     EXPECT_EQ(left->transform().localPosition(), (Vec3{-1, 0, 0}));
     EXPECT_EQ(plain.getComponent<Probe>()->targets[1], plain.findChild("right/axle"));

@@ -83,7 +83,10 @@ void SceneBuilder::bindButtons() const {
 }
 
 void SceneBuilder::checkAnimators() const {
-  for (const auto& [animator, spec] : animators_) {
+  for (const auto& made : animators_) {
+    // Plain names, not structured bindings: lambdas below capture them.
+    const Animator* animator = made.component;
+    const ComponentSpec* spec = made.spec;
     const auto& states = animator->states;
     if (!animator->defaultState.empty() &&
         std::none_of(states.begin(), states.end(),

@@ -194,7 +194,9 @@ void SceneExpander::applyOverride(ObjectSpec& node, const Json& v, const Origin&
   const Json& components = v["components"];
   const Origin componentsAt = at.at("components");
   requireObject(components, componentsAt, "an object of component overrides by type");
-  for (const auto& [type, fields] : components.items()) {
+  for (const auto& entry : components.items()) {
+    const std::string& type = entry.key();  // captured below, so not a structured binding
+    const Json& fields = entry.value();
     const Origin where = componentsAt.at(type);
     auto it = std::find_if(node.components.begin(), node.components.end(),
                            [&](const ComponentSpec& c) { return c.type == type; });
