@@ -58,7 +58,7 @@ void AdOverlay::draw(ImDrawList& list, ImFont* font, const CanvasLayout& layout,
   if (!screen_) return;
   AdView ad;
   if (screen_->fullScreenAd(ad)) {
-    box(list, layout, {0, 0, kCanvasWidth, kCanvasHeight}, IM_COL32(20, 24, 40, 250));
+    box(list, layout, {0, 0, kCanvasWidth, kCanvasHeight}, IM_COL32(20, 24, 40, 255));
     centredText(list, font, layout, {540, 860}, 96, ad.rewarded ? "Rewarded ad" : "Ad");
     char line[48];
     countdownText(ad, now, line, sizeof line);

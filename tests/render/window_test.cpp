@@ -12,6 +12,7 @@
 
 #include "app/play_command.h"
 #include "engine/engine.h"
+#include "engine/sdk/local_ad_network.h"
 #include "platform/camera.h"
 #include "platform/mesh_renderer.h"
 #include "platform/particle_effect.h"
@@ -19,6 +20,7 @@
 #include "platform/ui_image.h"
 #include "platform/ui_text.h"
 #include "render/game_window.h"
+#include "render/local_ad_screen.h"
 #include "render/scene_renderer.h"
 #include "render/window_loop.h"
 #include "support/code_scenes.h"
@@ -311,6 +313,104 @@ TEST_F(WindowUnderXvfb, ClickThroughTheWindowSystemRunsTheButtonsOperation) {
   const fs::path out = dir / "click.txt";
   run("InXvfbClick.ClickOnButton", out);
   EXPECT_EQ(readAll(out), "1\n");
+}
+
+// Ads through the local ad network: the rewarded overlay, closed early (no reward) and after
+// its countdown (the reward), by clicks through the X server on its close button; then the
+// banner strip.
+class InXvfbAds : public InXvfbScene {
+ protected:
+  void build(World& w) override {
+    auto& cam = w.createObject("Main Camera");
+    cam.setTag("MainCamera");
+    cam.addComponent<Camera>();
+  }
+  void frames(GameWindow& window, int n) {
+    for (int i = 0; i < n; ++i) {
+      window.beginFrame(engine);
+      engine.runFrame(1.0f / 60);
+      window.draw(engine, 1.0f / 60, 0);
+      window.present();
+    }
+  }
+  // The close button's centre (970, 130) on the canvas, in the half-size window.
+  static constexpr double kCloseX = 485, kCloseY = 65;
+};
+
+TEST_F(InXvfbAds, RewardedAndBanner) {
+  GameWindow window;
+  std::string error;
+  ASSERT_TRUE(window.open(WindowOptions{}, error)) << error;
+  LocalAdTiming timing;
+  timing.loadLatency = 0.1f;
+  timing.adSeconds = 1.0f;
+  timing.autoClose = false;
+  LocalAdNetwork ads(engine, AdMode{}, timing);
+  const AdConfig config = LocalAdNetwork::developmentConfig();
+  ads.setSdkKey(config.sdkKey);
+  ads.initialize();
+  int rewards = 0, hidden = 0;
+  AdCallbacks callbacks;
+  callbacks.rewardReceived = [&](const std::string&) { ++rewards; };
+  callbacks.hidden = [&](const std::string&) { ++hidden; };
+  ads.setRewardedCallbacks(callbacks);
+  LocalAdScreen screen(ads);
+  window.setAdScreen(&screen);
+  engine.setPointerSource(&window.pointer());
+  frames(window, 2);
+
+  auto showRewarded = [&] {
+    ads.loadRewarded(config.rewardedUnit);
+    for (int i = 0; i < 60 && !ads.isRewardedReady(config.rewardedUnit); ++i) frames(window, 1);
+    ASSERT_TRUE(ads.isRewardedReady(config.rewardedUnit));
+    ads.showRewarded(config.rewardedUnit);
+    frames(window, 3);
+    ASSERT_TRUE(ads.showing().has_value());
+  };
+
+  showRewarded();
+  writePng(window.capture(), outPath, error);  // the overlay, mid-countdown
+  ASSERT_TRUE(test::sendLeftClick(window.handle(), kCloseX, kCloseY));
+  frames(window, 5);
+  EXPECT_FALSE(ads.showing().has_value());
+  EXPECT_EQ(hidden, 1);
+  EXPECT_EQ(rewards, 0);  // closed before the end
+
+  showRewarded();
+  frames(window, 70);  // past the second of the countdown
+  ASSERT_TRUE(test::sendLeftClick(window.handle(), kCloseX, kCloseY));
+  frames(window, 5);
+  EXPECT_EQ(hidden, 2);
+  EXPECT_EQ(rewards, 1);
+
+  ads.createBanner(config.bannerUnit, BannerPosition::BottomCenter);
+  ads.showBanner(config.bannerUnit);
+  for (int i = 0; i < 60 && !ads.bannerVisible(); ++i) frames(window, 1);
+  ASSERT_TRUE(ads.bannerVisible());
+  frames(window, 1);
+  writePng(window.capture(), outPath + ".banner.png", error);
+  window.setAdScreen(nullptr);
+  engine.setPointerSource(nullptr);
+  ASSERT_FALSE(HasFailure());
+  std::ofstream(outPath + ".done") << "ok";
+}
+
+TEST_F(WindowUnderXvfb, AdOverlayCountsDownClosesAndGrantsOnlyWhenWatched) {
+  const fs::path shot = dir / "ad.png";
+  run("InXvfbAds.RewardedAndBanner", shot);
+  ASSERT_TRUE(fs::exists(dir / "ad.png.done")) << readAll(shot.string() + ".log");
+  Png ad(shot);
+  ASSERT_TRUE(ad.loaded());
+  // The overlay covers the canvas; the close button sits top right.
+  EXPECT_GT(ad.count(0, 0, 540, 960, [](Rgb p) { return near(p, {20, 24, 40}, 3); }), 540 * 960 * 3 / 4);
+  EXPECT_TRUE(near(ad.at(460, 40), {90, 90, 100}, 3));
+
+  Png banner(dir / "ad.png.banner.png");
+  ASSERT_TRUE(banner.loaded());
+  // A dark strip along the bottom 84 rows (168 canvas pixels), the sky above it.
+  EXPECT_TRUE(near(banner.at(10, 950), {40, 40, 40}, 2));
+  EXPECT_TRUE(near(banner.at(10, 880), {40, 40, 40}, 2));
+  EXPECT_FALSE(near(banner.at(10, 870), {40, 40, 40}, 10));
 }
 
 // `axle play` on the real levels: two seconds of level 1's start screen.
