@@ -176,6 +176,7 @@ TEST_F(InXvfbScreenshot, Screenshot) {
   GameWindow window;
   std::string error;
   ASSERT_TRUE(window.open(WindowOptions{}, error)) << error;
+  window.debugOverlay().toggle();  // what F3 does
   LoopOptions options;
   options.seconds = 2;
   options.screenshot = outPath;
@@ -250,6 +251,9 @@ TEST_F(WindowUnderXvfb, ScreenshotShowsTheSceneAndTheUi) {
   const int dark = png.count(120, 760, 420, 860, [](Rgb p) { return near(p, {13, 13, 51}, 2); });
   EXPECT_GT(white, 300);
   EXPECT_GT(dark, 300 * 100 / 2);
+  // The debug overlay's yellow line in the top-left corner.
+  EXPECT_GT(png.count(0, 0, 540, 30, [](Rgb p) { return p.r > 200 && p.g > 200 && p.b < 160 && p.b > 60; }),
+            100);
 }
 
 // A click through the X server: GLFW's callback, the mouse pointer, the tap on the button
