@@ -10,11 +10,13 @@ namespace {
 constexpr float kPlaneThickness = 0.01f;
 }
 
-ColliderShape colliderShapeFor(const std::string& shapeName, Vec3 size) {
-  if (shapeName == "sphere") return {ShapeKind::Sphere, size};
-  if (shapeName == "capsule") return {ShapeKind::Capsule, size};
-  if (shapeName == "cylinder") return {ShapeKind::Cylinder, size};
-  if (shapeName == "plane") return {ShapeKind::Box, {size.x, kPlaneThickness, size.z}};
+// Physics asks every step; the names differ in length, so most tests are one size compare.
+ColliderShape colliderShapeFor(std::string_view shapeName, Vec3 size) {
+  using namespace std::string_view_literals;
+  if (shapeName == "sphere"sv) return {ShapeKind::Sphere, size};
+  if (shapeName == "capsule"sv) return {ShapeKind::Capsule, size};
+  if (shapeName == "cylinder"sv) return {ShapeKind::Cylinder, size};
+  if (shapeName == "plane"sv) return {ShapeKind::Box, {size.x, kPlaneThickness, size.z}};
   return {ShapeKind::Box, size};
 }
 

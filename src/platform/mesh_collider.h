@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "platform/collider.h"
 
@@ -30,6 +31,6 @@ class MeshCollider : public Collider {
 
 // The collision shape of a renderer's shape name ("box", "sphere", "capsule", "cylinder",
 // "plane", "mesh"; anything else collides as a box) at the given size.
-ColliderShape colliderShapeFor(const std::string& shapeName, Vec3 size);
+ColliderShape colliderShapeFor(std::string_view shapeName, Vec3 size);
 
 }  // namespace axle

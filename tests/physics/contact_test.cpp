@@ -227,6 +227,24 @@ TEST_F(ContactTest, EventsComeInSceneOrderExitsFirstWhateverTheMemoryOrder) {
                              "car:triggerEnter:c"}));
 }
 
+TEST_F(ContactTest, BodySwitchedToKinematicLeavesTheGroundButStaysInItsTrigger) {
+  RigidBody* rb = nullptr;
+  load([&](World& w) {
+    ground(w);
+    box(w, "zone", {0, 0.5f, 0}, {3, 1, 3}, true);
+    SceneObject& o = box(w, "car", {0, 0.5f, 0}, {1, 1, 1});
+    rb = &body(o);
+    spy(o, "car");
+  });
+  simulate(0.5f);
+  ASSERT_EQ(count("car:collisionEnter:ground"), 1);
+  log.clear();
+  rb->setKinematic(true);
+  steps(3);
+  EXPECT_EQ(log, (ContactLog{"car:collisionExit:ground", "car:triggerStay:zone", "car:triggerStay:zone",
+                             "car:triggerStay:zone"}));
+}
+
 TEST_F(ContactTest, KinematicBodyMovedByGameCodeStillSensesTriggers) {
   RigidBody* rb = nullptr;
   load([&](World& w) {
