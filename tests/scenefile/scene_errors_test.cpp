@@ -17,6 +17,9 @@ struct BrokenCase {
   const char* what;                          // what was expected or is wrong
 };
 
+// Failure output names the case rather than dumping its bytes.
+void PrintTo(const BrokenCase& c, std::ostream* out) { *out << c.label; }
+
 // A scene whose first object carries one Probe with these fields.
 std::string probeScene(const std::string& fields) {
   return R"({"objects": [{"name": "a", "components": [{"type": "Probe", "fields": )" + fields + "}]}]}";
