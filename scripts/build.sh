@@ -12,5 +12,9 @@ while [ $# -gt 0 ] && [ "$1" != "--" ]; do
 done
 [ $# -gt 0 ] && shift
 
+# AXLE_JOBS limits the parallel jobs (default: ninja's own choice).
+parallel=()
+[ -n "${AXLE_JOBS:-}" ] && parallel=(--parallel "$AXLE_JOBS")
+
 cmake -S "$root" -B "$dir" -G Ninja "${options[@]}"
-cmake --build "$dir" -- "$@"
+cmake --build "$dir" "${parallel[@]}" -- "$@"

@@ -6,7 +6,7 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${AXLE_BUILD_DIR:-$root/build}"
 asan="${AXLE_ASAN_BUILD_DIR:-$root/build-asan}"
-jobs="$(nproc)"
+jobs="${AXLE_JOBS:-$(nproc)}"
 
 "$root/scripts/install-deps.sh"
 
