@@ -14,8 +14,11 @@ namespace {
 bool catchesTaps(const UiElement& element) {
   if (auto* image = dynamic_cast<const UiImage*>(&element)) return image->color.a > 0;
   if (auto* slider = dynamic_cast<const UiSlider*>(&element)) return slider->color.a > 0;
-  if (dynamic_cast<const UiText*>(&element)) return false;
-  return dynamic_cast<const UiButton*>(&element) != nullptr;
+  if (auto* button = dynamic_cast<const UiButton*>(&element))
+    // An enabled button is a tap area even when its own colour is clear (the usual button over
+    // an image); a disabled one only where its disabled look shows.
+    return button->enabled() || button->disabledColor.a > 0;
+  return false;  // texts
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 // Taps on UI buttons. The element drawn on top at the tapped point takes the tap, as on a
-// phone: a button (or an image or text inside a button) presses that button; an image or
-// slider covering a button shields it. Texts outside buttons and fully transparent elements
-// let taps through. A disabled button takes the tap and does nothing.
+// phone: a button (or an image or slider inside a button) presses that button; an image or
+// slider covering a button shields it. Texts, images and sliders with colour alpha 0, and
+// disabled buttons whose disabled look is clear, let taps through. An enabled button takes
+// taps also when its own colour is clear (a clear button over an image is the usual make-up);
+// a visibly disabled one takes the tap and does nothing.
 //
 // The window presses the button when the pointer goes down on it, between frames, through
 // UiButton::press() - the same call a session script's `press` makes. The raw pointer the

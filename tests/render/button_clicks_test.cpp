@@ -130,6 +130,24 @@ std::vector<TapCase> tapCases() {
        },
        kCentre,
        {}},
+      {"clear_enabled_button_over_its_image",
+       [](World& w, Presses& log) {
+         auto& start = w.createObject("start");
+         addImage(start, {400, 200}, 1);
+         addButton(start, log).color = {0, 0, 0, 0};
+       },
+       kCentre,
+       {"start"}},
+      {"clear_disabled_button_is_not_there",
+       [](World& w, Presses& log) {
+         addButton(w.createObject("start"), log);
+         auto& lose = addButton(w.createObject("lose"), log);
+         lose.size = kFullCanvas;
+         lose.color = lose.disabledColor = {0, 0, 0, 0};
+         lose.setEnabled(false);
+       },
+       kCentre,
+       {"start"}},
       {"button_placed_inside_its_panel",
        [](World& w, Presses& log) {
          auto& panel = w.createObject("panel");

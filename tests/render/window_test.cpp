@@ -10,6 +10,7 @@
 #include <fstream>
 #include <string>
 
+#include "app/game_session.h"
 #include "app/play_command.h"
 #include "engine/engine.h"
 #include "engine/sdk/local_ad_network.h"
@@ -440,6 +441,46 @@ TEST_F(WindowUnderXvfb, PlayShowsTheLevelAndItsStartScreen) {
   EXPECT_GT(png.count(0, 300, 540, 700, [&](Rgb p) { return !near(p, sky, 12); }), 540 * 400 / 4);
   // The start button's green, as the HUD prefab paints it (0.2, 0.78, 0.35), under the dimming panel or not.
   EXPECT_GT(png.count(0, 600, 540, 800, [](Rgb p) { return p.g > p.r + 60 && p.g > p.b + 40; }), 2000);
+}
+
+// The real level 1 in the window: a click on its START button starts the race (the start
+// screen goes away), through the same path as above.
+TEST_F(InXvfb, StartLevelOne) {
+  GameSession session;
+  SessionOptions options;
+  options.levelsDir = fs::path(AXLE_SOURCE_DIR) / "levels";
+  options.dataDir = fs::path(outPath).parent_path() / "data";
+  options.headless = false;
+  std::string error;
+  ASSERT_TRUE(session.open(options, error)) << error;
+  Engine& engine = session.engine();
+  GameWindow window;
+  ASSERT_TRUE(window.open(WindowOptions{}, error)) << error;
+  engine.setPointerSource(&window.pointer());
+  auto frames = [&](int n) {
+    for (int i = 0; i < n; ++i) {
+      window.beginFrame(engine);
+      engine.runFrame(1.0f / 60);
+      window.draw(engine, 1.0f / 60, 0);
+      window.present();
+    }
+  };
+  frames(10);
+  ASSERT_NE(engine.find("start"), nullptr) << "the start screen shows";
+  // START is centred at (540, 1421) on the canvas: (270, 710) in the half-size window.
+  ASSERT_TRUE(test::sendLeftClick(window.handle(), 270, 710));
+  frames(10);
+  EXPECT_EQ(engine.find("start"), nullptr) << "the start screen is gone";
+  engine.setPointerSource(nullptr);
+  session.shutdown();
+  ASSERT_FALSE(HasFailure());
+  std::ofstream(outPath) << "started\n";
+}
+
+TEST_F(WindowUnderXvfb, ClickOnStartOfTheRealLevelStartsTheRace) {
+  const fs::path out = dir / "start.txt";
+  run("InXvfb.StartLevelOne", out);
+  EXPECT_EQ(readAll(out), "started\n");
 }
 
 }  // namespace
