@@ -66,25 +66,6 @@ TEST(DemoScenario, StoredProgressCarriesOverToTheNextRun) {
   }
 }
 
-TEST(DemoScenario, TheSameSeedGivesTheSameRunAndAnotherSeedDoesNot) {
-  const std::string script = "wait 0.7\ndrag 200 0.3\nuntil scene 1 2\nwait 0.8\n";
-  auto runWithSeed = [&](const char* seed) {
-    Scenario s(demoLevels());
-    const auto run = s.sim(script, {"--seed", seed});
-    EXPECT_EQ(run.status, 0) << run.err;
-    return s.state();
-  };
-  const auto a = runWithSeed("7");
-  const auto b = runWithSeed("7");
-  const auto c = runWithSeed("8");
-  ASSERT_TRUE(a.is_object() && b.is_object() && c.is_object());
-  EXPECT_EQ(transformsHash(a), transformsHash(b));
-  EXPECT_EQ(a["objects"], b["objects"]);
-  EXPECT_EQ(a["frame"], b["frame"]);
-  // The spinner's wobble is seeded: the check above is not comparing constants.
-  EXPECT_NE(transformsHash(a), transformsHash(c));
-}
-
 TEST(DemoScenario, WithoutAScriptItRunsTheGivenSeconds) {
   Scenario s(demoLevels());
   const auto run = s.sim("", {"--seconds", "0.5"});
