@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <stb_image.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -49,13 +50,16 @@ bool onPath(const char* program) {
 // Runs one InXvfb test (Suite.Name) of this program under Xvfb; returns its exit status.
 int runInXvfb(const std::string& test, const fs::path& out) {
   const std::string self = fs::read_symlink("/proc/self/exe").string();
+  // Tests run in parallel: start looking for a free X display at a number of our own.
+  const int firstServer = 100 + static_cast<int>(::getpid() % 20000);
   const char* asan = std::getenv("ASAN_OPTIONS");
   // Mesa's driver leaks a little at exit; that is not ours to report.
   const std::string asanOptions =
       std::string(asan ? asan : "") + (asan && *asan ? ":" : "") + "detect_leaks=0";
   const std::string command = std::string(kOutEnv) + "='" + out.string() + "' ASAN_OPTIONS='" + asanOptions +
-                              "' xvfb-run -a -s '-screen 0 1280x720x24' '" + self +
-                              "' --gtest_filter=" + test + " > '" + out.string() + ".log' 2>&1";
+                              "' xvfb-run -a -n " + std::to_string(firstServer) +
+                              " -s '-screen 0 1280x720x24' '" + self + "' --gtest_filter=" + test + " > '" +
+                              out.string() + ".log' 2>&1";
   const int status = std::system(command.c_str());
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
