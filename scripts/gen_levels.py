@@ -298,9 +298,20 @@ def track(index):
     return obj("track", children=[ground(i) for i in range(8 + 2 * (index // 5))])
 
 
+def ads():
+    """The ad start-up and the three placements, one root each: the placements keep their own
+    object across scene loads and a later copy removes its object, so they must not share one."""
+    return [
+        obj("ads", [comp("initializeAds")]),
+        obj("banner", [comp("BannerManager")]),
+        obj("interstitial", [comp("InterstitialManager")]),
+        obj("rewarded", [comp("RewardManager")]),
+    ]
+
+
 def level(index):
     return {
-        "objects": [
+        "objects": ads() + [
             {"prefab": "prefabs/main_camera.json"},
             {"prefab": "prefabs/main_car.json"},
             track(index),

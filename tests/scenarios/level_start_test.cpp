@@ -60,7 +60,8 @@ TEST_F(LevelStartScenario, FirstLaunchShowsLevelOneAndTwentyGemsAndWritesNoKey) 
   EXPECT_EQ(raceFlags(state)["target"], "MainCar/car0/eyetarget");
   const nlohmann::json stored = s.settings();
   EXPECT_TRUE(stored.is_null() || stored.empty()) << stored.dump();
-  EXPECT_TRUE(s.events().empty());
+  // Only the ad placements report before the start button (the banner's load).
+  for (const nlohmann::json& e : s.events()) EXPECT_EQ(e["event"], "video_ads_watch") << e.dump();
 }
 
 TEST_F(LevelStartScenario, TheExtraWheelOfferFollowsTheStoredLevel) {
