@@ -113,8 +113,8 @@ void GameSession::wire(const SessionOptions& options) {
   e.addEndOfFrameTask([store = store_.get()] { store->flush(); });
 }
 
-nlohmann::json GameSession::dump() {
-  nlohmann::json state = dumpState(*engine_);
+nlohmann::ordered_json GameSession::dump() {
+  nlohmann::ordered_json state = dumpState(*engine_);
   state["services"] = servicesRecord(ads_.get(), social_.get(), haptics_.get());
   return state;
 }

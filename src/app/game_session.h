@@ -65,7 +65,7 @@ class GameSession {
   const std::filesystem::path& dataDir() const { return dataDir_; }
 
   // The state dump with the stand-ins' records under "services".
-  nlohmann::json dump();
+  nlohmann::ordered_json dump();
   // The final flush of the store. False when it could not be written (already reported).
   bool shutdown();
 

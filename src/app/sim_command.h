@@ -25,6 +25,6 @@ struct SimOptions {
 int runSim(const SimOptions& options);
 
 // Writes `json` to `file` as one JSON text; false with a one-line error.
-bool writeJsonFile(const std::filesystem::path& file, const nlohmann::json& json, std::string& error);
+bool writeJsonFile(const std::filesystem::path& file, const nlohmann::ordered_json& json, std::string& error);
 
 }  // namespace axle

@@ -1,5 +1,6 @@
-// The objects the game can reach: the loaded scene's roots followed by the roots kept across
-// scene loads, in that order ("scene order" is depth first, in file order, over these roots).
+// The objects the game can reach: the roots kept across scene loads (in the order they were
+// kept), then the loaded scene's roots in file order. "Scene order" is depth first over these
+// roots, each object's children in file order.
 #pragma once
 
 #include <memory>

@@ -167,7 +167,8 @@ TEST_F(StateDumpTest, DumpedFieldsLoadBackToTheSameValues) {
   for (const auto& c : world.roots()[0]->components()) {
     FieldWriter writer;
     c->describe(writer);
-    components.push_back({{"type", std::string(c->typeName())}, {"fields", writer.result()}});
+    components.push_back(
+        {{"type", std::string(c->typeName())}, {"fields", Json::parse(writer.result().dump())}});
   }
   Json scene = {
       {"objects", {{{"name", "o"}, {"children", {{{"name", "lid"}}}}, {"components", components}}}}};
@@ -179,7 +180,7 @@ TEST_F(StateDumpTest, DumpedFieldsLoadBackToTheSameValues) {
   for (std::size_t i = 0; i < components.size(); ++i) {
     FieldWriter writer;
     again.roots()[0]->components()[i]->describe(writer);
-    EXPECT_EQ(writer.result(), components[i]["fields"]) << components[i]["type"];
+    EXPECT_EQ(Json::parse(writer.result().dump()), components[i]["fields"]) << components[i]["type"];
   }
 }
 

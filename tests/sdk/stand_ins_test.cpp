@@ -25,7 +25,7 @@ TEST(LocalSocialNetwork, InitialisesAndCompletesThroughTheQueue) {
   EXPECT_EQ(done, 0);
   engine.runFrame();
   EXPECT_EQ(done, 1);
-  EXPECT_EQ(social.record(),
+  EXPECT_EQ(nlohmann::json::parse(social.record().dump()),
             (nlohmann::json{{"initialized", true}, {"initialize_calls", 1}, {"activations", 1}}));
 }
 
@@ -46,7 +46,7 @@ TEST(LocalHaptics, CountsEveryCallAndKeepsTheLatestInOrder) {
   EXPECT_EQ(recent.back().type, HapticCall::Type::StopAll);
   EXPECT_EQ(recent.front().kind, HapticKind::RigidImpact);
 
-  const nlohmann::json r = h.record();
+  const nlohmann::json r = nlohmann::json::parse(h.record().dump());
   EXPECT_EQ(r["played"]["rigid_impact"], 40);
   EXPECT_EQ(r["played"]["light_impact"], 1);
   EXPECT_EQ(r["recent"].back(), (nlohmann::json{{"call", "stop_all"}}));
@@ -57,7 +57,7 @@ TEST(LocalHaptics, RecentListsAFewCallsAsGiven) {
   h.playContinuous(0.5f, 0.25f, 2.0f);
   h.play(HapticKind::Success);
   EXPECT_EQ(
-      h.record()["recent"],
+      nlohmann::json::parse(h.record()["recent"].dump()),
       (nlohmann::json{{{"call", "continuous"}, {"intensity", 0.5}, {"sharpness", 0.25}, {"duration", 2.0}},
                       {{"call", "play"}, {"kind", "success"}}}));
 }

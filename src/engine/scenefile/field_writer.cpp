@@ -7,7 +7,7 @@
 
 namespace axle {
 
-using Json = nlohmann::json;
+using Json = nlohmann::ordered_json;
 
 namespace {
 Json pathJson(const SceneObject* o) { return o ? Json(o->path()) : Json(nullptr); }

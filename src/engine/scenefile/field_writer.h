@@ -10,14 +10,14 @@
 namespace axle {
 
 // The shortest text that reads back as exactly `value`, as a JSON number.
-nlohmann::json floatJson(float value);
-nlohmann::json vec3Json(Vec3 v);
-nlohmann::json colorJson(Color c);
-nlohmann::json materialJson(const Material& m);
+nlohmann::ordered_json floatJson(float value);
+nlohmann::ordered_json vec3Json(Vec3 v);
+nlohmann::ordered_json colorJson(Color c);
+nlohmann::ordered_json materialJson(const Material& m);
 
 class FieldWriter final : public FieldVisitor {
  public:
-  const nlohmann::json& result() const { return out_; }
+  const nlohmann::ordered_json& result() const { return out_; }
 
   using FieldVisitor::field;
   void field(std::string_view name, bool& value) override;
@@ -38,9 +38,9 @@ class FieldWriter final : public FieldVisitor {
   void componentList(std::string_view name, std::vector<Component*>& refs, ComponentKind kind) override;
 
  private:
-  nlohmann::json& slot(std::string_view name) { return out_[std::string(name)]; }
+  nlohmann::ordered_json& slot(std::string_view name) { return out_[std::string(name)]; }
 
-  nlohmann::json out_ = nlohmann::json::object();
+  nlohmann::ordered_json out_ = nlohmann::ordered_json::object();
 };
 
 }  // namespace axle

@@ -13,7 +13,7 @@
 
 namespace axle {
 
-using Json = nlohmann::json;
+using Json = nlohmann::ordered_json;
 
 namespace {
 // What a built-in shows, beside its editor fields.

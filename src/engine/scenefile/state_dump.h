@@ -16,8 +16,8 @@ class Component;
 class Engine;
 class SceneObject;
 
-nlohmann::json dumpState(Engine& engine);
-nlohmann::json dumpObject(const SceneObject& object);
-nlohmann::json dumpComponent(Component& component);
+nlohmann::ordered_json dumpState(Engine& engine);
+nlohmann::ordered_json dumpObject(const SceneObject& object);
+nlohmann::ordered_json dumpComponent(Component& component);
 
 }  // namespace axle

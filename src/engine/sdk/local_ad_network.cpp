@@ -234,8 +234,8 @@ struct LocalAdNetwork::Core : std::enable_shared_from_this<Core> {
 
   bool isBanner(std::string_view unit) const { return banner.created && banner.unit == unit; }
 
-  nlohmann::json record() const {
-    nlohmann::json shownList = nlohmann::json::array();
+  nlohmann::ordered_json record() const {
+    nlohmann::ordered_json shownList = nlohmann::ordered_json::array();
     for (const Shown& s : shown)
       shownList.push_back({{"format", formatName(s.format)}, {"unit", s.unit}, {"result", s.result}});
     return {
@@ -311,7 +311,7 @@ bool LocalAdNetwork::bannerVisible() const {
   return core_->banner.created && core_->banner.loaded && core_->banner.visible;
 }
 
-nlohmann::json LocalAdNetwork::record() const {
+nlohmann::ordered_json LocalAdNetwork::record() const {
   std::lock_guard lock(core_->mutex);
   return core_->record();
 }

@@ -95,7 +95,7 @@ class LocalAdNetwork final : public AdNetwork {
   bool bannerVisible() const;
 
   // For the state dump's "services": initialisation, banner, loads asked for, ads shown.
-  nlohmann::json record() const;
+  nlohmann::ordered_json record() const;
 
   // AdNetwork
   void setSdkKey(std::string_view key) override;

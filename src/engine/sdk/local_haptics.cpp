@@ -12,7 +12,7 @@ constexpr std::array<const char*, 5> kKindNames{"none", "light_impact", "soft_im
 
 const char* kindName(HapticKind k) { return kKindNames[static_cast<std::size_t>(k)]; }
 
-nlohmann::json callJson(const HapticCall& c) {
+nlohmann::ordered_json callJson(const HapticCall& c) {
   switch (c.type) {
     case HapticCall::Type::Play:
       return {{"call", "play"}, {"kind", kindName(c.kind)}};
@@ -53,10 +53,10 @@ std::vector<HapticCall> LocalHaptics::recent() const {
   return out;
 }
 
-nlohmann::json LocalHaptics::record() const {
-  nlohmann::json played = nlohmann::json::object();
+nlohmann::ordered_json LocalHaptics::record() const {
+  nlohmann::ordered_json played = nlohmann::ordered_json::object();
   for (std::size_t k = 0; k < kKindNames.size(); ++k) played[kKindNames[k]] = played_[k];
-  nlohmann::json recentCalls = nlohmann::json::array();
+  nlohmann::ordered_json recentCalls = nlohmann::ordered_json::array();
   for (const HapticCall& c : recent()) recentCalls.push_back(callJson(c));
   return {{"played", std::move(played)},
           {"continuous", continuous_},

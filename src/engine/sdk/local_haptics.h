@@ -31,7 +31,7 @@ class LocalHaptics final : public Haptics {
   int stopAllCalls() const { return stopAll_; }
   // The latest calls, oldest first, at most kRecent.
   std::vector<HapticCall> recent() const;
-  nlohmann::json record() const;
+  nlohmann::ordered_json record() const;
 
  private:
   void remember(const HapticCall& call);

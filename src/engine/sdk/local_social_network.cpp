@@ -12,7 +12,7 @@ void LocalSocialNetwork::initialize(std::function<void()> onDone) {
   if (onDone) rt_.postToMainThread(std::move(onDone));
 }
 
-nlohmann::json LocalSocialNetwork::record() const {
+nlohmann::ordered_json LocalSocialNetwork::record() const {
   return {
       {"initialized", initialized_}, {"initialize_calls", initializeCalls_}, {"activations", activations_}};
 }

@@ -20,7 +20,7 @@ class LocalSocialNetwork final : public SocialNetwork {
 
   int initializeCalls() const { return initializeCalls_; }
   int activations() const { return activations_; }
-  nlohmann::json record() const;
+  nlohmann::ordered_json record() const;
 
  private:
   Runtime& rt_;

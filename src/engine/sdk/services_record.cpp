@@ -6,9 +6,9 @@
 
 namespace axle {
 
-nlohmann::json servicesRecord(const LocalAdNetwork* ads, const LocalSocialNetwork* social,
+nlohmann::ordered_json servicesRecord(const LocalAdNetwork* ads, const LocalSocialNetwork* social,
                               const LocalHaptics* haptics) {
-  nlohmann::json out = nlohmann::json::object();
+  nlohmann::ordered_json out = nlohmann::ordered_json::object();
   if (ads) out["ads"] = ads->record();
   if (social) out["social"] = social->record();
   if (haptics) out["haptics"] = haptics->record();

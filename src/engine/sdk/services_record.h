@@ -11,7 +11,7 @@ class LocalAdNetwork;
 class LocalHaptics;
 class LocalSocialNetwork;
 
-nlohmann::json servicesRecord(const LocalAdNetwork* ads, const LocalSocialNetwork* social,
+nlohmann::ordered_json servicesRecord(const LocalAdNetwork* ads, const LocalSocialNetwork* social,
                               const LocalHaptics* haptics);
 
 }  // namespace axle
