@@ -24,6 +24,7 @@
 #include "platform/camera.h"
 #include "platform/fields.h"
 #include "platform/mesh_renderer.h"
+#include "platform/null_field_visitor.h"
 #include "platform/particle_effect.h"
 #include "platform/ui_button.h"
 #include "platform/ui_image.h"
@@ -59,30 +60,15 @@ class RecordingAnalytics : public Analytics {
 
 // Sets one component-reference editor field by name, as the scene loader would; the way to
 // reach a private serialized field from a scene built in code.
-class ReferenceSetter : public FieldVisitor {
+class ReferenceSetter : public NullFieldVisitor {
  public:
   ReferenceSetter(std::string_view name, Component* value) : name_(name), value_(value) {}
-  void field(std::string_view, bool&) override {}
-  void field(std::string_view, int&) override {}
-  void field(std::string_view, float&) override {}
-  void field(std::string_view, std::string&) override {}
-  void field(std::string_view, Vec2&) override {}
-  void field(std::string_view, Vec3&) override {}
-  void field(std::string_view, Color&) override {}
-  void field(std::string_view, Material&) override {}
-  void field(std::string_view, std::vector<float>&) override {}
-  void field(std::string_view, std::vector<Vec3>&) override {}
-  void field(std::string_view, std::vector<Material>&) override {}
-  void field(std::string_view, SceneObject*&) override {}
-  void field(std::string_view, std::vector<SceneObject*>&) override {}
   void componentField(std::string_view name, Component*& ref, ComponentKind kind) override {
     if (name != name_) return;
     if (!kind.accepts(value_)) throw std::logic_error("wrong component type for " + std::string(name));
     ref = value_;
     found = true;
   }
-  void componentList(std::string_view, std::vector<Component*>&, ComponentKind) override {}
-  using FieldVisitor::field;
   bool found = false;
 
  private:
@@ -183,6 +169,19 @@ inline void buildLevelScene(World& w) {
   buildHud(w);
 }
 
+// Path look-ups into an engine's world that fail loudly.
+inline SceneObject& objectAt(Engine& engine, std::string_view path) {
+  SceneObject* o = engine.world().findPath(path);
+  if (!o) throw std::runtime_error("no object at " + std::string(path));
+  return *o;
+}
+template <class T>
+T& componentAt(Engine& engine, std::string_view path) {
+  T* c = objectAt(engine, path).getComponent<T>();
+  if (!c) throw std::runtime_error(std::string(path) + " has no " + std::string(T::kType));
+  return *c;
+}
+
 class LevelTest : public ::testing::Test {
  protected:
   LevelTest() {
@@ -206,16 +205,10 @@ class LevelTest : public ::testing::Test {
     engine.runFrame();
   }
 
-  SceneObject& at(std::string_view path) {
-    SceneObject* o = engine.world().findPath(path);
-    if (!o) throw std::runtime_error("no object at " + std::string(path));
-    return *o;
-  }
+  SceneObject& at(std::string_view path) { return objectAt(engine, path); }
   template <class T>
   T& get(std::string_view path) {
-    T* c = at(path).getComponent<T>();
-    if (!c) throw std::runtime_error(std::string(path) + " has no " + std::string(T::kType));
-    return *c;
+    return componentAt<T>(engine, path);
   }
   UIcheck& ui() { return get<UIcheck>("HUD"); }
   cameramovement& chase() { return get<cameramovement>("Main Camera"); }

@@ -5,36 +5,19 @@
 
 #include <filesystem>
 
-#include "car/car_components.h"
-#include "engine/physics/physics_components.h"
+#include "app/level_checks.h"
 #include "engine/scenefile/component_registry.h"
 #include "engine/scenefile/scene_library.h"
-#include "flow/flow_components.h"
 #include "flow/level_scene.h"
-#include "services/services_components.h"
-#include "skins/skins_components.h"
-#include "world/world_components.h"
 
 namespace axle::test {
 namespace {
 
 const std::filesystem::path kLevels = std::filesystem::path(AXLE_SOURCE_DIR) / "levels";
 
-ComponentRegistry gameRegistry() {
-  ComponentRegistry registry;
-  registry.registerBuiltins();
-  registerPhysicsComponents(registry);
-  registerFlowComponents(registry);
-  registerCarComponents(registry);
-  registerWorldComponents(registry);
-  registerSkinsComponents(registry);
-  registerServicesComponents(registry);
-  return registry;
-}
-
 class LevelFilesTest : public ::testing::Test {
  protected:
-  LevelFilesTest() : registry(gameRegistry()), library(registry) {
+  LevelFilesTest() : checks(registry), library(registry) {
     std::string error;
     if (!library.open(kLevels, error)) throw std::runtime_error(error);
     engine.setSceneProvider(&library);
@@ -46,16 +29,10 @@ class LevelFilesTest : public ::testing::Test {
     engine.runFrame();
     ASSERT_EQ(engine.loadError(), "");
   }
-  SceneObject& at(std::string_view path) {
-    SceneObject* o = engine.world().findPath(path);
-    if (!o) throw std::runtime_error("no object at " + std::string(path));
-    return *o;
-  }
+  SceneObject& at(std::string_view path) { return objectAt(engine, path); }
   template <class T>
   T& get(std::string_view path) {
-    T* c = at(path).getComponent<T>();
-    if (!c) throw std::runtime_error(std::string(path) + " has no " + std::string(T::kType));
-    return *c;
+    return componentAt<T>(engine, path);
   }
   std::vector<int> shownVariants() {
     std::vector<int> shown;
@@ -65,6 +42,7 @@ class LevelFilesTest : public ::testing::Test {
   }
 
   ComponentRegistry registry;
+  const LevelChecks checks;  // every component type and layout rule, as `axle` has them
   SceneLibrary library;
   MemorySettingsStore store;
   RecordingAnalytics analytics;
@@ -73,7 +51,7 @@ class LevelFilesTest : public ::testing::Test {
 
 TEST_F(LevelFilesTest, FiftyScenesPassEveryLayoutRule) {
   EXPECT_EQ(library.sceneCount(), 50);
-  EXPECT_EQ(library.validateAll(), std::vector<std::string>{});
+  EXPECT_EQ(checks.run(library), std::vector<std::string>{});
 }
 
 TEST_F(LevelFilesTest, FirstLaunchOnTheRealHud) {

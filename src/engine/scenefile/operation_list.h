@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/scenefile/null_field_visitor.h"
+#include "platform/null_field_visitor.h"
 
 namespace axle {
 

@@ -2,7 +2,7 @@
 // ComponentSpec, once every object of the scene exists.
 #pragma once
 
-#include "engine/scenefile/null_field_visitor.h"
+#include "platform/null_field_visitor.h"
 #include "engine/scenefile/object_lookup.h"
 #include "engine/scenefile/scene_spec.h"
 
