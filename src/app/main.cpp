@@ -5,9 +5,8 @@
 #include "app/levels_command.h"
 #include "app/sim_command.h"
 #include "app/store_command.h"
-#if __has_include("app/play_command.h")
+#ifdef AXLE_WINDOW
 #include "app/play_command.h"
-#define AXLE_HAS_PLAY 1
 #endif
 
 namespace {
@@ -36,7 +35,7 @@ int main(int argc, char** argv) {
   CLI::App app{"Axle: a casual 3D racing game on a small engine of its own"};
   app.require_subcommand(1);
 
-#ifdef AXLE_HAS_PLAY
+#ifdef AXLE_WINDOW
   axle::PlayOptions play;
   CLI::App* playCommand = app.add_subcommand("play", "Play the game in a window");
   addSessionOptions(*playCommand, play);
@@ -92,7 +91,7 @@ int main(int argc, char** argv) {
   sim.secondsGiven = simSeconds->count() > 0;
   if (sim.session.levelsDir.empty()) sim.session.levelsDir = defaultLevels();
   if (levelsDir.empty()) levelsDir = defaultLevels();
-#ifdef AXLE_HAS_PLAY
+#ifdef AXLE_WINDOW
   if (play.levelsDir.empty()) play.levelsDir = defaultLevels();
   if (playCommand->parsed()) return axle::runPlay(play);
 #endif
