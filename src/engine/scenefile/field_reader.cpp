@@ -9,65 +9,65 @@ constexpr std::string_view kObjectPath = "an object path or null";
 constexpr std::string_view kComponentPath = "a component path (\"path\" or \"path#Type\") or null";
 }  // namespace
 
-const FieldSpec* FieldReader::take(std::string_view name) {
+const FieldDecl* FieldReader::take(std::string_view name) {
   known_.push_back(name);
-  for (std::size_t i = 0; i < spec_.fields.size(); ++i)
-    if (spec_.fields[i].name == name) {
+  for (std::size_t i = 0; i < decl_.fields.size(); ++i)
+    if (decl_.fields[i].name == name) {
       used_[i] = true;
-      return &spec_.fields[i];
+      return &decl_.fields[i];
     }
   return nullptr;
 }
 
 void FieldReader::finish() const {
-  for (std::size_t i = 0; i < spec_.fields.size(); ++i) {
+  for (std::size_t i = 0; i < decl_.fields.size(); ++i) {
     if (used_[i]) continue;
     std::string list;
     for (std::string_view k : known_) list += (list.empty() ? "" : ", ") + std::string(k);
-    fail(spec_.fields[i].origin, "unknown field \"" + spec_.fields[i].name + "\" of " + spec_.type +
+    fail(decl_.fields[i].origin, "unknown field \"" + decl_.fields[i].name + "\" of " + decl_.type +
                                      " (fields: " + (list.empty() ? "none" : list) + ")");
   }
 }
 
 void FieldReader::field(std::string_view name, bool& value) {
-  if (const FieldSpec* f = take(name)) value = readBool(*f->value, f->origin);
+  if (const FieldDecl* f = take(name)) value = readBool(*f->value, f->origin);
 }
 void FieldReader::field(std::string_view name, int& value) {
-  if (const FieldSpec* f = take(name)) value = readInt(*f->value, f->origin);
+  if (const FieldDecl* f = take(name)) value = readInt(*f->value, f->origin);
 }
 void FieldReader::field(std::string_view name, float& value) {
-  if (const FieldSpec* f = take(name)) value = readFloat(*f->value, f->origin);
+  if (const FieldDecl* f = take(name)) value = readFloat(*f->value, f->origin);
 }
 void FieldReader::field(std::string_view name, std::string& value) {
-  if (const FieldSpec* f = take(name)) value = readString(*f->value, f->origin);
+  if (const FieldDecl* f = take(name)) value = readString(*f->value, f->origin);
 }
 void FieldReader::field(std::string_view name, Vec2& value) {
-  if (const FieldSpec* f = take(name)) value = readVec2(*f->value, f->origin);
+  if (const FieldDecl* f = take(name)) value = readVec2(*f->value, f->origin);
 }
 void FieldReader::field(std::string_view name, Vec3& value) {
-  if (const FieldSpec* f = take(name)) value = readVec3(*f->value, f->origin);
+  if (const FieldDecl* f = take(name)) value = readVec3(*f->value, f->origin);
 }
 void FieldReader::field(std::string_view name, Color& value) {
-  if (const FieldSpec* f = take(name)) value = readColor(*f->value, f->origin);
+  if (const FieldDecl* f = take(name)) value = readColor(*f->value, f->origin);
 }
 void FieldReader::field(std::string_view name, Material& value) {
-  if (const FieldSpec* f = take(name)) value = readMaterial(*f->value, f->origin);
+  if (const FieldDecl* f = take(name)) value = readMaterial(*f->value, f->origin);
 }
 void FieldReader::field(std::string_view name, std::vector<float>& value) {
-  if (const FieldSpec* f = take(name)) value = readFloatList(*f->value, f->origin);
+  if (const FieldDecl* f = take(name)) value = readFloatList(*f->value, f->origin);
 }
 void FieldReader::field(std::string_view name, std::vector<Vec3>& value) {
-  if (const FieldSpec* f = take(name)) value = readVec3List(*f->value, f->origin);
+  if (const FieldDecl* f = take(name)) value = readVec3List(*f->value, f->origin);
 }
 void FieldReader::field(std::string_view name, std::vector<Material>& value) {
-  if (const FieldSpec* f = take(name)) value = readMaterialList(*f->value, f->origin);
+  if (const FieldDecl* f = take(name)) value = readMaterialList(*f->value, f->origin);
 }
 void FieldReader::field(std::string_view name, std::vector<AnimState>& value) {
-  if (const FieldSpec* f = take(name)) value = readAnimStates(*f->value, f->origin);
+  if (const FieldDecl* f = take(name)) value = readAnimStates(*f->value, f->origin);
 }
 
 void FieldReader::singleReference(std::string_view name, std::string_view expected) {
-  const FieldSpec* f = take(name);
+  const FieldDecl* f = take(name);
   if (!f) return;
   if (!f->value->is_string() && !f->value->is_null())
     fail(f->origin, "expected " + std::string(expected) + ", got " + describeValue(*f->value));
@@ -75,7 +75,7 @@ void FieldReader::singleReference(std::string_view name, std::string_view expect
 }
 
 void FieldReader::referenceList(std::string_view name, std::string_view expected) {
-  const FieldSpec* f = take(name);
+  const FieldDecl* f = take(name);
   if (!f) return;
   const Json& v = *f->value;
   requireArray(v, f->origin, "an array of " + std::string(expected));

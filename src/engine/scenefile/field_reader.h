@@ -1,4 +1,4 @@
-// Sets a new component's editor fields from its ComponentSpec, with type checks: the first
+// Sets a new component's editor fields from its ComponentDecl, with type checks: the first
 // pass of a build, run through the component's describe(). Reference fields are only checked
 // for their form here; ReferenceResolver looks them up once every object exists.
 #pragma once
@@ -6,16 +6,16 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/scenefile/scene_spec.h"
+#include "engine/scenefile/scene_decl.h"
 #include "platform/fields.h"
 
 namespace axle {
 
 class FieldReader final : public FieldVisitor {
  public:
-  explicit FieldReader(const ComponentSpec& spec) : spec_(spec), used_(spec.fields.size(), false) {}
+  explicit FieldReader(const ComponentDecl& decl) : decl_(decl), used_(decl.fields.size(), false) {}
 
-  // Throws at the first field in the spec that describe() did not list.
+  // Throws at the first field of the declaration that describe() did not list.
   void finish() const;
   bool sawReferences() const { return references_; }
 
@@ -38,12 +38,12 @@ class FieldReader final : public FieldVisitor {
   void componentList(std::string_view name, std::vector<Component*>& refs, ComponentKind kind) override;
 
  private:
-  // The spec's value for `name`, marked as used, or nullptr when the file leaves it out.
-  const FieldSpec* take(std::string_view name);
+  // The declared value for `name`, marked as used, or nullptr when the file leaves it out.
+  const FieldDecl* take(std::string_view name);
   void singleReference(std::string_view name, std::string_view expected);
   void referenceList(std::string_view name, std::string_view expected);
 
-  const ComponentSpec& spec_;
+  const ComponentDecl& decl_;
   std::vector<bool> used_;
   std::vector<std::string_view> known_;
   bool references_ = false;

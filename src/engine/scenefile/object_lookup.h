@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/scenefile/scene_decl.h"
 #include "engine/scenefile/scene_fault.h"
-#include "engine/scenefile/scene_spec.h"
 #include "platform/fields.h"
 #include "platform/scene_object.h"
 

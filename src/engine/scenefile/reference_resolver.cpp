@@ -5,14 +5,14 @@ namespace axle {
 // FieldReader has checked the form: a string or null, or an array of strings.
 
 void ReferenceResolver::field(std::string_view name, SceneObject*& ref) {
-  const FieldSpec* f = spec_.find(name);
+  const FieldDecl* f = decl_.find(name);
   if (!f) return;
   ref = f->value->is_null() ? nullptr
                             : &lookup_.object(f->value->get_ref<const std::string&>(), f->scope, f->origin);
 }
 
 void ReferenceResolver::field(std::string_view name, std::vector<SceneObject*>& refs) {
-  const FieldSpec* f = spec_.find(name);
+  const FieldDecl* f = decl_.find(name);
   if (!f) return;
   refs.clear();
   for (std::size_t i = 0; i < f->value->size(); ++i)
@@ -20,7 +20,7 @@ void ReferenceResolver::field(std::string_view name, std::vector<SceneObject*>& 
 }
 
 void ReferenceResolver::componentField(std::string_view name, Component*& ref, ComponentKind kind) {
-  const FieldSpec* f = spec_.find(name);
+  const FieldDecl* f = decl_.find(name);
   if (!f) return;
   ref = f->value->is_null()
             ? nullptr
@@ -29,7 +29,7 @@ void ReferenceResolver::componentField(std::string_view name, Component*& ref, C
 
 void ReferenceResolver::componentList(std::string_view name, std::vector<Component*>& refs,
                                       ComponentKind kind) {
-  const FieldSpec* f = spec_.find(name);
+  const FieldDecl* f = decl_.find(name);
   if (!f) return;
   refs.clear();
   for (std::size_t i = 0; i < f->value->size(); ++i)

@@ -1,16 +1,16 @@
 // The second pass of a build: sets a component's reference fields from the paths in its
-// ComponentSpec, once every object of the scene exists.
+// ComponentDecl, once every object of the scene exists.
 #pragma once
 
-#include "platform/null_field_visitor.h"
 #include "engine/scenefile/object_lookup.h"
-#include "engine/scenefile/scene_spec.h"
+#include "engine/scenefile/scene_decl.h"
+#include "platform/null_field_visitor.h"
 
 namespace axle {
 
 class ReferenceResolver final : public NullFieldVisitor {
  public:
-  ReferenceResolver(const ComponentSpec& spec, const ObjectLookup& lookup) : spec_(spec), lookup_(lookup) {}
+  ReferenceResolver(const ComponentDecl& decl, const ObjectLookup& lookup) : decl_(decl), lookup_(lookup) {}
 
   using NullFieldVisitor::field;
   void field(std::string_view name, SceneObject*& ref) override;
@@ -19,7 +19,7 @@ class ReferenceResolver final : public NullFieldVisitor {
   void componentList(std::string_view name, std::vector<Component*>& refs, ComponentKind kind) override;
 
  private:
-  const ComponentSpec& spec_;
+  const ComponentDecl& decl_;
   const ObjectLookup& lookup_;
 };
 

@@ -1,4 +1,4 @@
-// Makes fresh objects from a SceneSpec in three passes: objects with their components and
+// Makes fresh objects from a SceneDecl in three passes: objects with their components and
 // typed fields (FieldReader), then references by path (ReferenceResolver), then UI button
 // bindings and the checks that need the whole tree (animator track targets).
 #pragma once
@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/scenefile/scene_spec.h"
+#include "engine/scenefile/scene_decl.h"
 #include "platform/scene_object.h"
 
 namespace axle {
@@ -16,7 +16,7 @@ class UiButton;
 
 class SceneBuilder {
  public:
-  explicit SceneBuilder(const SceneSpec& spec) : spec_(spec) {}
+  explicit SceneBuilder(const SceneDecl& decl) : decl_(decl) {}
 
   // The scene's roots, in file order. Throws a SceneFault at the first fault; nothing built
   // so far escapes.
@@ -26,17 +26,17 @@ class SceneBuilder {
   template <class T>
   struct Made {
     T* component;
-    const ComponentSpec* spec;
+    const ComponentDecl* decl;
   };
 
-  std::unique_ptr<SceneObject> make(const ObjectSpec& spec);
-  void addComponent(SceneObject& object, const ComponentSpec& spec);
+  std::unique_ptr<SceneObject> make(const ObjectDecl& decl);
+  void addComponent(SceneObject& object, const ComponentDecl& decl);
   void resolveReferences(const std::vector<std::unique_ptr<SceneObject>>& roots);
   void bindButtons() const;
   void checkAnimators() const;
 
-  const SceneSpec& spec_;
-  std::vector<SceneObject*> objects_;  // by ObjectSpec::id
+  const SceneDecl& decl_;
+  std::vector<SceneObject*> objects_;  // by ObjectDecl::id
   std::vector<Made<Component>> withReferences_;
   std::vector<Made<UiButton>> buttons_;
   std::vector<Made<Animator>> animators_;

@@ -20,13 +20,13 @@ std::string readName(const Json& v, const Origin& at) {
 }
 
 // The object at `path` (names from the prefab root, "" for the root itself), or nullptr.
-ObjectSpec* findInPrefab(ObjectSpec& root, std::string_view path) {
-  ObjectSpec* node = &root;
+ObjectDecl* findInPrefab(ObjectDecl& root, std::string_view path) {
+  ObjectDecl* node = &root;
   while (!path.empty()) {
     const auto slash = path.find('/');
     const std::string_view head = path.substr(0, slash);
     auto it = std::find_if(node->children.begin(), node->children.end(),
-                           [&](const ObjectSpec& c) { return c.name == head; });
+                           [&](const ObjectDecl& c) { return c.name == head; });
     if (head.empty() || it == node->children.end()) return nullptr;
     node = &*it;
     path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
@@ -36,17 +36,17 @@ ObjectSpec* findInPrefab(ObjectSpec& root, std::string_view path) {
 
 // Records every object under `node` by its path, the first of each name only, as
 // SceneObject::findChild would find it.
-void indexPaths(const ObjectSpec& node, const std::string& path, InstancePaths& out) {
+void indexPaths(const ObjectDecl& node, const std::string& path, InstancePaths& out) {
   out.emplace(path, node.id);
   std::vector<std::string_view> seen;
-  for (const ObjectSpec& child : node.children) {
+  for (const ObjectDecl& child : node.children) {
     if (std::find(seen.begin(), seen.end(), child.name) != seen.end()) continue;
     seen.push_back(child.name);
     indexPaths(child, path.empty() ? child.name : path + "/" + child.name, out);
   }
 }
 
-void setField(ComponentSpec& component, FieldSpec field) {
+void setField(ComponentDecl& component, FieldDecl field) {
   for (auto& f : component.fields)
     if (f.name == field.name) {
       f = std::move(field);
@@ -56,29 +56,29 @@ void setField(ComponentSpec& component, FieldSpec field) {
 }
 }  // namespace
 
-SceneSpec SceneExpander::expand(const SourceFile& scene) {
+SceneDecl SceneExpander::expand(const SourceFile& scene) {
   const Origin top{&scene, ""};
   requireObject(scene.json, top, "a scene {\"objects\": [...]}");
   checkKeys(scene.json, top, {"objects"});
   if (!scene.json.contains("objects")) fail(top, "missing \"objects\"");
   const Json& objects = scene.json["objects"];
   requireArray(objects, top.at("objects"), "an array of objects");
-  SceneSpec spec;
-  spec.roots.reserve(objects.size());
+  SceneDecl decl;
+  decl.roots.reserve(objects.size());
   for (std::size_t i = 0; i < objects.size(); ++i)
-    spec.roots.push_back(readObject(objects[i], top.at("objects").at(i), kNoInstance, 0));
-  spec.objectCount = objects_;
-  spec.instances = std::move(instances_);
-  return spec;
+    decl.roots.push_back(readObject(objects[i], top.at("objects").at(i), kNoInstance, 0));
+  decl.objectCount = objects_;
+  decl.instances = std::move(instances_);
+  return decl;
 }
 
-ObjectSpec SceneExpander::readObject(const Json& v, const Origin& at, int scope, int depth) {
+ObjectDecl SceneExpander::readObject(const Json& v, const Origin& at, int scope, int depth) {
   if (depth > kMaxDepth) fail(at, "objects nested deeper than " + std::to_string(kMaxDepth) + " levels");
   requireObject(v, at, "an object {\"name\": ...}");
   if (v.contains("prefab")) return readInstance(v, at, scope, depth);
   checkKeys(v, at, {"name", "tag", "active", "position", "rotation", "scale", "components", "children"});
   if (!v.contains("name")) fail(at, "missing \"name\"");
-  ObjectSpec node;
+  ObjectDecl node;
   node.id = objects_++;
   readPose(node, v, at);
   readComponents(node, v, at, scope);
@@ -86,11 +86,11 @@ ObjectSpec SceneExpander::readObject(const Json& v, const Origin& at, int scope,
   return node;
 }
 
-ObjectSpec SceneExpander::readInstance(const Json& v, const Origin& at, int scope, int depth) {
+ObjectDecl SceneExpander::readInstance(const Json& v, const Origin& at, int scope, int depth) {
   checkKeys(v, at,
             {"prefab", "name", "tag", "active", "position", "rotation", "scale", "overrides", "components",
              "children"});
-  ObjectSpec root = readPrefab(v["prefab"], at.at("prefab"), depth);
+  ObjectDecl root = readPrefab(v["prefab"], at.at("prefab"), depth);
   if (v.contains("overrides"))
     applyOverrides(root, v["prefab"].get<std::string>(), v["overrides"], at.at("overrides"), scope);
   // The instance's own values win over an override of the root.
@@ -100,7 +100,7 @@ ObjectSpec SceneExpander::readInstance(const Json& v, const Origin& at, int scop
   return root;
 }
 
-ObjectSpec SceneExpander::readPrefab(const Json& path, const Origin& at, int depth) {
+ObjectDecl SceneExpander::readPrefab(const Json& path, const Origin& at, int depth) {
   const std::string relative = readString(path, at);
   std::string why;
   const auto file = dir_.resolve(relative, why);
@@ -118,13 +118,13 @@ ObjectSpec SceneExpander::readPrefab(const Json& path, const Origin& at, int dep
   including_.push_back(*file);
   const int instance = static_cast<int>(instances_.size());
   instances_.emplace_back();
-  ObjectSpec root = readObject(doc.json["object"], top.at("object"), instance, depth);
+  ObjectDecl root = readObject(doc.json["object"], top.at("object"), instance, depth);
   including_.pop_back();
   indexPaths(root, "", instances_[static_cast<std::size_t>(instance)]);
   return root;
 }
 
-void SceneExpander::readPose(ObjectSpec& node, const Json& v, const Origin& at) {
+void SceneExpander::readPose(ObjectDecl& node, const Json& v, const Origin& at) {
   if (v.contains("name")) node.name = readName(v["name"], at.at("name"));
   if (v.contains("tag")) node.tag = readString(v["tag"], at.at("tag"));
   if (v.contains("active")) node.active = readBool(v["active"], at.at("active"));
@@ -133,28 +133,28 @@ void SceneExpander::readPose(ObjectSpec& node, const Json& v, const Origin& at) 
   if (v.contains("scale")) node.scale = readVec3(v["scale"], at.at("scale"));
 }
 
-ComponentSpec SceneExpander::readComponent(const Json& v, const Origin& at, int scope) {
+ComponentDecl SceneExpander::readComponent(const Json& v, const Origin& at, int scope) {
   requireObject(v, at, "a component {\"type\": ...}");
   checkKeys(v, at, {"type", "enabled", "fields"});
   if (!v.contains("type")) fail(at, "missing \"type\"");
-  ComponentSpec spec;
-  spec.origin = at;
-  spec.type = readString(v["type"], at.at("type"));
-  spec.make = registry_.factory(spec.type);
-  if (!spec.make) fail(at.at("type"), "unknown component type \"" + spec.type + "\"");
-  if (v.contains("enabled")) spec.enabled = readBool(v["enabled"], at.at("enabled"));
+  ComponentDecl decl;
+  decl.origin = at;
+  decl.type = readString(v["type"], at.at("type"));
+  decl.make = registry_.factory(decl.type);
+  if (!decl.make) fail(at.at("type"), "unknown component type \"" + decl.type + "\"");
+  if (v.contains("enabled")) decl.enabled = readBool(v["enabled"], at.at("enabled"));
   if (v.contains("fields")) {
     const Json& fields = v["fields"];
     const Origin fieldsAt = at.at("fields");
     requireObject(fields, fieldsAt, "an object of fields");
-    spec.fields.reserve(fields.size());
+    decl.fields.reserve(fields.size());
     for (const auto& [key, value] : fields.items())
-      spec.fields.push_back({key, &value, fieldsAt.at(key), scope});
+      decl.fields.push_back({key, &value, fieldsAt.at(key), scope});
   }
-  return spec;
+  return decl;
 }
 
-void SceneExpander::readComponents(ObjectSpec& node, const Json& v, const Origin& at, int scope) {
+void SceneExpander::readComponents(ObjectDecl& node, const Json& v, const Origin& at, int scope) {
   if (!v.contains("components")) return;
   const Json& list = v["components"];
   requireArray(list, at.at("components"), "an array of components");
@@ -163,7 +163,7 @@ void SceneExpander::readComponents(ObjectSpec& node, const Json& v, const Origin
     node.components.push_back(readComponent(list[i], at.at("components").at(i), scope));
 }
 
-void SceneExpander::readChildren(ObjectSpec& node, const Json& v, const Origin& at, int scope, int depth) {
+void SceneExpander::readChildren(ObjectDecl& node, const Json& v, const Origin& at, int scope, int depth) {
   if (!v.contains("children")) return;
   const Json& list = v["children"];
   requireArray(list, at.at("children"), "an array of objects");
@@ -172,21 +172,21 @@ void SceneExpander::readChildren(ObjectSpec& node, const Json& v, const Origin& 
     node.children.push_back(readObject(list[i], at.at("children").at(i), scope, depth + 1));
 }
 
-void SceneExpander::applyOverrides(ObjectSpec& root, const std::string& prefab, const Json& overrides,
+void SceneExpander::applyOverrides(ObjectDecl& root, const std::string& prefab, const Json& overrides,
                                    const Origin& at, int scope) {
   requireObject(overrides, at, "an object of overrides by path");
   // Find every target before changing any, so an override that renames an object does not
   // move the target of another.
-  std::vector<std::tuple<ObjectSpec*, const Json*, Origin>> targets;
+  std::vector<std::tuple<ObjectDecl*, const Json*, Origin>> targets;
   for (const auto& [path, value] : overrides.items()) {
-    ObjectSpec* node = findInPrefab(root, path);
+    ObjectDecl* node = findInPrefab(root, path);
     if (!node) fail(at.at(path), "no object \"" + path + "\" in " + prefab);
     targets.emplace_back(node, &value, at.at(path));
   }
   for (const auto& [node, value, where] : targets) applyOverride(*node, *value, where, scope);
 }
 
-void SceneExpander::applyOverride(ObjectSpec& node, const Json& v, const Origin& at, int scope) {
+void SceneExpander::applyOverride(ObjectDecl& node, const Json& v, const Origin& at, int scope) {
   requireObject(v, at, "an override object");
   checkKeys(v, at, {"name", "tag", "active", "position", "rotation", "scale", "components"});
   readPose(node, v, at);
@@ -199,7 +199,7 @@ void SceneExpander::applyOverride(ObjectSpec& node, const Json& v, const Origin&
     const Json& fields = entry.value();
     const Origin where = componentsAt.at(type);
     auto it = std::find_if(node.components.begin(), node.components.end(),
-                           [&](const ComponentSpec& c) { return c.type == type; });
+                           [&](const ComponentDecl& c) { return c.type == type; });
     if (it == node.components.end()) fail(where, "no " + type + " component on this object to override");
     requireObject(fields, where, "an object of fields");
     for (const auto& [key, value] : fields.items()) {

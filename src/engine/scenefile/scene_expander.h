@@ -1,4 +1,4 @@
-// Turns a scene file into a SceneSpec: reads every object, includes prefabs (nested ones
+// Turns a scene file into a SceneDecl: reads every object, includes prefabs (nested ones
 // too), applies their overrides and checks every key and value it can without making
 // objects. Component fields are type-checked later, when SceneBuilder sets them.
 #pragma once
@@ -10,7 +10,7 @@
 #include "engine/scenefile/component_registry.h"
 #include "engine/scenefile/document_cache.h"
 #include "engine/scenefile/levels_dir.h"
-#include "engine/scenefile/scene_spec.h"
+#include "engine/scenefile/scene_decl.h"
 
 namespace axle {
 
@@ -20,19 +20,19 @@ class SceneExpander {
       : registry_(registry), dir_(dir), docs_(docs) {}
 
   // Throws a SceneFault at the first fault, in the scene or in a prefab it includes.
-  SceneSpec expand(const SourceFile& scene);
+  SceneDecl expand(const SourceFile& scene);
 
  private:
-  ObjectSpec readObject(const nlohmann::json& v, const Origin& at, int scope, int depth);
-  ObjectSpec readInstance(const nlohmann::json& v, const Origin& at, int scope, int depth);
-  ObjectSpec readPrefab(const nlohmann::json& path, const Origin& at, int depth);
-  void readPose(ObjectSpec& node, const nlohmann::json& v, const Origin& at);
-  ComponentSpec readComponent(const nlohmann::json& v, const Origin& at, int scope);
-  void readComponents(ObjectSpec& node, const nlohmann::json& v, const Origin& at, int scope);
-  void readChildren(ObjectSpec& node, const nlohmann::json& v, const Origin& at, int scope, int depth);
-  void applyOverrides(ObjectSpec& root, const std::string& prefab, const nlohmann::json& overrides,
+  ObjectDecl readObject(const nlohmann::json& v, const Origin& at, int scope, int depth);
+  ObjectDecl readInstance(const nlohmann::json& v, const Origin& at, int scope, int depth);
+  ObjectDecl readPrefab(const nlohmann::json& path, const Origin& at, int depth);
+  void readPose(ObjectDecl& node, const nlohmann::json& v, const Origin& at);
+  ComponentDecl readComponent(const nlohmann::json& v, const Origin& at, int scope);
+  void readComponents(ObjectDecl& node, const nlohmann::json& v, const Origin& at, int scope);
+  void readChildren(ObjectDecl& node, const nlohmann::json& v, const Origin& at, int scope, int depth);
+  void applyOverrides(ObjectDecl& root, const std::string& prefab, const nlohmann::json& overrides,
                       const Origin& at, int scope);
-  void applyOverride(ObjectSpec& node, const nlohmann::json& v, const Origin& at, int scope);
+  void applyOverride(ObjectDecl& node, const nlohmann::json& v, const Origin& at, int scope);
 
   const ComponentRegistry& registry_;
   const LevelsDir& dir_;

@@ -15,7 +15,7 @@ constexpr const char* kBuildList = "build.json";
 
 bool SceneLibrary::open(const std::filesystem::path& levelsDir, std::string& error) {
   scenes_.clear();
-  specs_.clear();
+  decls_.clear();
   docs_.clear();
   LevelsDir dir;
   if (!dir.open(levelsDir, error)) return false;
@@ -46,7 +46,7 @@ bool SceneLibrary::open(const std::filesystem::path& levelsDir, std::string& err
   }
   dir_ = std::move(dir);
   scenes_ = std::move(scenes);
-  specs_.resize(scenes_.size());
+  decls_.resize(scenes_.size());
   return true;
 }
 
@@ -55,13 +55,13 @@ std::filesystem::path SceneLibrary::scenePath(int buildIndex) const {
   return scenes_[static_cast<std::size_t>(buildIndex)].name;
 }
 
-const SceneSpec& SceneLibrary::spec(int buildIndex) const {
-  auto& cached = specs_[static_cast<std::size_t>(buildIndex)];
+const SceneDecl& SceneLibrary::decl(int buildIndex) const {
+  auto& cached = decls_[static_cast<std::size_t>(buildIndex)];
   if (!cached) {
     const Scene& scene = scenes_[static_cast<std::size_t>(buildIndex)];
     const SourceFile& file = docs_.load(scene.file, scene.name);
     SceneExpander expander(registry_, dir_, docs_);
-    cached = std::make_unique<SceneSpec>(expander.expand(file));
+    cached = std::make_unique<SceneDecl>(expander.expand(file));
   }
   return *cached;
 }
@@ -73,7 +73,7 @@ bool SceneLibrary::buildInto(int buildIndex, World& world, std::string& error) c
   }
   std::vector<std::unique_ptr<SceneObject>> roots;
   try {
-    roots = SceneBuilder(spec(buildIndex)).build();
+    roots = SceneBuilder(decl(buildIndex)).build();
   } catch (const SceneFault& fault) {
     error = fault.what();
     return false;

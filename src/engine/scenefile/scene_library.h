@@ -1,6 +1,6 @@
 // The level scenes of a levels/ folder, in the order of levels/build.json (a scene's build
 // index is its position there). Each scene file is read, parsed and expanded once, on its
-// first build, and kept as a SceneSpec; every build makes fresh objects from it. The file
+// first build, and kept as a SceneDecl; every build makes fresh objects from it. The file
 // format is docs/scene-format.md.
 #pragma once
 
@@ -13,7 +13,7 @@
 #include "engine/scenefile/component_registry.h"
 #include "engine/scenefile/document_cache.h"
 #include "engine/scenefile/levels_dir.h"
-#include "engine/scenefile/scene_spec.h"
+#include "engine/scenefile/scene_decl.h"
 
 namespace axle {
 
@@ -42,13 +42,13 @@ class SceneLibrary final : public SceneProvider {
   };
 
   bool buildInto(int buildIndex, World& world, std::string& error) const;
-  const SceneSpec& spec(int buildIndex) const;
+  const SceneDecl& decl(int buildIndex) const;
 
   const ComponentRegistry& registry_;
   LevelsDir dir_;
   std::vector<Scene> scenes_;
   mutable DocumentCache docs_;
-  mutable std::vector<std::unique_ptr<SceneSpec>> specs_;
+  mutable std::vector<std::unique_ptr<SceneDecl>> decls_;
 };
 
 }  // namespace axle

@@ -22,43 +22,43 @@ inline constexpr int kNoInstance = -1;
 // renames an object does not break the prefab's "~/" references.
 using InstancePaths = std::map<std::string, int, std::less<>>;
 
-struct FieldSpec {
+struct FieldDecl {
   std::string name;
   const nlohmann::json* value = nullptr;
   Origin origin;
   int scope = kNoInstance;  // the prefab instance whose file the value was written in
 };
 
-struct ComponentSpec {
+struct ComponentDecl {
   std::string type;
   ComponentCatalog::Factory make = nullptr;
   bool enabled = true;
   Origin origin;
-  std::vector<FieldSpec> fields;
+  std::vector<FieldDecl> fields;
 
-  const FieldSpec* find(std::string_view name) const {
+  const FieldDecl* find(std::string_view name) const {
     for (const auto& f : fields)
       if (f.name == name) return &f;
     return nullptr;
   }
 };
 
-struct ObjectSpec {
+struct ObjectDecl {
   std::string name;
   std::string tag = "Untagged";
   bool active = true;
   Vec3 position{};
   Vec3 rotation{};  // Euler degrees
   Vec3 scale = Vec3::one();
-  std::vector<ComponentSpec> components;
-  std::vector<ObjectSpec> children;
+  std::vector<ComponentDecl> components;
+  std::vector<ObjectDecl> children;
   int id = 0;  // index among the scene's objects
 };
 
-struct SceneSpec {
-  std::vector<ObjectSpec> roots;
+struct SceneDecl {
+  std::vector<ObjectDecl> roots;
   int objectCount = 0;
-  std::vector<InstancePaths> instances;  // by instance number (FieldSpec::scope)
+  std::vector<InstancePaths> instances;  // by instance number (FieldDecl::scope)
 };
 
 }  // namespace axle
