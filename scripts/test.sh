@@ -10,6 +10,9 @@ jobs="${AXLE_JOBS:-$(nproc)}"
 
 "$root/scripts/install-deps.sh"
 
+echo "== style"
+"$root/scripts/check-format.sh"
+
 echo "== normal build"
 "$root/scripts/build.sh" "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DAXLE_BENCH=ON
 ctest --test-dir "$build" --output-on-failure -j "$jobs"

@@ -47,7 +47,8 @@ bool screenshot(GameSession& session, const std::filesystem::path& file, std::st
 
 }  // namespace
 
-bool writeJsonFile(const std::filesystem::path& file, const nlohmann::ordered_json& json, std::string& error) {
+bool writeJsonFile(const std::filesystem::path& file, const nlohmann::ordered_json& json,
+                   std::string& error) {
   std::ofstream out(file, std::ios::binary | std::ios::trunc);
   out << json.dump(1) << '\n';
   out.close();

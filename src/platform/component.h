@@ -24,9 +24,9 @@ class Runtime;
 class FieldVisitor;
 
 // Declares a component's type name, used by scene files, the registry and state dumps.
-#define AXLE_COMPONENT(Type)                                \
- public:                                                    \
-  static constexpr std::string_view kType = #Type;          \
+#define AXLE_COMPONENT(Type)                       \
+ public:                                           \
+  static constexpr std::string_view kType = #Type; \
   std::string_view typeName() const override { return kType; }
 
 class Component {

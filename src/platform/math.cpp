@@ -45,8 +45,7 @@ Quat Quat::angleAxis(float degrees, Vec3 axis) {
 
 Quat Quat::euler(Vec3 d) {
   // Z first, then X, then Y: q = qy * qx * qz.
-  return angleAxis(d.y, Vec3::up()) * angleAxis(d.x, Vec3::right()) *
-         angleAxis(d.z, Vec3::forward());
+  return angleAxis(d.y, Vec3::up()) * angleAxis(d.x, Vec3::right()) * angleAxis(d.z, Vec3::forward());
 }
 
 Vec3 Quat::eulerAngles() const {
@@ -103,10 +102,8 @@ Quat Quat::lookRotation(Vec3 forward, Vec3 up) {
 }
 
 Quat operator*(Quat a, Quat b) {
-  return {a.w * b.x + a.x * b.w + a.y * b.z - a.z * b.y,
-          a.w * b.y - a.x * b.z + a.y * b.w + a.z * b.x,
-          a.w * b.z + a.x * b.y - a.y * b.x + a.z * b.w,
-          a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z};
+  return {a.w * b.x + a.x * b.w + a.y * b.z - a.z * b.y, a.w * b.y - a.x * b.z + a.y * b.w + a.z * b.x,
+          a.w * b.z + a.x * b.y - a.y * b.x + a.z * b.w, a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z};
 }
 
 Vec3 operator*(Quat q, Vec3 v) {

@@ -53,8 +53,8 @@ SceneObject* SceneObject::findChild(std::string_view path) const {
 }
 
 std::unique_ptr<SceneObject> SceneObject::releaseChild(SceneObject& child) {
-  auto it = std::find_if(children_.begin(), children_.end(),
-                         [&](const auto& c) { return c.get() == &child; });
+  auto it =
+      std::find_if(children_.begin(), children_.end(), [&](const auto& c) { return c.get() == &child; });
   if (it == children_.end()) return nullptr;
   std::unique_ptr<SceneObject> owned = std::move(*it);
   children_.erase(it);
@@ -115,9 +115,7 @@ void SceneObject::setParent(SceneObject* newParent, bool keepWorldPose) {
   }
 }
 
-std::string SceneObject::path() const {
-  return parent_ ? parent_->path() + "/" + name_ : name_;
-}
+std::string SceneObject::path() const { return parent_ ? parent_->path() + "/" + name_ : name_; }
 
 Component& SceneObject::addComponent(std::unique_ptr<Component> component) {
   component->attach(*this);

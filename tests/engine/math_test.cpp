@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "platform/math.h"
+
+#include <gtest/gtest.h>
 
 namespace axle {
 namespace {
@@ -29,7 +29,7 @@ TEST(Motion, VectorEqualityUsesSquaredDistanceBelow1e10) {
 }
 
 TEST(Rotation, EulerRoundTripsAcrossTheRange) {
-  const Vec3 cases[] = {{0, 0, 0},   {10, 20, 30},  {350, 10, 5},  {45, 270, 180},
+  const Vec3 cases[] = {{0, 0, 0},    {10, 20, 30},  {350, 10, 5}, {45, 270, 180},
                         {80, 0, 300}, {300, 359, 1}, {0, 180, 90}, {270, 0, 0}};
   for (const Vec3 e : cases) {
     const Quat q = Quat::euler(e);

@@ -1,8 +1,9 @@
 // Look-ups, child order and reparenting of the scene tree.
+#include "platform/scene_object.h"
+
 #include <gtest/gtest.h>
 
 #include "platform/camera.h"
-#include "platform/scene_object.h"
 #include "platform/world.h"
 
 namespace axle {

@@ -125,7 +125,8 @@ TEST_F(SchedulingTest, SceneLoadRequestedMidFrameAppliesAfterTheFrameKeepingKept
     keeper.keepAcrossLoads();
     keeper.addComponent<Spy>(log, "keeper").recordFrames = false;
   });
-  scenes.add([&](World& world) { world.createObject("new").addComponent<Spy>(log, "new").recordFrames = false; });
+  scenes.add(
+      [&](World& world) { world.createObject("new").addComponent<Spy>(log, "new").recordFrames = false; });
   engine.start(0);
   engine.runFrames(2);
   EXPECT_EQ(log, (HookLog{"keeper:loaded", "keeper:creation", "old still here", "scene 0"}));
@@ -157,7 +158,8 @@ TEST_F(SchedulingTest, CallsPostedFromAnotherThreadRunOnTheMainThreadDuringTheFr
   const auto mainId = std::this_thread::get_id();
   std::vector<std::thread::id> ranOn;
   std::thread poster([&] {
-    for (int i = 0; i < 100; ++i) engine.postToMainThread([&] { ranOn.push_back(std::this_thread::get_id()); });
+    for (int i = 0; i < 100; ++i)
+      engine.postToMainThread([&] { ranOn.push_back(std::this_thread::get_id()); });
   });
   poster.join();
   EXPECT_TRUE(ranOn.empty());  // nothing runs outside the frame loop

@@ -7,7 +7,7 @@
 namespace axle {
 
 nlohmann::ordered_json servicesRecord(const LocalAdNetwork* ads, const LocalSocialNetwork* social,
-                              const LocalHaptics* haptics) {
+                                      const LocalHaptics* haptics) {
   nlohmann::ordered_json out = nlohmann::ordered_json::object();
   if (ads) out["ads"] = ads->record();
   if (social) out["social"] = social->record();

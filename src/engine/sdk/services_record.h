@@ -12,6 +12,6 @@ class LocalHaptics;
 class LocalSocialNetwork;
 
 nlohmann::ordered_json servicesRecord(const LocalAdNetwork* ads, const LocalSocialNetwork* social,
-                              const LocalHaptics* haptics);
+                                      const LocalHaptics* haptics);
 
 }  // namespace axle
