@@ -26,7 +26,10 @@ std::optional<Enum> parseName(const std::array<std::string_view, N>& names, std:
 template <std::size_t N>
 std::string joined(const std::array<std::string_view, N>& names) {
   std::string out;
-  for (std::string_view n : names) out += (out.empty() ? "" : "|") + std::string(n);
+  for (std::string_view n : names) {
+    if (!out.empty()) out += '|';
+    out += n;
+  }
   return out;
 }
 
