@@ -9,6 +9,9 @@
 // reward is granted; a refused request drops it. Every request clears `showr`. A granted
 // reward sets `showinter`, which keeps interstitials away until the first frame more than
 // 15 s later, and writes the debug line "we4".
+// The reward may arrive after the requester's scene was unloaded: a requester hands over its
+// operation bound through a Lifeline it owns (ad_common.h), so a late reward does nothing
+// instead of calling into a destroyed component.
 //
 // Reports: "video_ads_available" ("success", or "not_available" when no ad is loaded or
 // `showr` is not set), "video_ads_started" for a shown ad, and "video_ads_watch" after the
