@@ -9,19 +9,11 @@ namespace axle {
 const EventParams BannerManager::banner1 = adParams("banner", "bottom", "watched");
 
 BannerManager::~BannerManager() {
-  if (Instance != this) return;
-  Instance = nullptr;
-  bannerAdUnitId.clear();
+  if (releaseInstance(Instance, *this)) bannerAdUnitId.clear();
 }
 
 void BannerManager::loaded() {
-  if (Instance && !live()) {
-    object().destroy();
-    return;
-  }
-  Instance = this;
-  keepPlacementAcrossLoads(object());
-  bannerAdUnitId = rt().adConfig().bannerUnit;
+  if (claimInstance(Instance, *this)) bannerAdUnitId = rt().adConfig().bannerUnit;
 }
 
 void BannerManager::creation() {

@@ -14,18 +14,10 @@ constexpr float kMinSecondsBetween = 20.0f;
 InterstitialManager::InterstitialManager()
     : interstitial(adParams("interstitial", "ad_on_play", "success")) {}
 
-InterstitialManager::~InterstitialManager() {
-  if (Instance == this) Instance = nullptr;
-}
+InterstitialManager::~InterstitialManager() { releaseInstance(Instance, *this); }
 
 void InterstitialManager::loaded() {
-  if (Instance && !live()) {
-    object().destroy();
-    return;
-  }
-  Instance = this;
-  keepPlacementAcrossLoads(object());
-  adUnitId = rt().adConfig().interstitialUnit;
+  if (claimInstance(Instance, *this)) adUnitId = rt().adConfig().interstitialUnit;
 }
 
 void InterstitialManager::creation() {

@@ -13,9 +13,7 @@ constexpr float kSuppressSeconds = 15.0f;
 
 RewardManager::RewardManager() : reward1(adParams("rewarded", "rewarded", "success")) {}
 
-RewardManager::~RewardManager() {
-  if (Instance == this) Instance = nullptr;
-}
+RewardManager::~RewardManager() { releaseInstance(Instance, *this); }
 
 void RewardManager::describe(FieldVisitor& v) {
   v.field("showinter", showinter);
@@ -23,13 +21,7 @@ void RewardManager::describe(FieldVisitor& v) {
 }
 
 void RewardManager::loaded() {
-  if (Instance && !live()) {
-    object().destroy();
-    return;
-  }
-  Instance = this;
-  keepPlacementAcrossLoads(object());
-  adUnitId = rt().adConfig().rewardedUnit;
+  if (claimInstance(Instance, *this)) adUnitId = rt().adConfig().rewardedUnit;
 }
 
 void RewardManager::creation() {

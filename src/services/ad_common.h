@@ -55,6 +55,28 @@ inline void keepPlacementAcrossLoads(SceneObject& object) {
   object.keepAcrossLoads();
 }
 
+// The placements' single-instance guard, run when a placement is loaded: while another live
+// instance exists this copy destroys its own object; otherwise it becomes `instance` and is
+// kept across loads. Returns whether `self` is the live instance.
+template <class T>
+bool claimInstance(T*& instance, T& self) {
+  if (instance && instance != &self) {
+    self.object().destroy();
+    return false;
+  }
+  instance = &self;
+  keepPlacementAcrossLoads(self.object());
+  return true;
+}
+
+// A destroyed instance is not live: it clears `instance` when it was the one.
+template <class T>
+bool releaseInstance(T*& instance, const T& self) {
+  if (instance != &self) return false;
+  instance = nullptr;
+  return true;
+}
+
 // The ad SDK keeps the handlers it was given for as long as it lives, which may be longer than
 // the placement (a test's engine, a copy that destroyed itself). Handlers bound through a
 // Lifeline do nothing once their placement is gone.
