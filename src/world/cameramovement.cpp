@@ -112,33 +112,20 @@ void cameramovement::frame() {
     waitc1 = true;
   }
   const float now = rt().time();
-  if (waitc) runTireBoostTimer(now);
-  if (waitc1) runSlowDownTimer(now);
+  if (waitc) runTimer({one1, waitc, speedt, kTireBoostSeconds, 12.0f}, now);
+  if (waitc1) runTimer({one2, waitc1, speedoff, kSlowDownSeconds, 30.0f}, now);
 }
 
-void cameramovement::runTireBoostTimer(float now) {
-  if (!one1) {
-    time = now;
-    one1 = true;
+void cameramovement::runTimer(Timer t, float now) {
+  if (!t.started) {
+    time = now;  // both timers share the start time
+    t.started = true;
   }
-  if (now - time > kTireBoostSeconds + kTimerSlack) {
-    moveFieldOfView(kRestFov, 12.0f);
-    speedt = false;
-    one1 = false;
-    waitc = false;
-  }
-}
-
-void cameramovement::runSlowDownTimer(float now) {
-  if (!one2) {
-    time = now;
-    one2 = true;
-  }
-  if (now - time > kSlowDownSeconds + kTimerSlack) {
-    moveFieldOfView(kRestFov, 30.0f);
-    speedoff = false;
-    one2 = false;
-    waitc1 = false;
+  if (now - time > t.seconds + kTimerSlack) {
+    moveFieldOfView(kRestFov, t.returnRate);
+    t.effect = false;
+    t.started = false;
+    t.running = false;
   }
 }
 

@@ -73,8 +73,16 @@ class cameramovement : public Component {
  private:
   void moveFieldOfView(float goal, float rate);
   void nudgeOffset();
-  void runTireBoostTimer(float now);
-  void runSlowDownTimer(float now);
+  // The tire-boost and slow-down timers: when `seconds` have passed since the start, one step
+  // of the field of view back toward rest, then the effect flag and the timer clear.
+  struct Timer {
+    bool& started;
+    bool& running;
+    bool& effect;
+    float seconds;
+    float returnRate;
+  };
+  void runTimer(Timer timer, float now);
 
   Camera* camera_ = nullptr;  // this object's Camera, found once at creation
 };
