@@ -217,6 +217,12 @@ class Png {
   unsigned char* data_ = nullptr;
 };
 
+// The clear colour as an 8-bit pixel.
+Rgb skyPixel() {
+  auto byte = [](float c) { return static_cast<int>(c * 255 + 0.5f); };
+  return {byte(kSkyColor[0]), byte(kSkyColor[1]), byte(kSkyColor[2])};
+}
+
 bool near(Rgb p, Rgb want, int tolerance) {
   return std::abs(p.r - want.r) <= tolerance && std::abs(p.g - want.g) <= tolerance &&
          std::abs(p.b - want.b) <= tolerance;
@@ -229,8 +235,7 @@ TEST_F(WindowUnderXvfb, ScreenshotShowsTheSceneAndTheUi) {
   ASSERT_TRUE(png.loaded());
   ASSERT_EQ(png.width, 540);
   ASSERT_EQ(png.height, 960);
-  const Rgb sky{static_cast<int>(kSkyColor[0] * 255 + 0.5f), static_cast<int>(kSkyColor[1] * 255 + 0.5f),
-                static_cast<int>(kSkyColor[2] * 255 + 0.5f)};
+  const Rgb sky = skyPixel();
 
   // The sky is there above the horizon, the 3D shapes below it: a good share of the middle
   // band is not sky, and some of it is the boxes' red and blue, lit.
@@ -440,8 +445,7 @@ TEST_F(WindowUnderXvfb, PlayShowsTheLevelAndItsStartScreen) {
   ASSERT_EQ(png.width, 540);
   ASSERT_EQ(png.height, 960);
   // The track and cars: a good share of the middle of the picture is neither sky nor one flat colour.
-  const Rgb sky{static_cast<int>(kSkyColor[0] * 255 + 0.5f), static_cast<int>(kSkyColor[1] * 255 + 0.5f),
-                static_cast<int>(kSkyColor[2] * 255 + 0.5f)};
+  const Rgb sky = skyPixel();
   EXPECT_GT(png.count(0, 300, 540, 700, [&](Rgb p) { return !near(p, sky, 12); }), 540 * 400 / 4);
   // The start button's green, as the HUD prefab paints it (0.2, 0.78, 0.35), under the dimming panel or not.
   EXPECT_GT(png.count(0, 600, 540, 800, [](Rgb p) { return p.g > p.r + 60 && p.g > p.b + 40; }), 2000);
