@@ -53,11 +53,10 @@ void Engine::log(std::string_view line) {
 }
 
 Camera* Engine::mainCamera() {
+  // The window asks every frame: search the few cameras, not every component.
   rebuildLists();
-  for (Component* c : components_) {
-    if (c->typeName() != Camera::kType) continue;
-    if (c->isActiveAndEnabled() && c->object().compareTag("MainCamera")) return static_cast<Camera*>(c);
-  }
+  for (Camera* c : cameras_)
+    if (c->isActiveAndEnabled() && c->object().compareTag("MainCamera")) return c;
   return nullptr;
 }
 
@@ -175,10 +174,12 @@ void Engine::rebuildLists() {
   listsDirty_ = false;
   components_.clear();
   animators_.clear();
+  cameras_.clear();
   world_.forEachObject([&](SceneObject& o) {
     for (const auto& c : o.components()) {
       components_.push_back(c.get());
       if (c->typeName() == Animator::kType) animators_.push_back(static_cast<Animator*>(c.get()));
+      if (c->typeName() == Camera::kType) cameras_.push_back(static_cast<Camera*>(c.get()));
     }
   });
 }

@@ -171,6 +171,7 @@ class Engine final : public Runtime, private WorldListener {
   bool destroyPending_ = false;
   std::vector<Component*> components_;
   std::vector<Animator*> animators_;
+  std::vector<Camera*> cameras_;
 };
 
 }  // namespace axle
