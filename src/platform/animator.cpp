@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/scene_object.h"
+#include "platform/world.h"
 
 namespace axle {
 
@@ -81,9 +82,24 @@ void Animator::advance(float dt) {
   apply(*s, stateTime_);
 }
 
+const std::vector<SceneObject*>& Animator::targetsOf(const AnimState& state) {
+  const World* world = object().world();
+  const std::uint64_t version = world ? world->structureVersion() : 0;
+  if (&state == targetsState_ && version == targetsVersion_ && targets_.size() == state.tracks.size())
+    return targets_;
+  targets_.clear();
+  for (const auto& track : state.tracks)
+    targets_.push_back(track.target.empty() ? &object() : object().findChild(track.target));
+  targetsState_ = &state;
+  targetsVersion_ = version;
+  return targets_;
+}
+
 void Animator::apply(const AnimState& state, float t) {
-  for (const auto& track : state.tracks) {
-    SceneObject* target = track.target.empty() ? &object() : object().findChild(track.target);
+  const std::vector<SceneObject*>& targets = targetsOf(state);
+  for (std::size_t i = 0; i < state.tracks.size(); ++i) {
+    const AnimTrack& track = state.tracks[i];
+    SceneObject* target = targets[i];
     if (!target) continue;
     Transform& tf = target->transform();
     if (track.property == "position") {

@@ -7,6 +7,7 @@
 // "enabled" switches every component of the target object, stepped at keys).
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -68,7 +69,13 @@ class Animator : public Component {
   void apply(const AnimState& state, float t);
   void takeTransitions();
 
+  // The current state's track targets, resolved by path once and again after the tree changes.
+  const std::vector<SceneObject*>& targetsOf(const AnimState& state);
+
   std::string current_;
+  const AnimState* targetsState_ = nullptr;
+  std::uint64_t targetsVersion_ = 0;
+  std::vector<SceneObject*> targets_;
   float stateTime_ = 0;
   std::vector<std::string> pendingTriggers_;
 };

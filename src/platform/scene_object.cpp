@@ -59,6 +59,7 @@ std::unique_ptr<SceneObject> SceneObject::releaseChild(SceneObject& child) {
   std::unique_ptr<SceneObject> owned = std::move(*it);
   children_.erase(it);
   owned->parent_ = nullptr;
+  if (world_) world_->objectsRemoved();
   return owned;
 }
 

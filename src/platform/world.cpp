@@ -27,6 +27,7 @@ std::unique_ptr<SceneObject> World::releaseRoot(SceneObject& root) {
   if (it == roots_.end()) return nullptr;
   std::unique_ptr<SceneObject> owned = std::move(*it);
   roots_.erase(it);
+  objectsRemoved();
   return owned;
 }
 

@@ -3,6 +3,7 @@
 // roots, each object's children in file order.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -62,8 +63,13 @@ class World {
     if (listener_) listener_->activationChanged(object, active);
   }
   void notifyStructure() {
+    ++structureVersion_;
     if (listener_) listener_->structureChanged();
   }
+  // Grows whenever objects or components are added, moved or taken out; lets a component keep
+  // resolved pointers to objects until the tree changes.
+  std::uint64_t structureVersion() const { return structureVersion_; }
+  void objectsRemoved() { ++structureVersion_; }
 
  private:
   template <class F>
@@ -74,6 +80,7 @@ class World {
 
   Runtime* runtime_ = nullptr;
   WorldListener* listener_ = nullptr;
+  std::uint64_t structureVersion_ = 0;
   std::vector<std::unique_ptr<SceneObject>> roots_;
 };
 

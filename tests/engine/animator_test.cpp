@@ -94,6 +94,15 @@ TEST_F(AnimatorTest, DisabledAnimatorHoldsItsPose) {
   EXPECT_EQ(lid->transform().localPosition().y, y);
 }
 
+TEST_F(AnimatorTest, TrackTargetsFollowTheTreeWhenItChanges) {
+  engine.runFrames(3);
+  lid->destroy();
+  engine.runFrames(3);  // the freed lid is not touched (ASan would say so)
+  SceneObject& newLid = engine.world().createObject("lid", &animator->object());
+  engine.runFrames(12);  // 0.3 s into the loop: the new lid is animated
+  EXPECT_GT(newLid.transform().localPosition().y, 0.5f);
+}
+
 TEST(ParticleBurst, PlaysForItsDurationUnlessLooping) {
   CodeScenes scenes;
   ParticleEffect* burst = nullptr;
