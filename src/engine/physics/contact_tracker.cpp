@@ -18,27 +18,28 @@ Hook hookFor(bool trigger, bool enter, bool exit) {
 
 bool live(const ColliderRecord& r) { return r.collider->isActiveAndEnabled(); }
 
-Contact contactWith(const ColliderRecord* other, const std::string* goneTag) {
-  if (!other) return {nullptr, nullptr, *goneTag};
+Contact contactWith(const ColliderRecord& self, const ColliderRecord* other, std::uint32_t otherId,
+                    const std::string* goneTag) {
+  if (!other) return {self.collider, nullptr, otherId, nullptr, *goneTag};
   SceneObject& o = other->collider->object();
-  return {other->collider, &o, o.tag()};
+  return {self.collider, other->collider, otherId, &o, o.tag()};
 }
 
 // Components may be added by the callbacks themselves, so the list is walked by index.
-void callObject(SceneObject& object, Hook hook, const ColliderRecord* other, const std::string* goneTag) {
+void callObject(SceneObject& object, Hook hook, const Contact& contact) {
   for (std::size_t i = 0; i < object.components().size(); ++i) {
     Component* c = object.components()[i].get();
-    if (c->isActiveAndEnabled()) (c->*hook)(contactWith(other, goneTag));
+    if (c->isActiveAndEnabled()) (c->*hook)(contact);
   }
 }
 
-void callSide(const ColliderRecord* self, Hook hook, const ColliderRecord* other,
+void callSide(const ColliderRecord* self, Hook hook, const ColliderRecord* other, std::uint32_t otherId,
               const std::string* goneTag) {
   if (!self) return;
+  const Contact contact = contactWith(*self, other, otherId, goneTag);
   SceneObject& own = self->collider->object();
-  callObject(own, hook, other, goneTag);
-  if (self->body && &self->body->rb->object() != &own)
-    callObject(self->body->rb->object(), hook, other, goneTag);
+  callObject(own, hook, contact);
+  if (self->body && &self->body->rb->object() != &own) callObject(self->body->rb->object(), hook, contact);
 }
 }  // namespace
 
@@ -76,8 +77,8 @@ bool ContactTracker::deliverEvent(const Event& e) {
   const Pair& p = e.pair;
   if (e.phase != Phase::Exit && (!live(*p.a) || !live(*p.b))) return false;
   const Hook hook = hookFor(p.trigger, e.phase == Phase::Enter, e.phase == Phase::Exit);
-  callSide(p.a, hook, p.b, e.goneTag);
-  callSide(p.b, hook, p.a, e.goneTag);
+  callSide(p.a, hook, p.b, p.hi, e.goneTag);
+  callSide(p.b, hook, p.a, p.lo, e.goneTag);
   return true;
 }
 
