@@ -8,98 +8,15 @@ levels. Run from anywhere; the files are rewritten in place:
     python3 scripts/gen_levels.py
 """
 
-import json
 import pathlib
+import sys
 
-LEVELS = pathlib.Path(__file__).resolve().parent.parent / "levels"
-LEVEL_COUNT = 50
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 
-CLEAR = [0, 0, 0, 0]
-WHITE = [1, 1, 1, 1]
+from levelgen.common import *  # noqa: E402,F401,F403  (comp, obj, box, image, text, ...)
 
-# Skin number -> (unlock key or "default", shop caption, body colour). Catalogue order.
-SKINS = [
-    ("default", "CLASSIC", [0.2, 0.45, 0.9, 1]),
-    ("yellowch", "CHICK", [0.95, 0.82, 0.15, 1]),
-    ("redcar", "RED", [0.88, 0.16, 0.16, 1]),
-    ("purplech", "PLUM", [0.62, 0.32, 0.88, 1]),
-    ("girl", "GIRL", [1.0, 0.5, 0.75, 1]),
-    ("orangecar", "ORANGE", [1.0, 0.55, 0.1, 1]),
-    ("pirate", "PIRATE", [0.16, 0.16, 0.18, 1]),
-    ("purplecar", "VIOLET", [0.38, 0.12, 0.55, 1]),
-]
-INK = [0.12, 0.14, 0.25, 1]  # dark text on light buttons
-# The shop's six skins (all but skin 5), in shop order, with their select operations.
-SHOP = [(1, "select1"), (2, "select2"), (3, "select3"), (4, "select4"), (6, "select6"), (7, "select7")]
-
-
-def comp(kind, enabled=True, **fields):
-    c = {"type": kind}
-    if not enabled:
-        c["enabled"] = False
-    if fields:
-        c["fields"] = fields
-    return c
-
-
-def obj(name, components=(), children=(), active=True, **transform):
-    o = {"name": name}
-    if not active:
-        o["active"] = False
-    o.update(transform)
-    if components:
-        o["components"] = list(components)
-    if children:
-        o["children"] = list(children)
-    return o
-
-
-def rect(anchor, size, offset=(0, 0)):
-    return {"anchor": list(anchor), "offset": list(offset), "size": list(size)}
-
-
-def image(anchor, size, color, offset=(0, 0), enabled=True, **extra):
-    return comp("UiImage", enabled, **rect(anchor, size, offset), color=color, **extra)
-
-
-def text(anchor, size, words, font, offset=(0, 0), color=WHITE):
-    return comp("UiText", **rect(anchor, size, offset), text=words, fontSize=font, color=color)
-
-
-def label(words, font, color=WHITE):
-    """A caption centred on its parent element."""
-    return obj("label", [text((0.5, 0.5), (400, 100), words, font, color=color)])
-
-
-def button(anchor, size, offset=(0, 0), target=None, operation=None, enabled=True, disabled_color=CLEAR):
-    """A transparent hit area: the look is the image next to it."""
-    fields = dict(rect(anchor, size, offset), color=CLEAR, disabledColor=disabled_color)
-    if target is not None:
-        fields.update(target=target, operation=operation)
-    return comp("UiButton", enabled, **fields)
-
-
-def ui_button(name, anchor, size, color, caption, font, offset=(0, 0), target=None, operation=None, active=True,
-              ink=WHITE):
-    return obj(
-        name,
-        [image(anchor, size, color, offset), button(anchor, size, offset, target, operation)],
-        [label(caption, font, ink)],
-        active=active,
-    )
-
-
-def write(path, data):
-    path.parent.mkdir(parents=True, exist_ok=True)
-    path.write_text(json.dumps(data, indent=2) + "\n")
-
-
-# --- prefabs -------------------------------------------------------------------------------
-
-
-def box(name, size, material, position=(0, 0, 0), shape="box", **transform):
-    return obj(name, [comp("MeshRenderer", shape=shape, size=list(size), material=material)],
-               position=list(position), **transform)
+# Each area of the game keeps what it adds to the levels in its own module under levelgen/
+# (its prefabs, HUD pieces and track pieces); the functions below only call them.
 
 
 def car_variant(skin):
