@@ -1,0 +1,7 @@
+#include "skins/openchestcoin.h"
+
+namespace axle {
+
+void openchestcoin::winsoon() {}
+
+}  // namespace axle
