@@ -19,6 +19,16 @@ from levelgen.common import *  # noqa: E402,F401,F403  (comp, obj, box, image, t
 # (its prefabs, HUD pieces and track pieces); the functions below only call them.
 
 
+def car_extras(skin):
+    """Children appended to car variant `skin` after its fixed ones (segments, rear parts)."""
+    return []
+
+
+def slide_extras(skin):
+    """Editor values of the variant's `slide` that go with car_extras (carbody, i, rear ...)."""
+    return {}
+
+
 def car_variant(skin):
     key, _, colour = SKINS[skin]
     dark = [c * 0.45 for c in colour[:3]] + [1]
