@@ -14,6 +14,7 @@ import sys
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 
 from levelgen.common import *  # noqa: E402,F401,F403  (comp, obj, box, image, text, ...)
+from levelgen import payout  # noqa: E402
 
 # Each area of the game keeps what it adds to the levels in its own module under levelgen/
 # (its prefabs, HUD pieces and track pieces); the functions below only call them.
@@ -196,10 +197,10 @@ def hud():
                 hud_item("rocket", 0.35, [0.85, 0.3, 0.2, 1], "ROCKET"),
                 hud_item("barrel", 0.5, [0.6, 0.4, 0.2, 1], "BARREL"),
                 hud_item("mine", 0.65, [0.35, 0.35, 0.4, 1], "MINE"),
-                obj("diamonds"),
+                payout.diamonds(),
                 lose_screen(),
                 obj("panel", [image((0.5, 0.5), (1080, 1920), [0, 0, 0, 0.5])]),
-                shop_panel(),
+                payout.bind_shop(shop_panel()),
                 obj("skinselect", [comp("activeselect")]),
             ],
         )
@@ -251,6 +252,7 @@ def main():
     write(LEVELS / "prefabs" / "main_car.json", main_car())
     write(LEVELS / "prefabs" / "main_camera.json", main_camera())
     write(LEVELS / "prefabs" / "hud.json", hud())
+    payout.write_prefabs()
     names = ["level%02d.json" % (i + 1) for i in range(LEVEL_COUNT)]
     for i, name in enumerate(names):
         write(LEVELS / name, level(i))

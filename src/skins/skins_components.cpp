@@ -2,6 +2,9 @@
 
 #include "skins/activeselect.h"
 #include "skins/carselect.h"
+#include "skins/rewardUI.h"
+#include "skins/reward_layout_rules.h"
+#include "skins/shopselection.h"
 #include "skins/skin_layout_rules.h"
 
 namespace axle {
@@ -10,6 +13,9 @@ void registerSkinsComponents(ComponentCatalog& catalog) {
   catalog.add<carselect>();
   catalog.add<activeselect>();
   catalog.addRule("skin selection", &checkSkinLayout);
+  catalog.add<rewardUI>();
+  catalog.add<shopselection>();
+  catalog.addRule("reward popup and shop", &checkRewardAndShopLayout);
 }
 
 }  // namespace axle

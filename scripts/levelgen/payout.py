@@ -1,0 +1,96 @@
+"""The level-complete gem payout, the reward popup's content and the skin shop's bindings.
+
+Prefabs written here:
+- prefabs/diamonds.json: the payout object "diamonds" (component `diamonds`) with its gem icons
+  tagged "diamond" and the point `topdiamond` they fly to. Included into the HUD by diamonds().
+- prefabs/reward_popup.json: the reward popup (component `rewardUI`) with its claim and decline
+  buttons. It belongs as child 0 of "rewardcamera", whose child 1 holds the seven showcases.
+- prefabs/payout_buttons.json: the collect and three-times buttons for the level-complete panel
+  "levelcomp"; they call the payout at "HUD/diamonds". Pass the path of the included instance to
+  diamonds(buttons=...) so the payout can switch them off.
+"""
+
+from .common import LEVELS, WHITE, INK, CLEAR, comp, obj, image, text, ui_button, write
+
+PAYOUT = "HUD/diamonds#diamonds"  # where the HUD places the payout
+
+# The gem icons are canvas pieces: their position is their canvas point (x right, y down).
+TOP = (90, 90)  # the HUD's gem counter
+ICONS = [(540 + dx, 900 + dy) for dx, dy in [
+    (0, 0), (-120, 60), (120, 60), (-60, -90), (60, -90), (-200, -20),
+    (200, -20), (-140, 170), (140, 170), (0, 140), (-240, 120), (240, 120),
+]]
+GEM_BLUE = [0.3, 0.9, 1, 1]
+
+
+def _icon(number, point):
+    x, y = point
+    return obj("gem%d" % number, [image((0, 0), (80, 80), GEM_BLUE, (x, y))], tag="diamond", position=[x, y, 0])
+
+
+def diamonds_prefab():
+    return {
+        "object": obj(
+            "diamonds",
+            [comp("diamonds", topdiamond="~/topdiamond"), image((0.5, 0.5), (1080, 1920), [0, 0, 0, 0.35])],
+            [obj("topdiamond", position=[TOP[0], TOP[1], 0])] + [_icon(i + 1, p) for i, p in enumerate(ICONS)],
+        )
+    }
+
+
+def diamonds(buttons=None):
+    """The payout's place in the HUD prefab: it shows its balance on the HUD's gem counter and
+    advances the HUD's chest meter. `buttons` is the scene path of the payout_buttons instance."""
+    fields = {"gem": "~/gem", "progression": "~/progression"}
+    if buttons:
+        fields.update(nothanksgem=buttons + "/collect", gemreward=buttons + "/triple")
+    return {"prefab": "prefabs/diamonds.json", "overrides": {"": {"components": {"diamonds": fields}}}}
+
+
+def reward_popup_prefab():
+    return {
+        "object": obj(
+            "popup",
+            [comp("rewardUI", rewardclaim2="~/claim"), image((0.5, 0.5), (1080, 1920), [0.05, 0.05, 0.12, 0.6])],
+            [
+                obj("title", [text((0.5, 0.22), (900, 140), "NEW SKIN!", 100)]),
+                ui_button("claim", (0.5, 0.72), (560, 170), [0.95, 0.7, 0.1, 1], "GET IT  (AD)", 60,
+                          target="~#rewardUI", operation="rewardclaim", ink=INK),
+                ui_button("decline", (0.5, 0.84), (420, 110), [0.85, 0.85, 0.9, 1], "NO, THANKS", 44,
+                          target="~#rewardUI", operation="nothanks", ink=INK),
+            ],
+        )
+    }
+
+
+def payout_buttons_prefab():
+    return {
+        "object": obj(
+            "payoutbuttons",
+            [image((0.5, 0.5), (1080, 1920), CLEAR)],
+            [
+                ui_button("triple", (0.5, 0.7), (560, 170), [0.2, 0.78, 0.35, 1], "x3  (AD)", 70,
+                          target=PAYOUT, operation="gemanimreward"),
+                ui_button("collect", (0.5, 0.82), (420, 120), WHITE, "COLLECT", 50,
+                          target=PAYOUT, operation="gemanim", ink=INK),
+            ],
+        )
+    }
+
+
+def bind_shop(panel):
+    """The shop panel with its `shopselection`, the purchase and close buttons bound to it and
+    its gem label on the HUD's gem counter. `panel` is the HUD's shop object; "~" is the HUD."""
+    panel["components"].append(comp("shopselection", gem="~/gem"))
+    for child in panel["children"]:
+        operation = {"buy": "randombutton", "close": "exitshop"}.get(child["name"])
+        if operation:
+            button = next(c for c in child["components"] if c["type"] == "UiButton")
+            button["fields"].update(target="~/shop#shopselection", operation=operation)
+    return panel
+
+
+def write_prefabs():
+    write(LEVELS / "prefabs" / "diamonds.json", diamonds_prefab())
+    write(LEVELS / "prefabs" / "reward_popup.json", reward_popup_prefab())
+    write(LEVELS / "prefabs" / "payout_buttons.json", payout_buttons_prefab())

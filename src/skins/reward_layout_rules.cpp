@@ -1,0 +1,94 @@
+#include "skins/reward_layout_rules.h"
+
+#include <initializer_list>
+
+#include "flow/editor_refs.h"
+#include "platform/scene_object.h"
+#include "platform/ui_button.h"
+#include "platform/ui_image.h"
+#include "platform/ui_text.h"
+#include "platform/world.h"
+#include "skins/rewardUI.h"
+#include "skins/shopselection.h"
+#include "skins/skin_unlocks.h"
+
+namespace axle {
+
+namespace {
+
+using Problems = std::vector<std::string>;
+
+template <class T>
+std::vector<T*> all(const World& scene) {
+  std::vector<T*> found;
+  scene.forEachObject([&](SceneObject& o) {
+    if (auto* c = o.getComponent<T>()) found.push_back(c);
+  });
+  return found;
+}
+
+void needButtons(const World& scene, const Component& target,
+                 std::initializer_list<std::string_view> operations, Problems& problems) {
+  for (std::string_view op : operations) {
+    bool bound = false;
+    scene.forEachObject([&](SceneObject& o) {
+      if (auto* b = o.getComponent<UiButton>(); b && b->target == &target && b->operation == op) bound = true;
+    });
+    if (!bound)
+      problems.push_back(target.object().path() + ": no button bound to its \"" + std::string(op) + "\"");
+  }
+}
+
+void checkPopup(rewardUI& popup, const World& scene, Problems& problems) {
+  const SceneObject& o = popup.object();
+  const SceneObject* camera = o.parent();
+  if (!camera || camera->name() != "rewardcamera" || camera->child(0) != &o) {
+    problems.push_back(o.path() + ": the reward popup must be child 0 of \"rewardcamera\"");
+  } else if (const SceneObject* holder = camera->child(1);
+             !holder || holder->childCount() < kSkinUnlocks.size()) {
+    problems.push_back(camera->path() + ": child 1 must hold the " + std::to_string(kSkinUnlocks.size()) +
+                       " skin showcases");
+  }
+  if (!o.activeInHierarchy())
+    problems.push_back(o.path() + ": the reward popup must be shown when the scene loads (it hides itself)");
+  if (!EditorRefs(popup).component<UiButton>("rewardclaim2"))
+    problems.push_back(o.path() + ": rewardUI.rewardclaim2 is not set");
+  needButtons(scene, popup, {"rewardclaim", "nothanks"}, problems);
+}
+
+void checkShop(shopselection& shop, const World& scene, Problems& problems) {
+  const SceneObject& o = shop.object();
+  const SceneObject* row = o.child(4);
+  if (!row || row->childCount() < kShopSkins.size()) {
+    problems.push_back(o.path() + ": child 4 must hold the " + std::to_string(kShopSkins.size()) +
+                       " skin buttons");
+  } else {
+    for (std::size_t k = 0; k < kShopSkins.size(); ++k) {
+      const SceneObject& slot = *row->child(k);
+      if (!slot.getComponent<UiImage>() || !slot.getComponent<UiButton>())
+        problems.push_back(slot.path() + ": a skin button needs a UiImage and a UiButton");
+    }
+  }
+  if (!EditorRefs(shop).component<UiText>("gem"))
+    problems.push_back(o.path() + ": shopselection.gem is not set");
+  needButtons(scene, shop, {"randombutton", "exitshop"}, problems);
+}
+
+template <class T>
+void checkEach(const World& scene, std::string_view what, void (*check)(T&, const World&, Problems&),
+               Problems& problems) {
+  const std::vector<T*> found = all<T>(scene);
+  if (found.size() > 1)
+    problems.push_back("expected at most one " + std::string(what) + ", found " +
+                       std::to_string(found.size()));
+  for (T* c : found) check(*c, scene, problems);
+}
+
+}  // namespace
+
+void checkRewardAndShopLayout(const World& scene, std::vector<std::string>& problems) {
+  checkEach<rewardUI>(scene, "reward popup (rewardUI)", &checkPopup, problems);
+  checkEach<shopselection>(scene, "skin shop (shopselection)", &checkShop, problems);
+}
+
+}  // namespace axle
