@@ -8,6 +8,7 @@
 //                                          1000 units out along x
 //   HUD/collect, HUD/triple   the payout's buttons
 //   HUD/progression           progressionUI
+//   HUD/shop                  shopselection
 //   rewardcamera              child 0: popup (rewardUI; claim, decline), child 1: showcases
 //   initAds, banner, interstitial, rewarded   the placements
 #pragma once
@@ -25,6 +26,7 @@
 #include "flow/progressionUI.h"
 #include "skins/openchestcoin.h"
 #include "skins/rewardUI.h"
+#include "skins/shopselection.h"
 
 namespace axle::test {
 
@@ -82,6 +84,8 @@ inline void buildPayout(World& w, const PayoutScene& p) {
   addPlacements(w, {});
   if (p.chest) w.createObject("chestepic").addComponent<openchestcoin>().gem = p.chestGems;
   SceneObject& hud = *w.findPath("HUD");
+  setReference(w.findPath("HUD/shop")->addComponent<shopselection>(), "gem",
+               w.findPath("HUD/gem")->getComponent<UiText>());
   SceneObject& meter = *w.findPath("HUD/progression");
   meter.addComponent<progressionUI>();
   SceneObject& payout = *w.findPath("HUD/diamonds");
