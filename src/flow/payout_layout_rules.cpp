@@ -41,7 +41,8 @@ void checkPayout(diamonds& payout, const World& scene, Problems& problems) {
   checkButton(payout, refs, "nothanksgem", "gemanim", problems);
   checkButton(payout, refs, "gemreward", "gemanimreward", problems);
   const int icons = shownIcons(scene);
-  if (icons < 1 || icons > kMostIcons)
+  // A hidden payout hides its icons too: that is one fault, named above.
+  if (o.activeInHierarchy() && (icons < 1 || icons > kMostIcons))
     problems.push_back(o.path() + ": " + std::to_string(icons) +
                        " shown icons tagged \"diamond\"; the payout flies 1 to " +
                        std::to_string(kMostIcons));

@@ -84,8 +84,10 @@ inline void buildPayout(World& w, const PayoutScene& p) {
   addPlacements(w, {});
   if (p.chest) w.createObject("chestepic").addComponent<openchestcoin>().gem = p.chestGems;
   SceneObject& hud = *w.findPath("HUD");
-  setReference(w.findPath("HUD/shop")->addComponent<shopselection>(), "gem",
-               w.findPath("HUD/gem")->getComponent<UiText>());
+  auto& shop = w.findPath("HUD/shop")->addComponent<shopselection>();
+  setReference(shop, "gem", w.findPath("HUD/gem")->getComponent<UiText>());
+  button(*w.findPath("HUD/shop/buy"), shop, "randombutton");
+  button(*w.findPath("HUD/shop/close"), shop, "exitshop");
   SceneObject& meter = *w.findPath("HUD/progression");
   meter.addComponent<progressionUI>();
   SceneObject& payout = *w.findPath("HUD/diamonds");
