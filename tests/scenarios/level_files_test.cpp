@@ -97,6 +97,9 @@ TEST_F(LevelFilesTest, TheSettingsButtonsAreBoundToTheirToggles) {
 }
 
 TEST_F(LevelFilesTest, EachShopSkinButtonShowsItsVariant) {
+  // The shop keeps the buttons of locked skins disabled: own all six.
+  for (const char* key : {"yellowch", "redcar", "purplech", "girl", "pirate", "purplecar"})
+    store.writeInt(key, 1);
   open();
   at("HUD/shop").setActive(true);
   engine.runFrame();
@@ -110,6 +113,22 @@ TEST_F(LevelFilesTest, EachShopSkinButtonShowsItsVariant) {
     EXPECT_EQ(get<cameramovement>("Main Camera").target,
               &at("MainCar/car" + std::to_string(skin) + "/eyetarget"));
   }
+}
+
+TEST_F(LevelFilesTest, TheShopsBuyButtonSellsALockedSkinAndItsCloseButtonHidesIt) {
+  store.writeInt("gem", 260);
+  open();
+  at("HUD/shop").setActive(true);
+  engine.runFrame();
+  ASSERT_TRUE(get<UiButton>("HUD/shop/buy").press());
+  EXPECT_EQ(store.readInt("gem"), 10);
+  EXPECT_EQ(get<UiText>("HUD/gem").text, "10");
+  int owned = 0;
+  for (const char* key : {"yellowch", "redcar", "purplech", "girl", "pirate", "purplecar"})
+    owned += store.readInt(key) == 1;
+  EXPECT_EQ(owned, 1);
+  ASSERT_TRUE(get<UiButton>("HUD/shop/close").press());
+  EXPECT_FALSE(at("HUD/shop").activeSelf());
 }
 
 }  // namespace
