@@ -76,6 +76,7 @@ struct PayoutScene {
   std::int32_t chestGems = 7;
   bool chest = true;
   bool payout = true;
+  bool payoutShown = true;  // at load
 };
 
 inline constexpr Vec3 kTop{0, 0, 0};
@@ -92,6 +93,7 @@ inline void buildPayout(World& w, const PayoutScene& p) {
   meter.addComponent<progressionUI>();
   SceneObject& payout = *w.findPath("HUD/diamonds");
   if (!p.payout) payout.setName("nopayout");
+  payout.setActive(p.payoutShown);
   auto& d = payout.addComponent<diamonds>();
   SceneObject& top = payout.addChild("topdiamond");
   top.transform().setPosition(kTop);

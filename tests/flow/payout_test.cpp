@@ -37,19 +37,24 @@ TEST_F(DiamondsTest, CollectPaysOnceAndThreeTimesPaysTriple) {
     bool collect;
     bool triple;
     int gems;
+    bool tripleFirst = false;
   };
   // 20 stored gems (a first launch), 7 in the chest.
-  const Case cases[] = {
-      {"collect", true, false, 27}, {"three times", false, true, 41}, {"both", true, true, 48}};
+  const Case cases[] = {{"collect", true, false, 27},
+                        {"three times", false, true, 41},
+                        {"both", true, true, 48},
+                        {"three times, then collect", true, true, 48, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     saved.replaceAll({});
     openLevel(3);
-    if (c.collect) payout().gemanim();
-    if (c.triple) {
+    auto triple = [&] {
       payout().gemanimreward();
       grantReward();
-    }
+    };
+    if (c.triple && c.tripleFirst) triple();
+    if (c.collect) payout().gemanim();
+    if (c.triple && !c.tripleFirst) triple();
     EXPECT_EQ(storedInt("gem"), c.gems);
     EXPECT_EQ(get<UiText>("HUD/payoutgems").text, std::to_string(c.gems));
     EXPECT_EQ(buttonAt("HUD/collect").enabled(), !c.collect);
@@ -239,6 +244,20 @@ TEST_F(DiamondsTest, ARewardArrivingAfterTheNextSceneLoadedChangesNothing) {
   EXPECT_EQ(analytics.reports.size(), reports + 1);  // only the placement's own "video_ads_watch"
   EXPECT_EQ(analytics.reports.back().event, "video_ads_watch");
   EXPECT_FALSE(at("HUD/diamonds").activeSelf());
+}
+
+TEST_F(DiamondsTest, APayoutHiddenAtLoadMovesOnAtOnceWithAWholeReport) {
+  saved.writeInt("levelcount", 2);
+  scene.payoutShown = false;
+  openLevel(5);
+  ASSERT_TRUE(payout().levelfinish.empty());
+  payout().gemanim();
+  const auto finish = reportsOf("level_finish");
+  ASSERT_EQ(finish.size(), 1u);
+  EXPECT_EQ(finish[0]->params.size(), 12u);
+  EXPECT_EQ(std::get<std::int32_t>(*finish[0]->params.get("level_number")), 6);
+  EXPECT_EQ(storedInt("currentlevel"), 6);
+  EXPECT_EQ(storedInt("gem"), 27);
 }
 
 TEST_F(DiamondsTest, WithoutAChestTheCollectBanksNothingAndStillMovesOn) {

@@ -144,6 +144,13 @@ TEST_F(RewardPopupTest, TheSecondEndNeitherBanksNorReportsNorLoads) {
   }
 }
 
+// Reward levels are early ones: the popup moves on by one without the payout's wrap.
+TEST_F(RewardPopupTest, DeclineMovesOnByOneWithoutWrapping) {
+  openOffer(49, {6});
+  popup().nothanks();
+  EXPECT_EQ(saved.writesOf("currentlevel"), std::vector<int>{50});
+}
+
 TEST_F(RewardPopupTest, ARewardAfterTheNextSceneLoadedChangesNothing) {
   openOffer(2, {0});
   popup().rewardclaim();
