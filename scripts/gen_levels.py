@@ -108,6 +108,8 @@ def start_screen():
             obj("hint", [text((0.5, 0.3), (960, 100), "SLIDE TO STRETCH YOUR CAR", 52, color=INK)]),
             ui_button("play", (0.5, 0.74), (560, 170), [0.2, 0.78, 0.35, 1], "START", 80, target="~",
                       operation="startgame"),
+            ui_button("gem100", (0.5, 0.615), (420, 120), [0.3, 0.85, 1, 1], "+100 GEMS", 48, target="~",
+                      operation="give100gem", ink=INK),
         ],
     )
 
@@ -121,7 +123,7 @@ def lose_screen():
         "lose",
         [
             image((0.5, 0.5), (1080, 1920), [0.55, 0.05, 0.05, 0.55], enabled=False),
-            button((0.5, 0.5), (1080, 1920), enabled=False),
+            button((0.5, 0.5), (1080, 1920), target="~", operation="replay", enabled=False),
         ],
         [
             obj("title", [text((0.5, 0.4), (900, 160), "YOU LOST", 110)], active=False),
@@ -192,8 +194,10 @@ def hud():
                 progress_meter(),
                 settings_panel(),
                 start_screen(),
-                ui_button("store1", (0.25, 0.84), (320, 130), [0.55, 0.3, 0.85, 1], "SKINS", 52),
-                ui_button("extrawheel", (0.75, 0.84), (320, 130), [1, 0.55, 0.1, 1], "+1 WHEEL", 48),
+                ui_button("store1", (0.25, 0.84), (320, 130), [0.55, 0.3, 0.85, 1], "SKINS", 52, target="~",
+                          operation="store"),
+                ui_button("extrawheel", (0.75, 0.84), (320, 130), [1, 0.55, 0.1, 1], "+1 WHEEL", 48, target="~",
+                          operation="extrawheel"),
                 hud_item("rocket", 0.35, [0.85, 0.3, 0.2, 1], "ROCKET"),
                 hud_item("barrel", 0.5, [0.6, 0.4, 0.2, 1], "BARREL"),
                 hud_item("mine", 0.65, [0.35, 0.35, 0.4, 1], "MINE"),

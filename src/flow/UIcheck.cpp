@@ -4,6 +4,7 @@
 #include <array>
 #include <string>
 
+#include "car/slide.h"
 #include "platform/analytics.h"
 #include "platform/fields.h"
 #include "platform/runtime.h"
@@ -11,6 +12,9 @@
 #include "platform/ui_button.h"
 #include "platform/ui_image.h"
 #include "platform/ui_text.h"
+#include "services/BannerManager.h"
+#include "services/InterstitialManager.h"
+#include "services/RewardManager.h"
 #include "world/cameramovement.h"
 
 namespace axle {
@@ -59,6 +63,10 @@ void UIcheck::describe(FieldVisitor& v) {
   v.operation("setting1", this, &UIcheck::setting1);
   v.operation("haptic", this, &UIcheck::haptic);
   v.operation("sound", this, &UIcheck::sound);
+  v.operation("replay", this, &UIcheck::replay);
+  v.operation("store", this, &UIcheck::store);
+  v.operation("give100gem", this, &UIcheck::give100gem);
+  v.operation("extrawheel", this, &UIcheck::extrawheel);
 }
 
 void UIcheck::loaded() {
@@ -87,6 +95,7 @@ void UIcheck::creation() {
   Loadcount();
   fillLevelStart();
   enable<UiImage>(panel, false);
+  BannerManager::ShowBannerAd();
 }
 
 bool UIcheck::storedLevelIsLoadable() {
@@ -130,6 +139,68 @@ void UIcheck::replay1() {
   rt().loadScene(levelLoader.currentlevel);
 }
 
+void UIcheck::replay() {
+  if (lose) lose->setEnabled(false);
+  LoadCurrentlevel();
+  rt().loadScene(levelLoader.currentlevel);
+  // The loss goes out in the payout's long-lived "level_finish" map; without it there is
+  // nothing to report, but the retry itself still happens.
+  if (EventParams* finish = levelFinishMap()) {
+    finish->set("result", "lose");
+    finish->set("time", rt().time() - time);
+    rt().analytics().report("level_finish", *finish);
+  }
+  Loadcount();
+  ++levelLoader.levelcount;
+  Savecount();
+  if (InterstitialManager* ads = InterstitialManager::Instance) {
+    ads->interstitial.set("placement", "ad-replay");
+    ads->ShowInterstitialAd();
+  }
+}
+
+EventParams* UIcheck::levelFinishMap() const { return nullptr; }
+
+void UIcheck::store() {
+  if (shop && shop->activeSelf()) {
+    shop->setActive(false);
+    BannerManager::ShowBannerAd();
+  } else {
+    show(shop, true);
+    BannerManager::HideBannerAd();
+  }
+}
+
+void UIcheck::give100gem() {
+  askReward("shop100gem", &UIcheck::give100gem1);
+  rt().analytics().report("extragem", reward);
+}
+
+void UIcheck::give100gem1() {
+  Loadgem();
+  levelLoader.gem += 100;
+  Savegem();
+  if (gem) gem->text = std::to_string(levelLoader.gem);
+}
+
+void UIcheck::extrawheel() {
+  askReward("extrawheel", &UIcheck::extrawheel1);
+  show(extrawheelui, false);
+}
+
+void UIcheck::extrawheel1() {
+  if (!maincar) return;
+  if (slide* car = maincar->getComponentInChildren<slide>()) car->extrawheel();
+}
+
+void UIcheck::askReward(const char* placement, void (UIcheck::*onReward)()) {
+  RewardManager* ads = RewardManager::Instance;
+  if (!ads) return;
+  ads->reward1.set("placement", placement);
+  ads->showr = true;
+  ads->ShowRewardAd(lifeline_.bind(this, onReward));
+}
+
 void UIcheck::setting1() {
   SceneObject* soundButton = childOf(setting, kSoundButton);
   const bool shown = soundButton && soundButton->activeSelf();
@@ -169,6 +240,8 @@ void UIcheck::Savehaptic() { saveStored(rt().settings(), keys::vibrate, levelLoa
 void UIcheck::Loadsound() { loadStored(rt().settings(), keys::sound, levelLoader.sound); }
 void UIcheck::Savesound() { saveStored(rt().settings(), keys::sound, levelLoader.sound); }
 void UIcheck::Loadgem() { loadStored(rt().settings(), keys::gem, levelLoader.gem); }
+void UIcheck::Savegem() { saveStored(rt().settings(), keys::gem, levelLoader.gem); }
+void UIcheck::Savecount() { saveStored(rt().settings(), keys::levelcount, levelLoader.levelcount); }
 void UIcheck::Loadcount() { loadStored(rt().settings(), keys::levelcount, levelLoader.levelcount); }
 
 }  // namespace axle

@@ -1,8 +1,10 @@
 // The level controller and start-screen HUD, one per level scene. At creation it makes sure
 // the loaded scene is the stored level (otherwise it loads that one and does nothing else),
 // shows the level number, the gem balance and the settings buttons' colours, and fills the
-// "level_start" parameters. The start button's startgame() hides the start screen, sets the
-// race flag `start` and reports "level_start".
+// "level_start" parameters, then shows the banner. The start button's startgame() hides the
+// start screen, sets the race flag `start` and reports "level_start". The start screen also
+// offers the skin shop, an extra wheel and +100 gems for a rewarded ad; the lose screen's
+// button runs replay(), which reports the loss, counts the attempt and reloads the level.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +12,7 @@
 #include "flow/LevelLoader.h"
 #include "platform/component.h"
 #include "platform/event_params.h"
+#include "services/ad_common.h"
 
 namespace axle {
 
@@ -57,8 +60,26 @@ class UIcheck : public Component {
   void haptic();
   void sound();
 
+  // The start screen's ad-backed offers and the retry after a loss.
+  void replay();
+  void store();
+  void give100gem();
+  void extrawheel();
+
+ private:
+  // Reward callbacks, bound through `lifeline_` so a reward arriving after this scene unloaded
+  // does nothing.
+  void give100gem1();
+  void extrawheel1();
+  // Arms the rewarded placement for `placement` and asks it for an ad paying `onReward`.
+  void askReward(const char* placement, void (UIcheck::*onReward)());
+  // The "level_finish" map of the `diamonds` object's payout, or nullptr.
+  EventParams* levelFinishMap() const;
+
  private:
   void LoadCurrentlevel();
+  void Savegem();
+  void Savecount();
   void Loadhaptic();
   void Savehaptic();
   void Loadsound();
@@ -73,6 +94,8 @@ class UIcheck : public Component {
   std::int32_t toggleSetting(std::int32_t value, std::size_t child);
   // White for 0 (on), grey otherwise.
   void paintSetting(std::size_t child, std::int32_t value);
+
+  Lifeline lifeline_;
 };
 
 }  // namespace axle

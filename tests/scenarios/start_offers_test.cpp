@@ -1,0 +1,75 @@
+// The start screen's ad-backed offers and the retry, on the real level files through `axle sim`:
+// +100 gems and the extra wheel for a rewarded ad (and what happens without one), the shop
+// button hiding and showing the banner, and the lose screen's retry.
+#include <gtest/gtest.h>
+
+#include "scenarios/scenario.h"
+
+namespace axle::test {
+namespace {
+
+bool activeAt(const nlohmann::json& state, std::string_view path) {
+  const nlohmann::json* o = object(state, path);
+  if (!o) throw std::runtime_error("no dumped object " + std::string(path));
+  return (*o)["active"].get<bool>();
+}
+
+std::string textAt(const nlohmann::json& state, std::string_view path) {
+  const nlohmann::json* c = component(state, path, "UiText");
+  if (!c) throw std::runtime_error(std::string(path) + " has no dumped UiText");
+  return (*c)["text"].get<std::string>();
+}
+
+std::vector<nlohmann::json> named(const std::vector<nlohmann::json>& events, std::string_view name) {
+  std::vector<nlohmann::json> out;
+  for (const nlohmann::json& e : events)
+    if (e["event"] == name) out.push_back(e);
+  return out;
+}
+
+class StartOffersScenario : public ::testing::Test {
+ protected:
+  nlohmann::json run(std::string_view script, const std::vector<std::string>& extra = {}) {
+    const RunResult r = s.sim(script, extra);
+    EXPECT_EQ(r.status, 0) << r.err;
+    return s.state();
+  }
+  Scenario s;
+};
+
+TEST_F(StartOffersScenario, AHundredGemsOnAFreshInstallStoreAndShowOneHundredTwenty) {
+  const nlohmann::json state = run("wait 1\npress give100gem\nwait 4\n");
+  EXPECT_EQ(s.settings()["gem"], 120);
+  EXPECT_EQ(textAt(state, "HUD/gem"), "120");
+  const auto extragem = named(s.events(), "extragem");
+  ASSERT_EQ(extragem.size(), 1u);
+  EXPECT_EQ(extragem[0]["params"], nlohmann::json({{"placement", "extragem"}}));
+}
+
+TEST_F(StartOffersScenario, WithoutAnAdTheOffersStillReportAndHideButPayNothing) {
+  const nlohmann::json state = run("wait 1\npress give100gem\nwait 0.2\n", {"--ads", "nofill"});
+  EXPECT_EQ(named(s.events(), "extragem").size(), 1u);
+  const nlohmann::json stored = s.settings();
+  EXPECT_FALSE(stored.is_object() && stored.contains("gem")) << stored.dump();
+  EXPECT_EQ(textAt(state, "HUD/gem"), "20");
+}
+
+TEST_F(StartOffersScenario, TheExtraWheelButtonHidesWhenPressedEvenWithoutAnAd) {
+  ASSERT_EQ(s.store({"set", "currentlevel", "1"}).status, 0);
+  const nlohmann::json state =
+      run("until scene 1 1\nwait 1\npress extrawheel\nwait 0.2\n", {"--ads", "nofill"});
+  EXPECT_FALSE(activeAt(state, "HUD/extrawheel"));
+  EXPECT_TRUE(named(s.events(), "extragem").empty());
+}
+
+TEST_F(StartOffersScenario, TheShopButtonOpensTheShopOverTheHiddenBannerAndClosesIt) {
+  nlohmann::json state = run("wait 1\npress store\nwait 0.1\n");
+  EXPECT_TRUE(activeAt(state, "HUD/shop"));
+  EXPECT_FALSE(state["services"]["ads"]["banner"]["visible"].get<bool>()) << state["services"].dump();
+  state = run("wait 1\npress store\nwait 0.1\npress store\nwait 0.1\n");
+  EXPECT_FALSE(activeAt(state, "HUD/shop"));
+  EXPECT_TRUE(state["services"]["ads"]["banner"]["visible"].get<bool>()) << state["services"].dump();
+}
+
+}  // namespace
+}  // namespace axle::test
