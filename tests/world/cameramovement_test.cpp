@@ -118,7 +118,7 @@ TEST_F(ChaseCameraTest, FreezesForGoodOnEnd) {
   c.lost = true;
   c.go = true;
   c.speedoff = true;
-  engine.runFrames(30);
+  engine.runFrames(150);  // past the end of a 2 s slow-down
   EXPECT_EQ(camera().fieldOfView, fov);
   expectNear(cameraTransform().position(), position);
   EXPECT_NEAR(angle(cameraTransform().rotation(), Quat::euler(10, 40, 0)), 0.0f, 1e-3f);
@@ -265,6 +265,15 @@ const FovCase kFovCases[] = {
      true,
      false},
     {"NitroSwitchesToNitroWindNudgesOnceAndHolds68", 60, {{120, kNitro}}, 68, 1, false, false, false, true},
+    {"NitroAfterATireBoostStopsTheTireWind",
+     60,
+     {{62, kSpeedt}, {1}, {120, kNitro}},
+     68,
+     2,
+     false,
+     false,
+     false,
+     true},
     {"NitroDuringATireBoostKeepsTheTireWind",
      60,
      {{100, kSpeedt | kNitro}},
@@ -313,6 +322,43 @@ const FovCase kFovCases[] = {
      false,
      false},
 };
+
+// The timers decide "more than 1 s (2 s) since the start" as if time were exact, wherever in
+// the run they start; float time makes the difference of two late readings a little off.
+struct LateTimerCase {
+  int restFrames;  // frames before the flag is set
+  Flag flag;
+  int holdFrames;  // the last frame on which the effect still holds
+};
+
+const LateTimerCase kLateTimers[] = {
+    {68, kSpeedt, 61},     {69, kSpeedt, 61},     {70, kSpeedt, 61},     {1300, kSpeedt, 61},
+    {120, kSpeedoff, 121}, {121, kSpeedoff, 121}, {122, kSpeedoff, 121}, {1300, kSpeedoff, 121},
+};
+
+void PrintTo(const LateTimerCase& c, std::ostream* os) {
+  *os << (c.flag == kSpeedt ? "tire boost" : "slow-down") << " after " << c.restFrames << " frames";
+}
+
+class LateTimerTest : public ChaseCameraTest, public ::testing::WithParamInterface<LateTimerCase> {};
+
+TEST_P(LateTimerTest, EndsOnTheFrameAfterItsFullDurationWhereverItStarts) {
+  const LateTimerCase& tc = GetParam();
+  cameramovement& c = chase();
+  bool& effect = tc.flag == kSpeedt ? c.speedt : c.speedoff;
+  engine.runFrames(tc.restFrames);
+  effect = true;
+  engine.runFrames(tc.holdFrames);
+  EXPECT_TRUE(effect) << "ended a frame early";
+  engine.runFrame();
+  EXPECT_FALSE(effect) << "did not end on the frame after its duration";
+}
+
+INSTANTIATE_TEST_SUITE_P(Timers, LateTimerTest, ::testing::ValuesIn(kLateTimers),
+                         [](const ::testing::TestParamInfo<LateTimerCase>& p) {
+                           return std::string(p.param.flag == kSpeedt ? "TireBoost" : "SlowDown") + "After" +
+                                  std::to_string(p.param.restFrames);
+                         });
 
 class FieldOfViewTest : public ChaseCameraTest, public ::testing::WithParamInterface<FovCase> {};
 
