@@ -68,7 +68,6 @@ TEST_F(SkinSelectionTest, TheButtonsPressTheirSelectAndTwoPressesLeaveOneVariant
   at("HUD/shop").setActive(true);
   engine.runFrame();
   UiButton& pirate = get<UiButton>("HUD/shop/skins/select6");
-  pirate.bind([this] { selector().select6(); });
   ASSERT_TRUE(pirate.press());
   ASSERT_TRUE(pirate.press());
   EXPECT_EQ(store.readInt("selection"), 6);
