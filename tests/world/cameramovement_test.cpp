@@ -77,28 +77,37 @@ TEST_F(ChaseCameraTest, EasesBackToTheRotationItHadAtCreation) {
   EXPECT_NEAR(angle(cameraTransform().rotation(), start), 0.0f, 1e-2f);
 }
 
-TEST_F(ChaseCameraTest, WithoutAnActiveEyetargetTheOldAimPointAndOffsetStay) {
-  cameramovement& c = chase();
-  at("MainCar/car0").setActive(false);
-  cameraTransform().setPosition({9, 9, 9});
-  c.targetfinder();
-  EXPECT_EQ(c.target, &at("MainCar/car0/eyetarget"));
-  expectNear(c.offset, kMeasuredOffset);
-}
-
-TEST_F(ChaseCameraTest, WithoutWindTheNewAimPointIsBoundButOffsetAndWindStay) {
-  cameramovement& c = chase();
-  at("Main Camera/wind").setActive(false);
-  at("MainCar/car0").setActive(false);
-  at("MainCar/car3").setActive(true);
-  cameraTransform().setPosition({9, 9, 9});
-  c.targetfinder();
-  EXPECT_EQ(c.target, &at("MainCar/car3/eyetarget"));
-  expectNear(c.offset, kMeasuredOffset);
-  // The wind bound before is still the one a tire boost plays.
-  c.speedt = true;
-  engine.runFrame();
-  EXPECT_TRUE(wind().isPlaying());
+// Re-binding when something targetfinder needs is missing: what it keeps and what it takes.
+TEST_F(ChaseCameraTest, ARebindWithSomethingMissingKeepsTheOffsetAndTheWind) {
+  struct Case {
+    const char* missing;
+    std::vector<const char*> hide;  // objects deactivated before the re-bind
+    const char* shown;              // variant shown instead of car0, or nullptr
+    const char* target;             // aim point bound afterwards
+  };
+  const Case cases[] = {
+      {"no active aim point", {"MainCar/car0"}, nullptr, "MainCar/car0/eyetarget"},
+      {"no wind", {"Main Camera/wind", "MainCar/car0"}, "MainCar/car3", "MainCar/car3/eyetarget"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.missing);
+    addLevels(1);  // a fresh copy of the level, stored as the one to play
+    const int index = static_cast<int>(scenes.sceneCount()) - 1;
+    store.writeInt("currentlevel", index);
+    open(index);
+    cameramovement& c = chase();
+    for (const char* path : k.hide) at(path).setActive(false);
+    if (k.shown) at(k.shown).setActive(true);
+    cameraTransform().setPosition({9, 9, 9});
+    c.targetfinder();
+    EXPECT_EQ(c.target, &at(k.target));
+    expectNear(c.offset, kMeasuredOffset);
+    // The wind bound at the start is still the one a tire boost plays.
+    at("Main Camera/wind").setActive(true);
+    c.speedt = true;
+    engine.runFrame();
+    EXPECT_TRUE(wind().isPlaying());
+  }
 }
 
 TEST_F(ChaseCameraTest, FreezesForGoodOnEnd) {
