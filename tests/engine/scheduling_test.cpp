@@ -90,6 +90,30 @@ TEST_F(SchedulingTest, TwoPendingDelayedCallsOfOneOperationBothRunEvenWhileInact
   EXPECT_EQ(w->calls, 2);
 }
 
+class Recorder : public Component {
+  AXLE_COMPONENT(Recorder)
+ public:
+  std::vector<char> ran;
+  void a() { ran.push_back('a'); }
+  void b() { ran.push_back('b'); }
+  void c() { ran.push_back('c'); }
+};
+
+TEST_F(SchedulingTest, DelayedCallsDueInOneFrameRunOldestDeadlineFirst) {
+  Recorder* r = nullptr;
+  scenes.add([&](World& world) { r = &world.createObject("r").addComponent<Recorder>(); });
+  engine.start(0);
+  engine.runFrame();
+  // All three fall due in the same frame (the seventh from now); asked for in another order.
+  r->invokeLater(&Recorder::c, 0.105f);
+  r->invokeLater(&Recorder::a, 0.101f);
+  r->invokeLater(&Recorder::b, 0.103f);
+  engine.runFrames(6);
+  EXPECT_TRUE(r->ran.empty());
+  engine.runFrame();
+  EXPECT_EQ(r->ran, (std::vector<char>{'a', 'b', 'c'}));
+}
+
 TEST_F(SchedulingTest, DelayedCallsAreDroppedWhenTheObjectIsDestroyed) {
   Waiter* w = nullptr;
   scenes.add([&](World& world) { w = &world.createObject("w").addComponent<Waiter>(); });
@@ -141,14 +165,34 @@ TEST_F(SchedulingTest, SceneLoadRequestedMidFrameAppliesAfterTheFrameKeepingKept
 
 TEST_F(SchedulingTest, BrokenSceneLoadKeepsTheCurrentSceneAndSaysWhy) {
   scenes.add([&](World& world) { world.createObject("old"); });
+  scenes.add([&](World& world) { world.createObject("other"); });
   engine.setLogSink([](std::string_view) {});
   engine.start(0);
   engine.runFrame();
-  engine.loadScene(5);
-  engine.runFrame();
-  EXPECT_EQ(engine.activeSceneIndex(), 0);
-  EXPECT_NE(engine.find("old"), nullptr);
-  EXPECT_NE(engine.loadError().find("scene 5"), std::string::npos);
+  // Just past the end of the build list, and far past it.
+  for (int index : {2, 5}) {
+    SCOPED_TRACE(index);
+    engine.loadScene(index);
+    engine.runFrame();
+    EXPECT_EQ(engine.activeSceneIndex(), 0);
+    EXPECT_NE(engine.find("old"), nullptr);
+    EXPECT_NE(engine.loadError().find("scene " + std::to_string(index)), std::string::npos);
+  }
+}
+
+TEST(RealTimeFrames, ALongStallCountsAsOneTenthOfASecond) {
+  CodeScenes scenes;
+  scenes.add([](World&) {});
+  EngineOptions options;
+  options.headless = false;
+  Engine engine(options);
+  engine.setSceneProvider(&scenes);
+  engine.start(0);
+  engine.runFrame(1.0f / 60);
+  const float before = engine.time();
+  engine.runFrame(5.0f);  // the window was dragged, or the machine slept
+  EXPECT_NEAR(engine.deltaTime(), 0.1f, 1e-6f);
+  EXPECT_NEAR(engine.time() - before, 0.1f, 1e-6f);
 }
 
 TEST_F(SchedulingTest, CallsPostedFromAnotherThreadRunOnTheMainThreadDuringTheFrame) {

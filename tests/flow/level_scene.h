@@ -19,6 +19,7 @@
 
 #include "engine/engine.h"
 #include "engine/memory_settings_store.h"
+#include "engine/scenefile/operation_list.h"
 #include "flow/UIcheck.h"
 #include "platform/analytics.h"
 #include "platform/camera.h"
@@ -89,10 +90,17 @@ inline SceneObject& uiObject(SceneObject& parent, std::string name) {
   return o;
 }
 
+// Bound the way the scene loader binds a button: to the operation of that name the target
+// lists, so a press runs the component's real operation.
 inline UiButton& button(SceneObject& o, Component& target, std::string operation) {
   auto& b = o.addComponent<UiButton>();
   b.target = &target;
   b.operation = std::move(operation);
+  OperationList operations;
+  target.describe(operations);
+  const auto* call = operations.find(b.operation);
+  if (!call) throw std::logic_error(std::string(target.typeName()) + " has no operation " + b.operation);
+  b.bind(*call);
   return b;
 }
 

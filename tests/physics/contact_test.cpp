@@ -51,17 +51,28 @@ TEST_F(ContactTest, CallbacksReachTheColliderObjectAndTheBodyObjectOnce) {
   EXPECT_EQ(count("sensor:triggerExit:gate"), 1);
 }
 
-TEST_F(ContactTest, SolidBlockGivesOneCollisionEnterWhileTheBodyPushesAgainstIt) {
+// Ground, a solid block 3 m ahead and an upright car driven into it at 4 m/s; the car's spy
+// is returned for the test to hook.
+class BlockTest : public ContactTest {
+ protected:
+  ContactSpy& driveIntoBlock() {
+    ContactSpy* carSpy = nullptr;
+    load([&](World& w) {
+      ground(w);
+      spy(box(w, "block", {3, 0.5f, 0}, {1, 1, 4}), "block");
+      SceneObject& o = box(w, "car", {0, 0.5f, 0}, {1, 1, 1});
+      rb = &body(o);
+      rb->freezeRotationX = rb->freezeRotationY = rb->freezeRotationZ = true;
+      carSpy = &spy(o, "car");
+      o.addComponent<Driver>().velocity = {4, 0, 0};
+    });
+    return *carSpy;
+  }
   RigidBody* rb = nullptr;
-  load([&](World& w) {
-    ground(w);
-    spy(box(w, "block", {3, 0.5f, 0}, {1, 1, 4}), "block");
-    SceneObject& o = box(w, "car", {0, 0.5f, 0}, {1, 1, 1});
-    rb = &body(o);
-    rb->freezeRotationX = rb->freezeRotationY = rb->freezeRotationZ = true;
-    spy(o, "car");
-    o.addComponent<Driver>().velocity = {4, 0, 0};
-  });
+};
+
+TEST_F(BlockTest, SolidBlockGivesOneCollisionEnterWhileTheBodyPushesAgainstIt) {
+  driveIntoBlock();
   simulate(3);
   EXPECT_EQ(count("car:collisionEnter:block"), 1);
   EXPECT_EQ(count("block:collisionEnter:car"), 1);
@@ -71,19 +82,10 @@ TEST_F(ContactTest, SolidBlockGivesOneCollisionEnterWhileTheBodyPushesAgainstIt)
   EXPECT_LT(rb->transform().position().x, 2.05f) << "the block stops it";
 }
 
-TEST_F(ContactTest, BlockWhoseColliderIsDisabledInTheEnterCallbackLetsTheBodyPass) {
-  RigidBody* rb = nullptr;
-  load([&](World& w) {
-    ground(w);
-    spy(box(w, "block", {3, 0.5f, 0}, {1, 1, 4}), "block");
-    SceneObject& o = box(w, "car", {0, 0.5f, 0}, {1, 1, 1});
-    rb = &body(o);
-    rb->freezeRotationX = rb->freezeRotationY = rb->freezeRotationZ = true;
-    spy(o, "car").onCollisionEnter = [](const Contact& c) {
-      if (c.otherObject->name() == "block") c.otherObject->getComponent<BoxCollider>()->setEnabled(false);
-    };
-    o.addComponent<Driver>().velocity = {4, 0, 0};
-  });
+TEST_F(BlockTest, BlockWhoseColliderIsDisabledInTheEnterCallbackLetsTheBodyPass) {
+  driveIntoBlock().onCollisionEnter = [](const Contact& c) {
+    if (c.otherObject->name() == "block") c.otherObject->getComponent<BoxCollider>()->setEnabled(false);
+  };
   simulate(3);
   EXPECT_GT(rb->transform().position().x, 6.0f);
   EXPECT_EQ(count("car:collisionEnter:block"), 1);

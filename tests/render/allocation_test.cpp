@@ -1,6 +1,6 @@
 // Per-frame work in the window allocates nothing once a scene has been seen: gathering the 3D
 // batches, the mouse pointer, tap routing and the UI pass. Counted by replacing the global
-// operator new in this test program.
+// operator new in this test program, and Dear ImGui's allocator hooks.
 #include <gtest/gtest.h>
 #include <imgui.h>
 
@@ -71,6 +71,13 @@ void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
 void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
 void operator delete(void* p, std::align_val_t, const std::nothrow_t&) noexcept { std::free(p); }
 void operator delete[](void* p, std::align_val_t, const std::nothrow_t&) noexcept { std::free(p); }
+
+// Dear ImGui allocates through its own hooks (malloc by default), not through operator new:
+// they are counted the same way.
+namespace {
+void* imguiAlloc(std::size_t size, void*) { return allocate(size); }
+void imguiFree(void* p, void*) { std::free(p); }
+}  // namespace
 
 namespace axle {
 namespace {
@@ -150,7 +157,9 @@ TEST_F(FrameAllocations, PointerAndTapsAllocateNothing) {
 }
 
 TEST_F(FrameAllocations, UiPassAllocatesNothingOnceWarm) {
+  ImGui::SetAllocatorFunctions(imguiAlloc, imguiFree);
   ImGui::CreateContext();
+  ASSERT_EQ(allocationsIn([] { ImGui::MemFree(ImGui::MemAlloc(16)); }), 1);
   ImGuiIO& io = ImGui::GetIO();
   io.IniFilename = nullptr;
   io.DisplaySize = ImVec2(540, 960);

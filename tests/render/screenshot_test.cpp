@@ -6,6 +6,8 @@
 
 #include <filesystem>
 
+#include "scenarios/temp_dir.h"
+
 namespace axle {
 namespace {
 
@@ -28,7 +30,8 @@ TEST(Screenshot, FlipReversesRowsOfOddAndEvenHeights) {
 }
 
 TEST(Screenshot, WritesAPngThatReadsBackTheSame) {
-  const auto path = std::filesystem::temp_directory_path() / "axle_screenshot_test.png";
+  const test::TempDir dir;
+  const auto path = dir / "shot.png";
   Picture p = rowsNumbered(4, 3);
   p.rgb[0] = 255;  // the top-left pixel is red-ish: row order survives the file
   std::string error;
@@ -40,7 +43,6 @@ TEST(Screenshot, WritesAPngThatReadsBackTheSame) {
   EXPECT_EQ(h, 3);
   EXPECT_TRUE(std::equal(p.rgb.begin(), p.rgb.end(), data));
   stbi_image_free(data);
-  std::filesystem::remove(path);
 }
 
 TEST(Screenshot, UnwritablePathIsAOneLineErrorNamingIt) {
@@ -48,7 +50,9 @@ TEST(Screenshot, UnwritablePathIsAOneLineErrorNamingIt) {
   EXPECT_FALSE(writePng(rowsNumbered(2, 2), "/nonexistent-dir/shot.png", error));
   EXPECT_NE(error.find("/nonexistent-dir/shot.png"), std::string::npos);
   EXPECT_EQ(error.find('\n'), std::string::npos);
-  EXPECT_FALSE(writePng(Picture{}, "/tmp/empty.png", error));
+  const test::TempDir dir;
+  EXPECT_FALSE(writePng(Picture{}, (dir / "empty.png").string(), error));
+  EXPECT_FALSE(std::filesystem::exists(dir / "empty.png")) << "an empty picture leaves no file";
 }
 
 }  // namespace

@@ -183,10 +183,10 @@ TEST_F(InXvfbScreenshot, Screenshot) {
   ASSERT_TRUE(window.open(WindowOptions{}, error)) << error;
   window.debugOverlay().toggle();  // what F3 does
   LoopOptions options;
-  options.seconds = 2;
+  options.seconds = 0.5f;
   options.screenshot = outPath;
   ASSERT_TRUE(runWindowLoop(engine, window, options, error)) << error;
-  EXPECT_GE(engine.time(), 2.0f);
+  EXPECT_GE(engine.time(), 0.5f);
 }
 
 struct Rgb {
@@ -427,12 +427,12 @@ TEST_F(WindowUnderXvfb, AdOverlayCountsDownClosesAndGrantsOnlyWhenWatched) {
   EXPECT_FALSE(near(banner.at(10, 870), {40, 40, 40}, 10));
 }
 
-// `axle play` on the real levels: two seconds of level 1's start screen.
+// `axle play` on the real levels: half a second of level 1's start screen.
 TEST_F(InXvfb, PlayLevels) {
   PlayOptions options;
   options.levelsDir = fs::path(AXLE_SOURCE_DIR) / "levels";
   options.dataDir = fs::path(outPath).parent_path() / "data";
-  options.seconds = 2;
+  options.seconds = 0.5f;
   options.screenshot = outPath;
   ASSERT_EQ(runPlay(options), 0);
 }

@@ -83,7 +83,7 @@ INSTANTIATE_TEST_SUITE_P(Scenes, BrokenLevels, ::testing::ValuesIn(kBroken),
 
 TEST(LevelsCheck, CleanFoldersPass) {
   for (const auto& levels : {demoLevels(), repoLevels()}) {
-    if (!std::filesystem::exists(levels / "build.json")) continue;
+    ASSERT_TRUE(std::filesystem::exists(levels / "build.json")) << levels << " has no build list";
     Scenario s(levels);
     const auto check = s.run({"levels", "check", "--levels", levels.string()});
     EXPECT_EQ(check.status, 0) << levels << ": " << check.err;

@@ -26,7 +26,8 @@ class Determinism : public ::testing::TestWithParam<DeterminismCase> {
 };
 
 TEST_P(Determinism, TwoRunsWithTheSameSeedMatch) {
-  if (!std::filesystem::exists(GetParam().levels / "build.json")) GTEST_SKIP() << "no levels yet";
+  ASSERT_TRUE(std::filesystem::exists(GetParam().levels / "build.json"))
+      << GetParam().levels << " has no build list";
   const auto a = runWithSeed("7");
   const auto b = runWithSeed("7");
   ASSERT_TRUE(a.is_object() && b.is_object());

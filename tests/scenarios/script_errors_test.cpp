@@ -34,7 +34,8 @@ const ScriptCase kCases[] = {
     {"UntilEventTimesOut", "until event level_start 0.3\n", 1, "until event level_start"},
     {"UntilInactiveTimesOut", "until inactive Keeper 0.2\n", 1, "until inactive Keeper"},
     {"DumpUnwritable", "dump /nonexistent-axle-dir/state.json\n", 1, "nonexistent-axle-dir"},
-    {"AdsRefused", "ads rewarded explode\n", 1, ""},
+    {"AdsRefused", "ads rewarded explode\n", 1,
+     "ads rewarded: expected complete|close|fail|nofill, got \"explode\""},
 };
 
 class ScriptErrors : public ::testing::TestWithParam<ScriptCase> {};
@@ -63,10 +64,9 @@ TEST(ScriptTimeouts, AConditionAlreadyMetRunsNoFrame) {
   EXPECT_EQ(s.state()["frame"], 1);
 }
 
-TEST(ScriptTimeouts, AnUntilGivesUpAfterItsTimeoutInFrames) {
+TEST(ScriptTimeouts, AnUntilGivesUpOnTheFrameItsTimeoutEnds) {
   Scenario s(demoLevels());
-  const auto early = s.dir() / "t.json";
-  // 0.5 s of frames: 30 after the first one, then the error.
+  // 0.5 s of frames, 30 after the first one, then the error: at time 0.5, not a frame later.
   const auto run = s.sim("until active NoSuchObject 0.5\n");
   EXPECT_NE(run.err.find("within 0.5 s"), std::string::npos) << run.err;
   EXPECT_NE(run.err.find("time 0.5"), std::string::npos) << run.err;

@@ -12,19 +12,16 @@
 #include "engine/scenefile/component_registry.h"
 #include "engine/scenefile/scene_library.h"
 #include "platform/world.h"
+#include "scenarios/temp_dir.h"
 #include "scenefile/probe.h"
 
 namespace axle::test {
 
 class LevelsFolder : public ::testing::Test {
  protected:
+  TempDir tmp;  // a fresh folder per test, removed after it
   void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string(info->test_suite_name()) + "_" + info->name();
-    for (char& c : name)
-      if (c == '/') c = '_';
-    base = std::filesystem::temp_directory_path() / ("axle_scenefile_" + name);
-    std::filesystem::remove_all(base);
+    base = tmp.path();
     levels = base / "levels";
     std::filesystem::create_directories(levels / "prefabs");
     registry.registerBuiltins();
@@ -32,7 +29,6 @@ class LevelsFolder : public ::testing::Test {
     registry.add<Gauge>();
     registry.add<FancyGauge>();
   }
-  void TearDown() override { std::filesystem::remove_all(base); }
 
   void write(const std::string& relative, const std::string& text) const {
     const auto path = levels / relative;

@@ -25,6 +25,35 @@ std::string probeScene(const std::string& fields) {
   return R"({"objects": [{"name": "a", "components": [{"type": "Probe", "fields": )" + fields + "}]}]}";
 }
 
+// An object with `depth` levels of children below it, the innermost named "leaf".
+std::string nestedObject(int depth) {
+  std::string text = R"({"name": "leaf"})";
+  for (int i = 0; i < depth; ++i) text = R"({"name": "n", "children": [)" + text + "]}";
+  return text;
+}
+
+// The JSON path of the object `depth` levels below the first root.
+std::string nestedPath(int depth) {
+  std::string path = "/objects/0";
+  for (int i = 0; i < depth; ++i) path += "/children/0";
+  return path;
+}
+
+// level01.json includes prefabs/p0.json, which includes p1.json, and so on to p<count-1>.json.
+std::map<std::string, std::string> prefabChain(int count) {
+  std::map<std::string, std::string> files{
+      {"level01.json", R"({"objects": [{"prefab": "prefabs/p0.json"}]})"}};
+  for (int i = 0; i < count; ++i) {
+    std::string object = R"({"object": {"name": "p)" + std::to_string(i) + "\"";
+    if (i + 1 < count)
+      object += R"(, "children": [{"prefab": "prefabs/p)" + std::to_string(i + 1) + R"(.json"}])";
+    files["prefabs/p" + std::to_string(i) + ".json"] = object + "}}";
+  }
+  return files;
+}
+
+const std::string kTooDeepPath = nestedPath(65);
+
 const BrokenCase kBroken[] = {
     {"syntax error",
      {{"level01.json", "{\"objects\": [\n  {\"name\": \"a\",, }\n]}"}},
@@ -57,6 +86,23 @@ const BrokenCase kBroken[] = {
      "level01.json",
      "/objects/0/components/0/fields/count",
      "expected a 32-bit integer, got 4294967296"},
+    {"wrong type: int below the 32-bit range",
+     {{"level01.json", probeScene(R"({"count": -2147483649})")}},
+     "level01.json",
+     "/objects/0/components/0/fields/count",
+     "expected a 32-bit integer, got -2147483649"},
+    {"empty object name",
+     {{"level01.json", R"({"objects": [{"name": ""}]})"}},
+     "level01.json",
+     "/objects/0/name",
+     "expected a non-empty name"},
+    {"objects nested deeper than 64 levels",
+     {{"level01.json", R"({"objects": [)" + nestedObject(65) + "]}"}},
+     "level01.json",
+     kTooDeepPath.c_str(),
+     "objects nested deeper than 64 levels"},
+    {"prefabs nested deeper than 16 includes", prefabChain(17), "prefabs/p15.json",
+     "/object/children/0/prefab", "prefabs nested deeper than 16 includes"},
     {"wrong type: float out of range",
      {{"level01.json", probeScene(R"({"speed": 1e39})")}},
      "level01.json",

@@ -9,6 +9,7 @@
 #include <map>
 
 #include "engine/sdk/local_ad_network.h"
+#include "scenarios/temp_dir.h"
 
 namespace axle::test {
 namespace {
@@ -18,12 +19,7 @@ const std::string kKey2 = std::string(80, '7') + "abcDEF";                      
 
 class AdSettingsTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir = std::filesystem::path(::testing::TempDir()) / "axle_ad_settings" /
-          ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-  }
+  void SetUp() override { dir = tmp.path(); }
   void writeFile(const std::string& text) { std::ofstream(dir / "ads.json") << text; }
   AdSettings load() {
     return AdSettings::load(dir, [this](const char* name) -> std::optional<std::string> {
@@ -38,6 +34,7 @@ class AdSettingsTest : public ::testing::Test {
                "rewarded_unit": "00000000000000c1"})";
   }
 
+  test::TempDir tmp;
   std::filesystem::path dir;
   std::map<std::string, std::string> env;
 };

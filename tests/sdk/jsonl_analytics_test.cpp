@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/engine.h"
+#include "scenarios/temp_dir.h"
 
 namespace axle::test {
 namespace {
@@ -27,8 +28,7 @@ std::vector<std::string> readLines(const std::filesystem::path& path) {
 }
 
 std::filesystem::path tempFile(const std::string& name) {
-  const auto dir = std::filesystem::path(::testing::TempDir()) / "axle_jsonl_tests";
-  std::filesystem::create_directories(dir);
+  static const test::TempDir dir;  // this test program's own, removed at its exit
   return dir / name;
 }
 

@@ -8,6 +8,7 @@
 #include "engine/sdk/ad_settings.h"
 #include "engine/sdk/local_ad_network.h"
 #include "engine/sdk/local_social_network.h"
+#include "scenarios/temp_dir.h"
 #include "services/placement_rig.h"
 
 namespace axle::test {
@@ -52,12 +53,10 @@ TEST(InitializeAds, ReportsTheAppActivatedToTheSocialNetwork) {
 // The real stand-in behind the placements, set up from ads.json as the game starts.
 class LocalStartUp : public ::testing::Test {
  protected:
+  TempDir tmp;
   void start(const std::string& adsJson) {
-    const auto dir = std::filesystem::path(::testing::TempDir()) / "axle_start_up" /
-                     ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    std::filesystem::create_directories(dir);
-    std::ofstream(dir / "ads.json") << adsJson;
-    settings = AdSettings::load(dir, [](const char*) { return std::nullopt; });
+    std::ofstream(tmp / "ads.json") << adsJson;
+    settings = AdSettings::load(tmp.path(), [](const char*) { return std::nullopt; });
     engine.setAdConfig(settings.config());
     engine.setAds(&ads);
     engine.setAnalytics(&analytics);

@@ -34,15 +34,28 @@ TEST_F(SkinSelectionTest, AtLoadTheStoredSkinIsShownAndTheCameraBoundToIt) {
   }
 }
 
+// A number outside the catalogue reaches carselect at load or through selectcar after a select
+// button stored it: either way no variant is shown, the camera still re-binds, and the stored
+// value is left as it was.
 TEST_F(SkinSelectionTest, AStoredNumberOutsideTheCatalogueShowsNoneAndStillRetargets) {
-  for (int stored : {8, -1}) {
-    SCOPED_TRACE(stored);
-    store.writeInt("selection", stored);
-    addLevelWithSpareAimPoint();
-    open(static_cast<int>(scenes.sceneCount()) - 1);
-    EXPECT_EQ(shownVariants(), std::vector<int>{});
-    EXPECT_EQ(chase().target, &at("spare/eyetarget"));
-    EXPECT_EQ(store.readInt("selection"), stored);  // left as it was
+  for (bool atLoad : {true, false}) {
+    for (int stored : {8, -1}) {
+      SCOPED_TRACE(std::string(atLoad ? "at load, " : "by selectcar, ") + std::to_string(stored));
+      store.replaceAll({});
+      if (atLoad) store.writeInt("selection", stored);
+      addLevelWithSpareAimPoint();
+      const int index = static_cast<int>(scenes.sceneCount()) - 1;
+      store.writeInt("currentlevel", index);
+      open(index);
+      if (!atLoad) {
+        selector().select4();
+        store.writeInt("selection", stored);
+        get<carselect>("MainCar").selectcar();
+      }
+      EXPECT_EQ(shownVariants(), std::vector<int>{});
+      EXPECT_EQ(chase().target, &at("spare/eyetarget"));
+      EXPECT_EQ(store.readInt("selection"), stored);
+    }
   }
 }
 
@@ -68,22 +81,11 @@ TEST_F(SkinSelectionTest, TheButtonsPressTheirSelectAndTwoPressesLeaveOneVariant
   at("HUD/shop").setActive(true);
   engine.runFrame();
   UiButton& pirate = get<UiButton>("HUD/shop/skins/select6");
-  pirate.bind([this] { selector().select6(); });
   ASSERT_TRUE(pirate.press());
   ASSERT_TRUE(pirate.press());
   EXPECT_EQ(store.readInt("selection"), 6);
   EXPECT_EQ(shownVariants(), std::vector<int>{6});
   EXPECT_EQ(chase().target, aimOf(6));
-}
-
-TEST_F(SkinSelectionTest, SelectcarWithAStoredNumberOutsideTheCatalogueHidesAllAndRetargets) {
-  addLevelWithSpareAimPoint();
-  open();
-  selector().select4();
-  store.writeInt("selection", 8);
-  get<carselect>("MainCar").selectcar();
-  EXPECT_EQ(shownVariants(), std::vector<int>{});
-  EXPECT_EQ(chase().target, &at("spare/eyetarget"));
 }
 
 TEST_F(SkinSelectionTest, TheCameraFollowsTheNewVariantAtTheOffsetMeasuredThen) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <bit>
 #include <climits>
 #include <cmath>
@@ -165,15 +166,25 @@ INSTANTIATE_TEST_SUITE_P(
                       CorruptCase{"RepeatedKey", R"({"gem": 1, "gem": 2})"}),
     [](const auto& c) { return std::string(c.param.what); });
 
-TEST_F(StoreFixture, TwoCorruptFilesInARowAreBothKept) {
-  for (const char* text : {"{", "[]"}) {
-    writeText(file(), text);
-    auto store = makeStore();
-    EXPECT_EQ(store.load(), FileSettingsStore::LoadResult::SetAside);
+TEST_F(StoreFixture, TwoCorruptFilesInOneSecondAreBothKept) {
+  // The names carry the second of the set-aside; the case that matters is two in the same
+  // second. A pair that straddles a tick of the clock proves nothing, so it is tried again.
+  for (int attempt = 0; attempt < 5; ++attempt) {
+    for (const auto& old : setAsideFiles()) std::filesystem::remove(old);
+    for (const char* text : {"{", "[]"}) {
+      writeText(file(), text);
+      auto store = makeStore();
+      ASSERT_EQ(store.load(), FileSettingsStore::LoadResult::SetAside);
+    }
+    auto aside = setAsideFiles();
+    ASSERT_EQ(aside.size(), 2u);
+    std::sort(aside.begin(), aside.end());
+    if (aside[1].string() != aside[0].string() + "-2") continue;  // different seconds
+    EXPECT_EQ(readText(aside[0]), "{");
+    EXPECT_EQ(readText(aside[1]), "[]");
+    return;
   }
-  const auto aside = setAsideFiles();
-  ASSERT_EQ(aside.size(), 2u);
-  EXPECT_NE(readText(aside[0]), readText(aside[1]));
+  FAIL() << "no two set-asides fell in the same second";
 }
 
 TEST_F(StoreFixture, NothingIsWrittenWhenNothingChanged) {

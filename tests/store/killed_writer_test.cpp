@@ -1,6 +1,7 @@
 // A writer killed at any moment must leave settings.json either as it was or as it became,
 // never half written: the player's progress survives a crash or a power cut mid-save.
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -36,6 +37,14 @@ namespace {
   }
 }
 
+// Waits up to `millis` for the writer's first save; a writer that never saves fails the test
+// at once rather than holding it until the test runner's timeout.
+bool firstSaveWithin(int fd, int millis) {
+  pollfd p{fd, POLLIN, 0};
+  char byte = 0;
+  return ::poll(&p, 1, millis) == 1 && (p.revents & POLLIN) && ::read(fd, &byte, 1) == 1;
+}
+
 TEST(KilledWriter, AlwaysLeavesACompleteReadableFile) {
   test::TempDir dir;
   std::mt19937 random(20240611);
@@ -51,9 +60,13 @@ TEST(KilledWriter, AlwaysLeavesACompleteReadableFile) {
       writeForever(dir.path(), pipefd[1]);
     }
     ::close(pipefd[1]);
-    char byte = 0;
-    ASSERT_EQ(::read(pipefd[0], &byte, 1), 1) << "the writer never saved";
+    const bool saved = firstSaveWithin(pipefd[0], 10'000);
     ::close(pipefd[0]);
+    if (!saved) {
+      ::kill(child, SIGKILL);
+      ::waitpid(child, nullptr, 0);
+      FAIL() << "the writer never saved";
+    }
     ::usleep(static_cast<useconds_t>(micros(random)));
     ::kill(child, SIGKILL);
     int status = 0;

@@ -77,28 +77,37 @@ TEST_F(ChaseCameraTest, EasesBackToTheRotationItHadAtCreation) {
   EXPECT_NEAR(angle(cameraTransform().rotation(), start), 0.0f, 1e-2f);
 }
 
-TEST_F(ChaseCameraTest, WithoutAnActiveEyetargetTheOldAimPointAndOffsetStay) {
-  cameramovement& c = chase();
-  at("MainCar/car0").setActive(false);
-  cameraTransform().setPosition({9, 9, 9});
-  c.targetfinder();
-  EXPECT_EQ(c.target, &at("MainCar/car0/eyetarget"));
-  expectNear(c.offset, kMeasuredOffset);
-}
-
-TEST_F(ChaseCameraTest, WithoutWindTheNewAimPointIsBoundButOffsetAndWindStay) {
-  cameramovement& c = chase();
-  at("Main Camera/wind").setActive(false);
-  at("MainCar/car0").setActive(false);
-  at("MainCar/car3").setActive(true);
-  cameraTransform().setPosition({9, 9, 9});
-  c.targetfinder();
-  EXPECT_EQ(c.target, &at("MainCar/car3/eyetarget"));
-  expectNear(c.offset, kMeasuredOffset);
-  // The wind bound before is still the one a tire boost plays.
-  c.speedt = true;
-  engine.runFrame();
-  EXPECT_TRUE(wind().isPlaying());
+// Re-binding when something targetfinder needs is missing: what it keeps and what it takes.
+TEST_F(ChaseCameraTest, ARebindWithSomethingMissingKeepsTheOffsetAndTheWind) {
+  struct Case {
+    const char* missing;
+    std::vector<const char*> hide;  // objects deactivated before the re-bind
+    const char* shown;              // variant shown instead of car0, or nullptr
+    const char* target;             // aim point bound afterwards
+  };
+  const Case cases[] = {
+      {"no active aim point", {"MainCar/car0"}, nullptr, "MainCar/car0/eyetarget"},
+      {"no wind", {"Main Camera/wind", "MainCar/car0"}, "MainCar/car3", "MainCar/car3/eyetarget"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.missing);
+    addLevels(1);  // a fresh copy of the level, stored as the one to play
+    const int index = static_cast<int>(scenes.sceneCount()) - 1;
+    store.writeInt("currentlevel", index);
+    open(index);
+    cameramovement& c = chase();
+    for (const char* path : k.hide) at(path).setActive(false);
+    if (k.shown) at(k.shown).setActive(true);
+    cameraTransform().setPosition({9, 9, 9});
+    c.targetfinder();
+    EXPECT_EQ(c.target, &at(k.target));
+    expectNear(c.offset, kMeasuredOffset);
+    // The wind bound at the start is still the one a tire boost plays.
+    at("Main Camera/wind").setActive(true);
+    c.speedt = true;
+    engine.runFrame();
+    EXPECT_TRUE(wind().isPlaying());
+  }
 }
 
 TEST_F(ChaseCameraTest, FreezesForGoodOnEnd) {
@@ -118,7 +127,7 @@ TEST_F(ChaseCameraTest, FreezesForGoodOnEnd) {
   c.lost = true;
   c.go = true;
   c.speedoff = true;
-  engine.runFrames(30);
+  engine.runFrames(150);  // past the end of a 2 s slow-down
   EXPECT_EQ(camera().fieldOfView, fov);
   expectNear(cameraTransform().position(), position);
   EXPECT_NEAR(angle(cameraTransform().rotation(), Quat::euler(10, 40, 0)), 0.0f, 1e-3f);
@@ -265,6 +274,15 @@ const FovCase kFovCases[] = {
      true,
      false},
     {"NitroSwitchesToNitroWindNudgesOnceAndHolds68", 60, {{120, kNitro}}, 68, 1, false, false, false, true},
+    {"NitroAfterATireBoostStopsTheTireWind",
+     60,
+     {{62, kSpeedt}, {1}, {120, kNitro}},
+     68,
+     2,
+     false,
+     false,
+     false,
+     true},
     {"NitroDuringATireBoostKeepsTheTireWind",
      60,
      {{100, kSpeedt | kNitro}},
@@ -313,6 +331,43 @@ const FovCase kFovCases[] = {
      false,
      false},
 };
+
+// The timers decide "more than 1 s (2 s) since the start" as if time were exact, wherever in
+// the run they start; float time makes the difference of two late readings a little off.
+struct LateTimerCase {
+  int restFrames;  // frames before the flag is set
+  Flag flag;
+  int holdFrames;  // the last frame on which the effect still holds
+};
+
+const LateTimerCase kLateTimers[] = {
+    {68, kSpeedt, 61},     {69, kSpeedt, 61},     {70, kSpeedt, 61},     {1300, kSpeedt, 61},
+    {120, kSpeedoff, 121}, {121, kSpeedoff, 121}, {122, kSpeedoff, 121}, {1300, kSpeedoff, 121},
+};
+
+void PrintTo(const LateTimerCase& c, std::ostream* os) {
+  *os << (c.flag == kSpeedt ? "tire boost" : "slow-down") << " after " << c.restFrames << " frames";
+}
+
+class LateTimerTest : public ChaseCameraTest, public ::testing::WithParamInterface<LateTimerCase> {};
+
+TEST_P(LateTimerTest, EndsOnTheFrameAfterItsFullDurationWhereverItStarts) {
+  const LateTimerCase& tc = GetParam();
+  cameramovement& c = chase();
+  bool& effect = tc.flag == kSpeedt ? c.speedt : c.speedoff;
+  engine.runFrames(tc.restFrames);
+  effect = true;
+  engine.runFrames(tc.holdFrames);
+  EXPECT_TRUE(effect) << "ended a frame early";
+  engine.runFrame();
+  EXPECT_FALSE(effect) << "did not end on the frame after its duration";
+}
+
+INSTANTIATE_TEST_SUITE_P(Timers, LateTimerTest, ::testing::ValuesIn(kLateTimers),
+                         [](const ::testing::TestParamInfo<LateTimerCase>& p) {
+                           return std::string(p.param.flag == kSpeedt ? "TireBoost" : "SlowDown") + "After" +
+                                  std::to_string(p.param.restFrames);
+                         });
 
 class FieldOfViewTest : public ChaseCameraTest, public ::testing::WithParamInterface<FovCase> {};
 
