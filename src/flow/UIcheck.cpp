@@ -5,6 +5,7 @@
 #include <string>
 
 #include "car/slide.h"
+#include "flow/diamonds.h"
 #include "platform/analytics.h"
 #include "platform/fields.h"
 #include "platform/runtime.h"
@@ -159,7 +160,10 @@ void UIcheck::replay() {
   }
 }
 
-EventParams* UIcheck::levelFinishMap() const { return nullptr; }
+EventParams* UIcheck::levelFinishMap() const {
+  auto* payout = diamonds ? diamonds->getComponent<axle::diamonds>() : nullptr;
+  return payout ? &payout->levelfinish : nullptr;
+}
 
 void UIcheck::store() {
   if (shop && shop->activeSelf()) {
