@@ -11,6 +11,7 @@
 #include "world/rotate.h"
 #include "world/rotateui.h"
 #include "world/scaler.h"
+#include "world/track_layout_rules.h"
 
 namespace axle {
 
@@ -26,6 +27,7 @@ void registerWorldComponents(ComponentCatalog& catalog) {
   catalog.add<barrel>();
   catalog.add<colorchange>();
   catalog.addRule("chase camera", &checkChaseCameraLayout);
+  catalog.addRule("track props", &checkTrackPropsLayout);
 }
 
 }  // namespace axle

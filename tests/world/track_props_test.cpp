@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "engine/engine.h"
 #include "engine/physics/bullet_physics.h"
@@ -22,6 +25,7 @@
 #include "world/rotate.h"
 #include "world/rotateui.h"
 #include "world/scaler.h"
+#include "world/track_layout_rules.h"
 
 namespace axle::test {
 namespace {
@@ -331,6 +335,47 @@ TEST_F(PropsTest, OJigWithPowerZeroPinsItsObject) {
   expectNear(t.localPosition(), {1, 2, 3}, 0);
   expectNear(t.localScale(), {1, 1, 1}, 0);
   EXPECT_NEAR(angle(t.localRotation(), Quat::euler(0, 30, 0)), 0, 1e-3f);
+}
+
+// --- levels check ---
+
+TEST(TrackPropsLayout, NamesAScalerWithNothingToPopAndAMineWithoutItsBlast) {
+  struct Case {
+    const char* name;
+    std::function<void(World&)> build;
+    std::vector<std::string> problems;
+  };
+  auto mineWith = [](World& w, bool effect) {
+    SceneObject& m = w.createObject("mine");
+    m.addComponent<mine>();
+    w.createObject("shell", &m);
+    SceneObject& blast = w.createObject("blast", &m);
+    if (effect) blast.addComponent<ParticleEffect>();
+  };
+  const Case cases[] = {
+      {"WellFormed",
+       [&](World& w) {
+         gateScene(w, {1, 1, 1});
+         mineWith(w, true);
+       },
+       {}},
+      {"ScalerWithOneChild",
+       [](World& w) {
+         gateScene(w, {1, 1, 1}, false);
+       },
+       {"frame: a scaler needs a child 1 to pop"}},
+      {"MineWithoutBlastEffect",
+       [&](World& w) { mineWith(w, false); },
+       {"mine: a mine needs a particle effect on its child 1 for its blast"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    World w;
+    c.build(w);
+    std::vector<std::string> problems;
+    checkTrackPropsLayout(w, problems);
+    EXPECT_EQ(problems, c.problems);
+  }
 }
 
 }  // namespace
