@@ -216,7 +216,6 @@ TEST_F(SpeedTest, AZoneSets37OnItsFirstStepAndKeepsTheSpeedFromBefore) {
   EXPECT_TRUE(flags().go);
   EXPECT_EQ(effect("wind1").startedAt(), wind);
   EXPECT_EQ(effect("firer").startedAt(), fire);
-  EXPECT_EQ(haptics.continuousCalls(), 1) << "the buzz comes with the first step only";
 
   // The zone turns back when the last of the car's colliders has left it.
   leave("zone", "car/rw");
@@ -246,15 +245,30 @@ TEST_F(SpeedTest, AZoneDuringABoostPadKeeps63AndTheBoostEndsAt45) {
   EXPECT_FLOAT_EQ(car().speed, 45.0f);
 }
 
-TEST_F(SpeedTest, TheBoostHapticIsAOneSecondHalfStrengthBuzz) {
+TEST_F(SpeedTest, ABoostBuzzesOnceForOneSecondAtHalfStrength) {
+  for (const char* boost : {"zone", "pad"}) {
+    SCOPED_TRACE(boost);
+    car().speedon = false;
+    const int before = haptics.continuousCalls();
+    enter(boost);
+    for (int step = 0; step < 3; ++step) stay(boost);
+    ASSERT_EQ(haptics.continuousCalls(), before + 1) << "the buzz comes with the first step only";
+    const HapticCall call = haptics.recent().back();
+    EXPECT_EQ(call.type, HapticCall::Type::Continuous);
+    EXPECT_FLOAT_EQ(call.intensity, 0.5f);
+    EXPECT_FLOAT_EQ(call.sharpness, 0.0f);
+    EXPECT_FLOAT_EQ(call.duration, 1.0f);
+    leave(boost);
+  }
+}
+
+TEST_F(SpeedTest, APadsPendingEndOverridesASpeedSetMeanwhile) {
   enter("pad");
   stay("pad");
-  ASSERT_EQ(haptics.continuousCalls(), 1);
-  const HapticCall call = haptics.recent().back();
-  EXPECT_EQ(call.type, HapticCall::Type::Continuous);
-  EXPECT_FLOAT_EQ(call.intensity, 0.5f);
-  EXPECT_FLOAT_EQ(call.sharpness, 0.0f);
-  EXPECT_FLOAT_EQ(call.duration, 1.0f);
+  engine.runFor(1.0f);
+  car().speed = 28;  // as the finish line sets it
+  engine.runFor(1.1f);
+  EXPECT_FLOAT_EQ(car().speed, 45.0f);
 }
 
 TEST_F(ObstacleTest, EachRulePlaysItsHapticThroughTheGate) {
