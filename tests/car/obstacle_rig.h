@@ -2,8 +2,8 @@
 //
 //   Main Camera (MainCamera)  Camera, cameramovement (the race flags)
 //   car                       slide, RigidBody (no gravity)
-//     body (Player)           BoxCollider
-//     rw, lw                  BoxCollider: the wheels, 1.6 apart
+//     body (Player)           BoxCollider, lifted by posY - 0.3 as the steering lifts it
+//     rw, lw                  BoxCollider: the wheels, at +-posX
 //     rwp lwp expl firer firel wind1   ParticleEffect
 //     seg0..seg2              extra segments, hidden, each with its child 0 "shell"
 //   popreward, popreward1     Animator with a state "scale"
@@ -43,6 +43,9 @@ namespace axle::test {
 inline const Material kZoneOn{"zone_on", {1, 0.6f, 0, 1}};
 inline const Material kZoneOff{"zone_off", {0.3f, 0.3f, 0.3f, 1}};
 inline constexpr float kStartSpeed = 20.0f;
+// The car's origin above the ground; the wheels reach from 0.05 to 0.85, the body (with its
+// cabin) from 0.5 to 1.4 plus its lift.
+inline constexpr float kRideHeight = 0.75f;
 
 // How an obstacle touches the car: it is a trigger, or the car runs into it.
 enum class Hit { Trigger, Solid };
@@ -123,12 +126,30 @@ class ObstacleTest : public ::testing::Test {
   ParticleEffect& effect(std::string_view name) { return get<ParticleEffect>("car/" + std::string(name)); }
   bool enabled(std::string_view path) { return get<BoxCollider>(path).enabled(); }
 
+  // Carries the car forward by teleporting it a little every physics step, whatever its own
+  // driving does.
+  void driveThrough(float toZ) {
+    for (float z = car().transform().position().z; z < toZ; z += 0.25f) {
+      car().transform().setPosition({0, kRideHeight, z});
+      steps(1);
+    }
+  }
+
   // Runs whole frames until `count` more physics steps have been taken.
   void steps(int count) {
     for (int taken = 0; taken < count;) {
       engine.runFrame();
       taken += engine.physicsStepsLastFrame();
     }
+  }
+
+  // Spreads the wheels to +-posX and lifts the body to posY - 0.3, where the steering puts them.
+  static void shape(slide& s, float posX, float posY) {
+    s.posX = posX;
+    s.posY = posY;
+    s.rw->transform().setLocalPosition({posX, -0.3f, 0});
+    s.lw->transform().setLocalPosition({-posX, -0.3f, 0});
+    s.body->transform().setLocalPosition({0, posY - 0.3f, 0});
   }
 
   CodeScenes scenes;
@@ -160,7 +181,7 @@ class ObstacleTest : public ::testing::Test {
 
   static void buildCar(World& w, int segmentsInUse) {
     SceneObject& o = w.createObject("car");
-    o.transform().setPosition({0, 0.5f, 0});
+    o.transform().setPosition({0, kRideHeight, 0});
     auto& body = o.addComponent<RigidBody>();
     body.useGravity = false;
     body.freezeRotationX = body.freezeRotationY = body.freezeRotationZ = true;
@@ -169,13 +190,11 @@ class ObstacleTest : public ::testing::Test {
     s.m1 = kZoneOn;
     s.m2 = kZoneOff;
     SceneObject& hull = o.addChild("body", "Player");
-    hull.transform().setLocalPosition({0, 0.5f, 0});
-    hull.addComponent<BoxCollider>().size = {1.2f, 0.5f, 2.4f};
-    for (auto [name, x] : {std::pair{"rw", 0.8f}, std::pair{"lw", -0.8f}}) {
-      SceneObject& wheel = o.addChild(name);
-      wheel.transform().setLocalPosition({x, 0, 0});
-      wheel.addComponent<BoxCollider>().size = {0.35f, 0.8f, 0.8f};
-    }
+    auto& hullBox = hull.addComponent<BoxCollider>();
+    hullBox.size = {1.2f, 0.9f, 2.4f};
+    hullBox.center = {0, 0.2f, 0};
+    for (const char* name : {"rw", "lw"})
+      o.addChild(name).addComponent<BoxCollider>().size = {0.35f, 0.8f, 0.8f};
     s.body = &hull;
     s.rw = o.findChild("rw");
     s.lw = o.findChild("lw");
@@ -193,6 +212,7 @@ class ObstacleTest : public ::testing::Test {
       s.carbody.push_back(&seg);
     }
     s.i = segmentsInUse;
+    shape(s, 0.85f, 0.3f);
     for (const char* name : {"popreward", "popreward1"}) {
       auto& pop = w.createObject(name).addComponent<Animator>();
       AnimState scale;

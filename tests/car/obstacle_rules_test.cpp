@@ -319,17 +319,10 @@ TEST_F(ObstacleTest, ThreeTiresAndTwoBlocksLeaveTheCarOneAndAQuarterFasterWithOn
 // Through the physics: the car drives over the obstacle and each of its colliders reports it.
 class DriveOverTest : public ObstacleTest {
  protected:
-  // Carries the car forward by teleporting it, whatever its own driving does.
-  void driveThrough(float toZ) {
-    for (float z = car().transform().position().z; z < toZ; z += 0.25f) {
-      car().transform().setPosition({0, 0.5f, z});
-      steps(1);
-    }
-  }
   // A flat obstacle wide enough for both wheels and low enough to miss the body.
   static SceneObject& underBothWheels(World& w, std::string name, std::string tag, bool solid = false) {
-    SceneObject& o = obstacle(w, std::move(name), std::move(tag), {0, 0.3f, 6}, solid);
-    o.getComponent<BoxCollider>()->size = {3, 0.4f, 0.5f};
+    SceneObject& o = obstacle(w, std::move(name), std::move(tag), {0, 0.25f, 6}, solid);
+    o.getComponent<BoxCollider>()->size = {3, 0.3f, 0.5f};
     return o;
   }
 };
