@@ -43,9 +43,11 @@ void disable(SceneObject* o) {
 
 SceneObject* firstChild(SceneObject* o) { return o && o->childCount() > 0 ? o->child(0) : nullptr; }
 
+// Zones are painted every step they are in; copying only a changed material keeps that free.
 void paint(const Contact& c, const Material& material) {
   if (!c.otherObject) return;
-  if (auto* renderer = c.otherObject->getComponent<MeshRenderer>()) renderer->material = material;
+  auto* renderer = c.otherObject->getComponent<MeshRenderer>();
+  if (renderer && !(renderer->material == material)) renderer->material = material;
 }
 
 void growFire(ParticleEffect* fire) {
