@@ -243,6 +243,9 @@ TEST_F(SpeedTest, AZoneDuringABoostPadKeeps63AndTheBoostEndsAt45) {
   engine.runFor(0.2f);
   EXPECT_FALSE(car().speedon);
   EXPECT_FLOAT_EQ(car().speed, 45.0f);
+  // The zone's 3 s time-out comes later and restores speedf: 45 again, not the speed before the pad.
+  engine.runFor(1.5f);
+  EXPECT_FLOAT_EQ(car().speed, 45.0f);
 }
 
 TEST_F(SpeedTest, ABoostBuzzesOnceForOneSecondAtHalfStrength) {
