@@ -6,7 +6,8 @@
 //     rw, lw                  BoxCollider: the wheels, at +-posX
 //     rwp lwp expl firer firel wind1   ParticleEffect
 //     seg0..seg2              extra segments, hidden, each with its child 0 "shell"
-//   popreward, popreward1     Animator with a state "scale"
+//   popreward, popreward1     UiText, Animator with a state "scale"
+//   winbase, slider, islider, lose (image, button, two children)   what the car finds by name
 //   ground                    a solid floor under the car
 //
 // Obstacles are added with their tag and colliders; touch() then hands the car the contact
@@ -32,8 +33,10 @@
 #include "platform/particle_effect.h"
 #include "platform/rigid_body.h"
 #include "platform/scene_object.h"
+#include "platform/ui_button.h"
 #include "platform/ui_image.h"
 #include "platform/ui_slider.h"
+#include "platform/ui_text.h"
 #include "platform/world.h"
 #include "support/code_scenes.h"
 #include "world/cameramovement.h"
@@ -214,7 +217,9 @@ class ObstacleTest : public ::testing::Test {
     s.i = segmentsInUse;
     shape(s, 0.85f, 0.3f);
     for (const char* name : {"popreward", "popreward1"}) {
-      auto& pop = w.createObject(name).addComponent<Animator>();
+      SceneObject& popup = w.createObject(name);
+      popup.addComponent<UiText>();
+      auto& pop = popup.addComponent<Animator>();
       AnimState scale;
       scale.name = "scale";
       pop.states.push_back(scale);
@@ -223,7 +228,11 @@ class ObstacleTest : public ::testing::Test {
     w.createObject("winbase").transform().setPosition({0, 0, 300});
     w.createObject("slider").addComponent<UiSlider>();
     w.createObject("islider").addComponent<UiImage>();
-    w.createObject("lose");
+    SceneObject& lose = w.createObject("lose");
+    lose.addComponent<UiImage>().setEnabled(false);
+    lose.addComponent<UiButton>().setEnabled(false);
+    lose.addChild("title").setActive(false);
+    lose.addChild("retry").setActive(false);
   }
 };
 
