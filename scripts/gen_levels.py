@@ -15,6 +15,7 @@ sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 
 from levelgen.common import *  # noqa: E402,F401,F403  (comp, obj, box, image, text, ...)
 from levelgen import payout  # noqa: E402
+from levelgen import track as track_pieces  # noqa: E402
 
 # Each area of the game keeps what it adds to the levels in its own module under levelgen/
 # (its prefabs, HUD pieces and track pieces); the functions below only call them.
@@ -27,7 +28,7 @@ def car_extras(skin):
 
 def slide_extras(skin):
     """Editor values of the variant's `slide` that go with car_extras (carbody, i, rear ...)."""
-    return {}
+    return dict(track_pieces.slide_materials())
 
 
 def car_variant(skin):
@@ -261,6 +262,8 @@ def main():
     for i, name in enumerate(names):
         write(LEVELS / name, level(i))
     write(LEVELS / "build.json", {"scenes": names})
+    track_pieces.write_prefabs()
+    track_pieces.write_test_track(level(0))
 
 
 if __name__ == "__main__":
