@@ -14,6 +14,8 @@ class ObstacleRules {
   static bool triggerStay(slide& car, const Contact& c);
   static bool triggerExit(slide& car, const Contact& c);
   static bool collisionEnter(slide& car, const Contact& c);
+  // A wheel hit: the right wheel's effect, then the left's, unless the right one still plays.
+  static void wheelHit(slide& car);
   // The end of a boost pad's boost, 2 s after it started.
   static void speedoff(slide& car);
 };

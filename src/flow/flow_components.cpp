@@ -2,11 +2,13 @@
 
 #include "flow/UIcheck.h"
 #include "flow/level_layout_rules.h"
+#include "flow/progressionUI.h"
 
 namespace axle {
 
 void registerFlowComponents(ComponentCatalog& catalog) {
   catalog.add<UIcheck>();
+  catalog.add<progressionUI>();
   catalog.addRule("level controller", &checkLevelControllerLayout);
 }
 

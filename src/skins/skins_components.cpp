@@ -2,6 +2,8 @@
 
 #include "skins/activeselect.h"
 #include "skins/carselect.h"
+#include "skins/chest_layout_rules.h"
+#include "skins/openchestcoin.h"
 #include "skins/skin_layout_rules.h"
 
 namespace axle {
@@ -9,7 +11,9 @@ namespace axle {
 void registerSkinsComponents(ComponentCatalog& catalog) {
   catalog.add<carselect>();
   catalog.add<activeselect>();
+  catalog.add<openchestcoin>();
   catalog.addRule("skin selection", &checkSkinLayout);
+  catalog.addRule("finish chest", &checkChestLayout);
 }
 
 }  // namespace axle
