@@ -239,9 +239,12 @@ TEST_F(EndBonusRulesTest, EachRulePlaysItsHapticUnlessVibrationIsOff) {
     std::vector<HapticKind> kinds;
   };
   const Case cases[] = {
-      {"boblock", false, {HapticKind::RigidImpact}}, {"wall", true, {HapticKind::RigidImpact}},
-      {"coinpass", false, {HapticKind::SoftImpact}}, {"gempass", false, {}},
-      {"chestepic", true, {}},                       {"chestramp", true, {HapticKind::RigidImpact}},
+      {"boblock", false, {HapticKind::RigidImpact}},
+      {"wall", true, {HapticKind::RigidImpact}},
+      {"coinpass", false, {HapticKind::SoftImpact}},
+      {"gempass", false, {}},
+      {"chestepic", true, {}},
+      {"chestramp", true, {HapticKind::RigidImpact}},
   };
   for (const Case& c : cases) {
     for (int vibrate : {0, 1}) {
@@ -284,7 +287,8 @@ TEST_F(EndBonusRunTest, ThreeCoinGatesAndTwoGemsAddEightOnATwoWheelCar) {
     s.chestepic = w.find("chestepic");
     car.addComponent<Pusher>();
     int k = 0;
-    for (float z : {4.f, 8.f, 12.f}) box(w, "coinpass" + std::to_string(k++), {0, 1, z}, {10, 3, 1}, true).setTag("coinpass");
+    for (float z : {4.f, 8.f, 12.f})
+      box(w, "coinpass" + std::to_string(k++), {0, 1, z}, {10, 3, 1}, true).setTag("coinpass");
     for (float z : {6.f, 10.f}) {
       SceneObject& g = box(w, "gempass" + std::to_string(k++), {0, 1, z}, {10, 3, 1}, true);
       g.setTag("gempass");

@@ -49,9 +49,8 @@ struct StartCase {
 
 TEST_F(ProgressMeterTest, TheStartScreenShowsTheStoredProgressUntilItIsFull) {
   const StartCase cases[] = {
-      {std::nullopt, "0%", true}, {0.3f, "30%", true},        {0.29999998f, "30%", true},
-      {0.99f, "99%", true},       {1.0f, "", false},          {1.0000001f, "", false},
-      {1.2f, "", false},
+      {std::nullopt, "0%", true}, {0.3f, "30%", true},     {0.29999998f, "30%", true}, {0.99f, "99%", true},
+      {1.0f, "", false},          {1.0000001f, "", false}, {1.2f, "", false},
   };
   for (const StartCase& c : cases) {
     SCOPED_TRACE(c.stored.value_or(-1));

@@ -16,7 +16,7 @@ namespace {
 
 constexpr int kScenes = 20;  // enough for a loaded scene above 15
 
-const char* const kUnlockKeys[kShowcaseCount] = {"yellowch", "redcar", "purplech", "girl",
+const char* const kUnlockKeys[kShowcaseCount] = {"yellowch",  "redcar", "purplech", "girl",
                                                  "orangecar", "pirate", "purplecar"};
 constexpr int kNoOffer = -1;
 

@@ -38,7 +38,8 @@ inline SceneObject& buildMeter(World& w) {
 
 inline void buildLevelComplete(World& w) {
   SceneObject& panel = w.createObject("levelcanvas").addChild("levelcomp");
-  for (const char* name : {"shade", "title", "bonus", "triple", "collect"}) panel.addChild(name).setActive(false);
+  for (const char* name : {"shade", "title", "bonus", "triple", "collect"})
+    panel.addChild(name).setActive(false);
   panel.child(2)->addChild("bonustext").addComponent<UiText>().text = "+?";
 }
 
@@ -77,7 +78,8 @@ inline void buildChestScene(World& w, bool withCoinBurst = true) {
   buildRewardCamera(w);
   SceneObject& chest = buildChest(w);
   if (withCoinBurst)
-    setReference(*chest.getComponent<openchestcoin>(), "coinchest", chest.child(0)->getComponent<ParticleEffect>());
+    setReference(*chest.getComponent<openchestcoin>(), "coinchest",
+                 chest.child(0)->getComponent<ParticleEffect>());
 }
 
 }  // namespace axle::test
