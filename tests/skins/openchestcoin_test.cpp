@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "car/slide.h"
+#include "services/placement_rig.h"
 #include "support/finish_chest_scene.h"
 
 namespace axle::test {
@@ -273,6 +274,47 @@ TEST_F(FinishChestTest, NothanksShowsTheCollectButtonOnly) {
   ASSERT_TRUE(finder.found);
   finder.found();
   EXPECT_EQ(panelChildren(), (std::vector<bool>{false, false, false, false, true}));
+}
+
+// Each decision hides the banner; the branches that show the panel hide it twice over.
+class FinishChestBannerTest : public FinishChestTest {
+ protected:
+  void SetUp() override {
+    FinishChestTest::SetUp();
+    engine.setAds(&ads);
+    engine.setAdConfig(PlacementRig::config());
+    for (int k = 0; k < kScenes; ++k)
+      scenes.add([](World& w) {
+        buildChestScene(w);
+        buildPlayerCar(w);
+        w.createObject("banner").addComponent<BannerManager>();
+      });
+  }
+  int hides() { return ads.count("hideBanner"); }
+  FakeAdNetwork ads{engine};
+};
+
+TEST_F(FinishChestBannerTest, EveryBranchOfBothEntriesHidesTheBanner) {
+  struct Case {
+    const char* name;
+    int stored;
+    bool allOwned;
+    int hides;
+  };
+  const Case cases[] = {{"AllOwned", 2, true, 2}, {"Offer", 2, false, 1}, {"NoOffer", 3, false, 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    store.replaceAll({});
+    if (c.allOwned) ownAll();
+    openLevel(c.stored, kScenes + 1 + c.stored);
+    ASSERT_NE(BannerManager::Instance, nullptr);
+    int before = hides();
+    chest().winsoon();
+    EXPECT_EQ(hides() - before, c.hides);
+    before = hides();
+    chest().collisionEnter(touchBy("MainCar/car0/rw", 1));
+    EXPECT_EQ(hides() - before, c.hides);
+  }
 }
 
 }  // namespace
