@@ -12,6 +12,7 @@
 #include "platform/haptics.h"
 #include "platform/mesh_renderer.h"
 #include "platform/rigid_body.h"
+#include "support/bonus_car.h"
 #include "support/finish_chest_scene.h"
 
 namespace axle::test {
@@ -24,25 +25,6 @@ class RecordingHaptics : public Haptics {
   void stopAll() override {}
   std::vector<HapticKind> kinds;
 };
-
-ParticleEffect& effect(SceneObject& parent, std::string name) {
-  return parent.addChild(std::move(name)).addComponent<ParticleEffect>();
-}
-
-// The car's parts the end-bonus rules touch: wheels, hit and coin effects, the explosion.
-slide& buildBonusCar(World& w) {
-  SceneObject& car = w.createObject("MainCar");
-  car.setTag("Player");
-  auto& s = car.addComponent<slide>();
-  s.rw = &car.addChild("rw");
-  s.lw = &car.addChild("lw");
-  s.rwp = &effect(car, "rwp");
-  s.lwp = &effect(car, "lwp");
-  s.coinp = &effect(car, "coinp");
-  s.coinp1 = &effect(car, "coinp1");
-  s.expl = &effect(car, "expl");
-  return s;
-}
 
 SceneObject& tagged(World& w, std::string name, std::string tag, bool trigger) {
   SceneObject& o = w.createObject(std::move(name));
@@ -262,30 +244,13 @@ TEST_F(EndBonusRulesTest, EachRulePlaysItsHapticUnlessVibrationIsOff) {
 // wheels, yet each counts once.
 class EndBonusRunTest : public PhysicsTest {};
 
-class Pusher : public Component {
-  AXLE_COMPONENT(Pusher)
- public:
-  void physicsStep() override {
-    Vec3 p = object().transform().position();
-    p.z += 0.25f;
-    object().transform().setPosition(p);
-  }
-};
-
 TEST_F(EndBonusRunTest, ThreeCoinGatesAndTwoGemsAddEightOnATwoWheelCar) {
   load([](World& w) {
     buildCamera(w);
     buildChestScene(w);
     slide& s = buildBonusCar(w);
-    SceneObject& car = s.object();
-    auto& rb = body(car);
-    rb.isKinematic = true;
-    rb.useGravity = false;
-    for (SceneObject* wheel : {s.rw, s.lw}) wheel->addComponent<BoxCollider>().size = {0.4f, 0.8f, 0.8f};
-    s.rw->transform().setLocalPosition({1, 0.4f, 0});
-    s.lw->transform().setLocalPosition({-1, 0.4f, 0});
+    makePushedCar(s);
     s.chestepic = w.find("chestepic");
-    car.addComponent<Pusher>();
     int k = 0;
     for (float z : {4.f, 8.f, 12.f})
       box(w, "coinpass" + std::to_string(k++), {0, 1, z}, {10, 3, 1}, true).setTag("coinpass");

@@ -6,12 +6,15 @@
 #include <filesystem>
 
 #include "app/level_checks.h"
+#include "engine/physics/bullet_physics.h"
 #include "engine/scenefile/component_registry.h"
 #include "engine/scenefile/scene_library.h"
 #include "flow/level_scene.h"
 #include "flow/progressionUI.h"
 #include "platform/box_collider.h"
 #include "skins/openchestcoin.h"
+#include "support/bonus_car.h"
+#include "world/cameramovement.h"
 
 namespace axle::test {
 namespace {
@@ -26,6 +29,7 @@ class EndBonusLevelFilesTest : public ::testing::Test {
     engine.setSceneProvider(&library);
     engine.setSettings(&store);
     engine.setAnalytics(&analytics);
+    engine.setPhysics(&physics);
   }
   void openLevel(int index) {
     store.writeInt("currentlevel", index);
@@ -46,6 +50,7 @@ class EndBonusLevelFilesTest : public ::testing::Test {
   SceneLibrary library;
   MemorySettingsStore store;
   RecordingAnalytics analytics;
+  BulletPhysics physics;
   Engine engine;
 };
 
@@ -105,6 +110,32 @@ TEST_F(EndBonusLevelFilesTest, EveryLevelsStretchStartsPastItsTrackOnGroundThatR
     EXPECT_GT(at("endbonus/chestepic").transform().position().z,
               at("endbonus/boblock0").transform().position().z);
   }
+}
+
+// A bare two-wheel car pushed from the bridge through the real stretch: every gate and gem
+// counts once, and the first "boblock" wall ends the run as a win that opens the chest.
+TEST_F(EndBonusLevelFilesTest, ABareCarRunThroughTheStretchCollectsTenGemsAndWinsAtTheFirstWall) {
+  openLevel(0);
+  const Vec3 start = at("endbonus").transform().position() + Vec3{0, 0.1f, -5};
+  slide& car = buildBonusCar(engine.world(), "bonuscar");
+  car.speed = 28;
+  car.chestepic = &at("endbonus/chestepic");
+  makePushedCar(car);
+  car.object().transform().setPosition(start);
+  const float wall = at("endbonus/boblock0").transform().position().z;
+  // Objects made after the load get their hooks once they become active.
+  car.object().setActive(false);
+  car.object().setActive(true);
+  for (int frame = 0; frame < 600 && !car.win; ++frame) engine.runFrame();
+  ASSERT_TRUE(car.win);
+  EXPECT_NEAR(car.object().transform().position().z, wall, 1.0f);
+  EXPECT_EQ(chest().gem, 10);
+  EXPECT_EQ(get<UiText>("levelcanvas/levelcomp/bonus/bonustext").text, "+10");
+  EXPECT_TRUE(shown("levelcanvas/levelcomp/collect"));
+  EXPECT_TRUE(get<cameramovement>("Main Camera").end);
+  EXPECT_FALSE(get<MeshRenderer>("endbonus/gempass3").enabled());
+  EXPECT_FALSE(get<BoxCollider>("endbonus/boblock0").enabled());
+  EXPECT_TRUE(get<BoxCollider>("endbonus/boblock1").enabled());
 }
 
 }  // namespace
