@@ -65,6 +65,12 @@ TEST_F(EndBonusLevelFilesTest, TheChestFindsItsScreensAndNothingShowsBeforeTheWi
   EXPECT_FALSE(shown("rewardcamera/rewardpopup"));
   EXPECT_FALSE(get<Camera>("rewardcamera").enabled());
   EXPECT_EQ(get<UiText>("HUD/progression/percent").text, "0%");
+  // The collect button appears with the panel; no button of the level calls nothanks.
+  std::vector<UiButton*> buttons;
+  engine.world().forEachObject([&](SceneObject& o) {
+    if (auto* b = o.getComponent<UiButton>()) buttons.push_back(b);
+  });
+  for (const UiButton* b : buttons) EXPECT_NE(b->operation, "nothanks") << b->object().path();
 }
 
 TEST_F(EndBonusLevelFilesTest, APlainLevelShowsThePanelWithTheBonusAndStartsTheMeter) {
