@@ -16,6 +16,7 @@ sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 from levelgen.common import *  # noqa: E402,F401,F403  (comp, obj, box, image, text, ...)
 from levelgen import payout  # noqa: E402
 from levelgen import track as track_pieces  # noqa: E402
+from levelgen import end_bonus  # noqa: E402
 
 # Each area of the game keeps what it adds to the levels in its own module under levelgen/
 # (its prefabs, HUD pieces and track pieces); the functions below only call them.
@@ -93,7 +94,7 @@ def settings_panel():
 def progress_meter():
     return obj(
         "progression",
-        [image((0.5, 0), (640, 64), [0.15, 0.15, 0.2, 0.85], (0, 230))],
+        [image((0.5, 0), (640, 64), [0.15, 0.15, 0.2, 0.85], (0, 230)), comp("progressionUI")],
         [
             obj("fill", [image((0.5, 0.5), (620, 44), [1, 0.8, 0.2, 1], fill=0.0, filled=True)]),
             obj("percent", [text((0.5, 0.5), (220, 60), "0%", 40)]),
@@ -249,7 +250,7 @@ def level(index):
             {"prefab": "prefabs/main_car.json"},
             track(index),
             {"prefab": "prefabs/hud.json"},
-        ]
+        ] + end_bonus.level_objects(index)
     }
 
 
@@ -258,6 +259,7 @@ def main():
     write(LEVELS / "prefabs" / "main_camera.json", main_camera())
     write(LEVELS / "prefabs" / "hud.json", hud())
     payout.write_prefabs()
+    end_bonus.write_prefabs()
     names = ["level%02d.json" % (i + 1) for i in range(LEVEL_COUNT)]
     for i, name in enumerate(names):
         write(LEVELS / name, level(i))

@@ -1,0 +1,148 @@
+// The end-bonus pieces of the real level files, in-process: the chest finds its panel, reward
+// camera and meter, decides on the real layout, and every level's stretch lies past its track.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "app/level_checks.h"
+#include "engine/physics/bullet_physics.h"
+#include "engine/scenefile/component_registry.h"
+#include "engine/scenefile/scene_library.h"
+#include "flow/level_scene.h"
+#include "flow/progressionUI.h"
+#include "platform/box_collider.h"
+#include "skins/openchestcoin.h"
+#include "support/bonus_car.h"
+#include "world/cameramovement.h"
+
+namespace axle::test {
+namespace {
+
+const std::filesystem::path kLevels = std::filesystem::path(AXLE_SOURCE_DIR) / "levels";
+
+class EndBonusLevelFilesTest : public ::testing::Test {
+ protected:
+  EndBonusLevelFilesTest() : checks(registry), library(registry) {
+    std::string error;
+    if (!library.open(kLevels, error)) throw std::runtime_error(error);
+    engine.setSceneProvider(&library);
+    engine.setSettings(&store);
+    engine.setAnalytics(&analytics);
+    engine.setPhysics(&physics);
+  }
+  void openLevel(int index) {
+    store.writeInt("currentlevel", index);
+    engine.start(index);
+    engine.runFrame();
+    ASSERT_EQ(engine.loadError(), "");
+  }
+  SceneObject& at(std::string_view path) { return objectAt(engine, path); }
+  template <class T>
+  T& get(std::string_view path) {
+    return componentAt<T>(engine, path);
+  }
+  openchestcoin& chest() { return get<openchestcoin>("endbonus/chestepic"); }
+  bool shown(std::string_view path) { return at(path).activeSelf(); }
+
+  ComponentRegistry registry;
+  const LevelChecks checks;
+  SceneLibrary library;
+  MemorySettingsStore store;
+  RecordingAnalytics analytics;
+  BulletPhysics physics;
+  Engine engine;
+};
+
+TEST_F(EndBonusLevelFilesTest, TheChestFindsItsScreensAndNothingShowsBeforeTheWin) {
+  openLevel(0);
+  EXPECT_EQ(chest().levelcomp, &at("levelcanvas/levelcomp"));
+  EXPECT_EQ(chest().rewardcam, &at("rewardcamera"));
+  EXPECT_EQ(chest().progression, &at("HUD/progression"));
+  EXPECT_EQ(chest().gem, 0);
+  EXPECT_FALSE(shown("endbonus/bonusarch"));
+  EXPECT_FALSE(shown("levelcanvas/levelcomp/shade"));
+  EXPECT_FALSE(shown("rewardcamera/rewardpopup"));
+  EXPECT_FALSE(get<Camera>("rewardcamera").enabled());
+  EXPECT_EQ(get<UiText>("HUD/progression/percent").text, "0%");
+  // The collect button appears with the panel; no button of the level calls nothanks.
+  std::vector<UiButton*> buttons;
+  engine.world().forEachObject([&](SceneObject& o) {
+    if (auto* b = o.getComponent<UiButton>()) buttons.push_back(b);
+  });
+  for (const UiButton* b : buttons) EXPECT_NE(b->operation, "nothanks") << b->object().path();
+}
+
+TEST_F(EndBonusLevelFilesTest, APlainLevelShowsThePanelWithTheBonusAndStartsTheMeter) {
+  openLevel(0);
+  chest().gem = 10;
+  chest().winsoon();
+  for (const char* child : {"shade", "title", "bonus", "triple", "collect"})
+    EXPECT_TRUE(shown(std::string("levelcanvas/levelcomp/") + child)) << child;
+  EXPECT_EQ(get<UiText>("levelcanvas/levelcomp/bonus/bonustext").text, "+10");
+  EXPECT_TRUE(get<ParticleEffect>("endbonus/chestepic/coinburst").isPlaying());
+  engine.runFor(1.2f);
+  EXPECT_EQ(get<UiText>("HUD/progression/percent").text, "10%");
+}
+
+TEST_F(EndBonusLevelFilesTest, ARewardLevelOffersItsSkinInTheRewardCamera) {
+  openLevel(4);
+  store.writeInt("redcar", 1);
+  chest().winsoon();
+  EXPECT_TRUE(get<Camera>("rewardcamera").enabled());
+  EXPECT_TRUE(shown("rewardcamera/rewardpopup"));
+  EXPECT_TRUE(shown("rewardcamera/showcases/showcase_purplech"));
+  EXPECT_FALSE(shown("rewardcamera/showcases/showcase_redcar"));
+  EXPECT_FALSE(shown("levelcanvas/levelcomp/shade"));
+}
+
+// The car must run off the track's last ground box straight into the stretch.
+TEST_F(EndBonusLevelFilesTest, EveryLevelsStretchStartsPastItsTrackOnGroundThatReachesBack) {
+  for (int index = 0; index < library.sceneCount(); ++index) {
+    SCOPED_TRACE(index);
+    openLevel(index);
+    float trackEnd = 0;
+    SceneObject& track = at("track");
+    for (std::size_t k = 0; k < track.childCount(); ++k) {
+      const SceneObject& piece = *track.child(k);
+      trackEnd =
+          std::max(trackEnd, piece.transform().position().z + piece.getComponent<BoxCollider>()->size.z / 2);
+    }
+    const SceneObject& bridge = *at("endbonus").findChild("bridge");
+    const float bridgeStart =
+        bridge.transform().position().z - bridge.getComponent<BoxCollider>()->size.z / 2;
+    EXPECT_GT(at("endbonus").transform().position().z, trackEnd);
+    EXPECT_LE(bridgeStart, trackEnd);
+    EXPECT_GT(at("endbonus/chestepic").transform().position().z,
+              at("endbonus/boblock0").transform().position().z);
+  }
+}
+
+// A bare two-wheel car pushed from the bridge through the real stretch: every gate and gem
+// counts once, and the first "boblock" wall ends the run as a win that opens the chest.
+TEST_F(EndBonusLevelFilesTest, ABareCarRunThroughTheStretchCollectsTenGemsAndWinsAtTheFirstWall) {
+  openLevel(0);
+  const Vec3 start = at("endbonus").transform().position() + Vec3{0, 0.1f, -5};
+  slide& car = buildBonusCar(engine.world(), "bonuscar");
+  car.speed = 28;
+  car.chestepic = &at("endbonus/chestepic");
+  makePushedCar(car);
+  car.object().transform().setPosition(start);
+  const float wall = at("endbonus/boblock0").transform().position().z;
+  // Objects made after the load get their hooks once they become active.
+  car.object().setActive(false);
+  car.object().setActive(true);
+  for (int frame = 0; frame < 600 && !car.win; ++frame) engine.runFrame();
+  ASSERT_TRUE(car.win);
+  EXPECT_NEAR(car.object().transform().position().z, wall, 1.0f);
+  EXPECT_EQ(chest().gem, 10);
+  EXPECT_EQ(get<UiText>("levelcanvas/levelcomp/bonus/bonustext").text, "+10");
+  EXPECT_TRUE(shown("levelcanvas/levelcomp/collect"));
+  EXPECT_TRUE(get<cameramovement>("Main Camera").end);
+  EXPECT_FALSE(get<MeshRenderer>("endbonus/gempass3").enabled());
+  EXPECT_FALSE(get<BoxCollider>("endbonus/boblock0").enabled());
+  EXPECT_TRUE(get<BoxCollider>("endbonus/boblock1").enabled());
+}
+
+}  // namespace
+}  // namespace axle::test

@@ -1,0 +1,64 @@
+// A won race on the real level files runs on through the end-bonus stretch: on a plain level it
+// ends in the level-complete panel with the stretch's gems, on a reward level with a locked skin
+// in the skin offer.
+#include <gtest/gtest.h>
+
+#include "scenarios/scenario.h"
+
+namespace axle::test {
+namespace {
+
+bool activeAt(const nlohmann::json& state, std::string_view path) {
+  const nlohmann::json* o = object(state, path);
+  if (!o) throw std::runtime_error("no dumped object " + std::string(path));
+  return (*o)["active"].get<bool>();
+}
+
+nlohmann::json fieldsAt(const nlohmann::json& state, std::string_view path, std::string_view type) {
+  const nlohmann::json* c = component(state, path, type);
+  if (!c) throw std::runtime_error(std::string(path) + " has no dumped " + std::string(type));
+  return (*c)["fields"];
+}
+
+class EndBonusScenario : public ::testing::Test {
+ protected:
+  void storeLevel(int index) {
+    const RunResult r = s.store({"set", "currentlevel", std::to_string(index)});
+    ASSERT_EQ(r.status, 0) << r.err;
+  }
+  nlohmann::json raceUntil(std::string_view shown) {
+    const RunResult r =
+        s.sim("wait 0.5\npress startgame\nuntil active " + std::string(shown) + " 120\nwait 0.5\n");
+    EXPECT_EQ(r.status, 0) << r.err;
+    return s.state();
+  }
+  Scenario s;
+};
+
+// Three coin gates (2 each) and four gems (1 each) lie before the first "boblock" wall.
+TEST_F(EndBonusScenario, AWonRaceEndsInTheLevelCompletePanelWithTheGemsCollected) {
+  const nlohmann::json state = raceUntil("shade");
+  EXPECT_TRUE(activeAt(state, "endbonus/bonusarch"));
+  EXPECT_EQ(fieldsAt(state, "endbonus/chestepic", "openchestcoin")["gem"], 10);
+  EXPECT_EQ(fieldsAt(state, "levelcanvas/levelcomp/bonus/bonustext", "UiText")["text"], "+10");
+  for (const char* child : {"shade", "title", "bonus", "triple", "collect"})
+    EXPECT_TRUE(activeAt(state, std::string("levelcanvas/levelcomp/") + child)) << child;
+  EXPECT_FALSE(activeAt(state, "rewardcamera/rewardpopup"));
+  EXPECT_FALSE(fieldsAt(state, "Main Camera", "cameramovement")["lost"].get<bool>());
+  EXPECT_EQ(fieldsAt(state, "HUD/progression/percent", "UiText")["text"], "10%");
+}
+
+TEST_F(EndBonusScenario, AWonRaceOnARewardLevelOffersTheFirstLockedSkin) {
+  storeLevel(2);
+  const nlohmann::json state = raceUntil("rewardpopup");
+  EXPECT_EQ(state["scene"], 2);
+  const nlohmann::json* camera = component(state, "rewardcamera", "Camera");
+  ASSERT_NE(camera, nullptr);
+  EXPECT_TRUE((*camera)["enabled"].get<bool>());
+  EXPECT_TRUE(activeAt(state, "rewardcamera/showcases/showcase_yellowch"));
+  EXPECT_FALSE(activeAt(state, "rewardcamera/showcases/showcase_redcar"));
+  EXPECT_FALSE(activeAt(state, "levelcanvas/levelcomp/shade"));
+}
+
+}  // namespace
+}  // namespace axle::test

@@ -1,0 +1,135 @@
+// The finish chest's layout rules: the built scene passes, and each layout the chest, the meter
+// or the end-bonus rules could not work with is named in one line.
+#include "skins/chest_layout_rules.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "platform/mesh_renderer.h"
+#include "support/finish_chest_scene.h"
+
+namespace axle::test {
+namespace {
+
+SceneObject& at(World& w, std::string_view path) {
+  SceneObject* o = w.findPath(path);
+  if (!o) throw std::runtime_error("no object at " + std::string(path));
+  return *o;
+}
+
+SceneObject& piece(World& w, SceneObject& parent, std::string name, std::string tag, bool trigger) {
+  SceneObject& o = w.createObject(std::move(name), &parent);
+  o.setTag(std::move(tag));
+  o.addComponent<MeshRenderer>();
+  o.addComponent<BoxCollider>().isTrigger = trigger;
+  return o;
+}
+
+// The chest scene with the stretch around the chest, as the level files hold it.
+void buildStretch(World& w) {
+  buildMeter(w);
+  buildLevelComplete(w);
+  buildRewardCamera(w);
+  SceneObject& bonus = w.createObject("endbonus");
+  w.createObject("bonusarch", &bonus).setActive(false);
+  piece(w, bonus, "coinpass0", "coinpass", true);
+  piece(w, bonus, "gempass0", "gempass", true);
+  piece(w, bonus, "boblock0", "boblock", true);
+  piece(w, bonus, "chestramp", "chestramp", false);
+  buildChest(w, &bonus);
+}
+
+std::vector<std::string> check(const World& w) {
+  std::vector<std::string> problems;
+  checkChestLayout(w, problems);
+  return problems;
+}
+
+TEST(ChestLayoutRules, TheStretchPasses) {
+  World w;
+  buildStretch(w);
+  EXPECT_EQ(check(w), std::vector<std::string>{});
+}
+
+struct Broken {
+  const char* name;
+  std::function<void(World&)> breakIt;
+  std::string problem;
+};
+
+void PrintTo(const Broken& b, std::ostream* os) { *os << b.name; }
+
+void drop(World& w, std::string_view path) {
+  SceneObject& o = at(w, path);
+  o.parent()->releaseChild(o);
+}
+
+const Broken kBroken[] = {
+    {"SecondChest", [](World& w) { w.createObject("spare").addComponent<openchestcoin>(); },
+     "expected one openchestcoin, found 2"},
+    {"ChestInactive", [](World& w) { at(w, "endbonus/chestepic").setActive(false); },
+     "endbonus/chestepic: the finish chest must be active at load"},
+    {"ChestUntagged", [](World& w) { at(w, "endbonus/chestepic").setTag("Untagged"); },
+     "endbonus/chestepic: the finish chest must be tagged \"chest\""},
+    {"ChestColliderIsATrigger",
+     [](World& w) { at(w, "endbonus/chestepic").getComponent<BoxCollider>()->isTrigger = true; },
+     "endbonus/chestepic: the finish chest needs a solid collider"},
+    {"NoChestopenTrigger",
+     [](World& w) {
+       for (AnimState& s : at(w, "endbonus/chestepic").getComponent<Animator>()->states)
+         s.transitions.clear();
+     },
+     "endbonus/chestepic: the finish chest needs an Animator with a transition on \"chestopen\""},
+    {"PanelInactive", [](World& w) { at(w, "levelcanvas").setActive(false); },
+     "no active object named \"levelcomp\" for the finish chest"},
+    {"PanelWithFourChildren", [](World& w) { drop(w, "levelcanvas/levelcomp/collect"); },
+     "levelcanvas/levelcomp: the level-complete panel needs five children"},
+    {"NoBonusText", [](World& w) { drop(w, "levelcanvas/levelcomp/bonus/bonustext"); },
+     "levelcanvas/levelcomp/bonus: child 0 must carry the bonus text (a UiText)"},
+    {"SixShowcases", [](World& w) { drop(w, "rewardcamera/showcases/showcase6"); },
+     "rewardcamera/showcases: the showcase holder needs seven showcases"},
+    {"NoRewardPopup",
+     [](World& w) {
+       drop(w, "rewardcamera/showcases");
+       drop(w, "rewardcamera/rewardpopup");
+     },
+     "rewardcamera: needs the reward popup (child 0) and the showcase holder (child 1)"},
+    {"MeterWithoutProgressionUI",
+     [](World& w) {
+       at(w, "progression").setName("oldmeter");
+       w.createObject("progression");
+     },
+     "progression: missing a progressionUI"},
+    {"NoEndBonus", [](World& w) { at(w, "endbonus").setName("stretch"); },
+     "no active object named \"endbonus\""},
+    {"SolidGem", [](World& w) { at(w, "endbonus/gempass0").getComponent<BoxCollider>()->isTrigger = false; },
+     "endbonus/gempass0: a coin gate or gem needs a trigger collider"},
+    {"ChestrampIsATrigger",
+     [](World& w) { at(w, "endbonus/chestramp").getComponent<BoxCollider>()->isTrigger = true; },
+     "endbonus/chestramp: a \"chestramp\" needs a solid collider"},
+    {"BoblockWithoutBox", [](World& w) { w.createObject("boblock9", &at(w, "endbonus")).setTag("boblock"); },
+     "endbonus/boblock9: a \"boblock\" needs a BoxCollider"},
+    {"GemWithoutRenderer",
+     [](World& w) {
+       SceneObject& g = w.createObject("gempass9", &at(w, "endbonus"));
+       g.setTag("gempass");
+       g.addComponent<BoxCollider>().isTrigger = true;
+     },
+     "endbonus/gempass9: a gem needs a MeshRenderer (hidden when collected)"},
+};
+
+class BrokenChestLayout : public ::testing::TestWithParam<Broken> {};
+
+TEST_P(BrokenChestLayout, IsNamedInOneLine) {
+  World w;
+  buildStretch(w);
+  GetParam().breakIt(w);
+  EXPECT_EQ(check(w), std::vector<std::string>{GetParam().problem});
+}
+
+INSTANTIATE_TEST_SUITE_P(, BrokenChestLayout, ::testing::ValuesIn(kBroken),
+                         [](const auto& c) { return std::string(c.param.name); });
+
+}  // namespace
+}  // namespace axle::test
