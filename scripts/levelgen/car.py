@@ -131,6 +131,7 @@ def hud_pieces():
 RAMP_SIZE = (6.0, 0.4, 12.0)
 RAMP_ANGLE = 8.0  # degrees the far end rises
 RAIL_SIZE = (0.6, 0.3, 20.0)
+RAIL_RISE = 0.06  # how far a rail stands out of the ground: low enough for a wheel to roll onto
 
 
 def ramp_prefab():
@@ -147,11 +148,12 @@ def ramp_prefab():
 
 
 def lane_prefab():
-    """Two low rails tagged "lane" at x = +-2: a narrow car drives between them, a wide one on top."""
+    """Two low rails tagged "lane" at x = +-2, sunk into the ground but for a lip: a narrow car
+    drives between them, a wide one on top of them."""
     rails = []
     for name, x in (("right", 2.0), ("left", -2.0)):
         rail = box(name, RAIL_SIZE, {"name": "lane", "color": [0.3, 0.3, 0.36, 1]},
-                   (x, RAIL_SIZE[1] / 2, RAIL_SIZE[2] / 2))
+                   (x, RAIL_RISE - RAIL_SIZE[1] / 2, RAIL_SIZE[2] / 2))
         rail["tag"] = "lane"
         rail["components"].append(comp("BoxCollider", size=list(RAIL_SIZE)))
         rails.append(rail)

@@ -69,9 +69,11 @@ class CarTest : public ::testing::Test {
   void build(bool started = true, const std::function<void(World&)>& extra = {}) {
     engine.start(scenes.add([this, extra](World& w) {
       buildCamera(w);
-      buildHud(w);
-      SceneObject& finish = w.createObject("winbase");
-      finish.transform().setLocalPosition({0, 0, 100});
+      if (withHud) {
+        buildHud(w);
+        SceneObject& finish = w.createObject("winbase");
+        finish.transform().setLocalPosition({0, 0, 100});
+      }
       if (withGround) ground = &solidBox(w, "ground", {0, -0.5f, 150}, {40, 1, 400});
       buildCar(w);
       if (extra) extra(w);
@@ -152,6 +154,7 @@ class CarTest : public ::testing::Test {
   MemorySettingsStore store;
 
   bool withGround = true;
+  bool withHud = true;  // the HUD pieces and "winbase"
   Vec3 carStart{0, 0, 0};
   SceneObject* ground = nullptr;
   slide* car = nullptr;

@@ -312,6 +312,22 @@ TEST_F(GroundTest, CreationFindsTheHudAndQuietsThePopups) {
   EXPECT_EQ(car->tireg1->name(), "popreward1");
 }
 
+TEST_F(GroundTest, WithoutTheHudPiecesOnlyTheStepsThatNeedThemAreSkipped) {
+  withHud = false;
+  build();
+  EXPECT_EQ(car->winbase, nullptr);
+  EXPECT_EQ(car->tireg, nullptr);
+  finger.down({100, 960});
+  engine.runFrame();
+  finger.move({400, 960});
+  steps(20);
+  EXPECT_GT(car->posX, 0.7f);  // steering
+  EXPECT_GT(carAt().z, 2.0f);  // driving
+  car->lost = true;
+  engine.runFor(0.5f);
+  EXPECT_TRUE(rb->isKinematic);  // and the end, without a lose screen to show
+}
+
 TEST_F(GroundTest, TheCollisionBoxRidesAtTheBodysHeight) {
   build();
   SceneObject& box = *engine.find("collider");
