@@ -1,5 +1,6 @@
 #include "car/slide.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "car/body_segments.h"
@@ -104,8 +105,10 @@ void slide::creation() {
   rb_ = object().getComponent<RigidBody>();
   camera_ = mainCameraMovement(rt());
   collider_ = playerCollider(object());
-  if (collider_ && body)
-    liftBy_ = collider_->transform().localPosition().y - body->transform().localPosition().y;
+  if (collider_ && body) {
+    restY_ = collider_->transform().localPosition().y;
+    liftBy_ = restY_ - body->transform().localPosition().y;
+  }
   startRoutine(cubecheck());
 }
 
@@ -227,7 +230,7 @@ void slide::liftCollider() {
   if (!collider_ || !body) return;
   Transform& t = collider_->transform();
   const Vec3 at = t.localPosition();
-  const float y = body->transform().localPosition().y + liftBy_;
+  const float y = std::max(restY_, body->transform().localPosition().y + liftBy_);
   if (at.y != y) t.setLocalPosition({at.x, y, at.z});
 }
 

@@ -150,9 +150,11 @@ class slide : public Component {
   UiSlider* sliderUi_ = nullptr;
   UiImage* fillUi_ = nullptr;
   // The collision body tagged "Player" rides at the body's height, so a raised car clears
-  // what passes under it; liftBy_ is its height over the body as built.
+  // what passes under it, but never below where it was built: a landing dip would push it
+  // into the ground. liftBy_ is its height over the body as built, restY_ its own.
   SceneObject* collider_ = nullptr;
   float liftBy_ = 0;
+  float restY_ = 0;
 };
 
 }  // namespace axle

@@ -82,6 +82,7 @@ TEST_F(GroundTest, AFlightOverOneAndAHalfSecondsEnablesBouncesAndTheNextLandingS
   steps(1);
   const float tookOff = car->tt;
   EXPECT_TRUE(car->suspend);
+  EXPECT_EQ(landings(), 0);
   engine.runFor(1.45f);
   EXPECT_FALSE(car->suson);
   engine.runFor(0.1f);
@@ -89,9 +90,17 @@ TEST_F(GroundTest, AFlightOverOneAndAHalfSecondsEnablesBouncesAndTheNextLandingS
   EXPECT_FALSE(car->suspend);
   EXPECT_EQ(car->tt, tookOff);
 
-  car->g = nullptr;  // so the ground counts as new
+  car->nosus = true;  // as after the finish: a landing, but no bounce
+  car->g = nullptr;   // so the ground counts as new
   car->transform().setPosition({0, 0.5f, 0});
   steps(1);
+  EXPECT_EQ(landings(), 1);
+  EXPECT_FALSE(car->susmove);
+
+  car->nosus = false;
+  car->g = nullptr;
+  steps(1);
+  EXPECT_EQ(landings(), 2);
   EXPECT_TRUE(car->susmove);
   EXPECT_EQ(car->fsus, (Vec3{0, -0.3f, 0}));
 }
@@ -337,6 +346,17 @@ TEST_F(GroundTest, TheCollisionBoxRidesAtTheBodysHeight) {
   engine.runFor(2.0f);
   EXPECT_NEAR(bodyY(), 2.7f, 1e-3f);
   EXPECT_NEAR(box.transform().localPosition().y, 2.7f + 1.05f, 1e-3f);
+
+  // A landing dip from the rest height takes the body down but not the box into the ground.
+  finger.up();
+  camera->start = false;
+  car->body->transform().setLocalPosition({0, -0.3f, 0});
+  car->fsus = {0, -0.3f, 0};
+  car->susmove = true;
+  engine.runFrames(5);
+  EXPECT_LT(bodyY(), -0.9f);
+  EXPECT_FLOAT_EQ(box.transform().localPosition().y, 0.75f);
+  EXPECT_NEAR(carAt().y, 0, 0.01f);
 }
 
 }  // namespace

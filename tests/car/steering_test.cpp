@@ -27,6 +27,7 @@ class SteeringTest : public CarTest {
 };
 
 TEST_F(SteeringTest, TheFirstSampleSnapsToTheNarrowLowEndEvenWithoutMovement) {
+  car->lw->transform().setLocalPosition({-1, 0.2f, 0.5f});
   press(540);
   EXPECT_TRUE(car->go);
   EXPECT_FLOAT_EQ(car->posX, 0.7f);
@@ -35,6 +36,9 @@ TEST_F(SteeringTest, TheFirstSampleSnapsToTheNarrowLowEndEvenWithoutMovement) {
   EXPECT_NEAR(rightWheelX(), 1 + (0.7f - 1) * kLerp, 1e-5f);
   EXPECT_NEAR(car->lw->transform().localPosition().x, -rightWheelX(), 1e-5f);
   EXPECT_NEAR(bodyY(), -0.3f, 1e-6f);
+  // The left wheel heads for the right wheel's height and depth, not its own.
+  EXPECT_NEAR(car->lw->transform().localPosition().y, 0.2f + (0.4f - 0.2f) * kLerp, 1e-5f);
+  EXPECT_NEAR(car->lw->transform().localPosition().z, 0.5f - 0.5f * kLerp, 1e-5f);
 }
 
 TEST_F(SteeringTest, OneIncrementMovesSpreadAndLiftAndBothSaturate) {
