@@ -61,6 +61,17 @@ TEST_F(DrivingScenario, DrivesAfterStartSpreadsAndLiftsOnADragAndFillsTheProgres
   EXPECT_LE(fillOf(end), coordinate(end, "MainCar/car0", 2) / 140.0f + 1e-3f);
 }
 
+TEST_F(DrivingScenario, OffARampTheCarFliesOnAndLandsFurtherDown) {
+  ASSERT_EQ(s.store({"set", "currentlevel", "14"}).status, 0);  // level 15 has a ramp at z 20
+  const nlohmann::json end =
+      run("wait 0.5\npress startgame\nwait 2.5\ndump " + dumpTo("flying.json") + "\nwait 4.5\n");
+  const nlohmann::json flying = dumped("flying.json");
+  EXPECT_GT(coordinate(flying, "MainCar/car0", 2), 32);  // past the ramp's end
+  EXPECT_GT(coordinate(flying, "MainCar/car0", 1), 1.5f);
+  EXPECT_NEAR(coordinate(end, "MainCar/car0", 1), 0, 0.1f);
+  EXPECT_GT(coordinate(end, "MainCar/car0", 2), 100);
+}
+
 TEST_F(DrivingScenario, EveryNewPieceOfGroundIsALandingHaptic) {
   const nlohmann::json end = run("wait 0.5\npress startgame\nwait 3\n");
   // The landing at scene load, then one per seam between 20 m ground pieces (z 10, 30, 50).
