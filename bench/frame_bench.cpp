@@ -1,15 +1,28 @@
 // What one frame of the loop costs the game: a scene of N objects, each with a component whose
 // frame hook turns its object (Turner), or only counts (Counter: the dispatch alone), against
-// the same scene with hookless components. No physics, no window.
+// the same scene with hookless components. No physics, no window. Then a real level with
+// physics: the car driving under a weaving finger, the same level with the car standing, and
+// the car's own hooks alone.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
+#include <filesystem>
 #include <string>
 
+#include "app/level_checks.h"
+#include "car/slide.h"
 #include "engine/engine.h"
+#include "engine/memory_settings_store.h"
+#include "engine/physics/bullet_physics.h"
+#include "engine/pointer_source.h"
 #include "engine/scene_provider.h"
+#include "engine/scenefile/component_registry.h"
+#include "engine/scenefile/scene_library.h"
+#include "engine/sdk/local_haptics.h"
 #include "platform/fields.h"
 #include "platform/runtime.h"
 #include "platform/world.h"
+#include "world/cameramovement.h"
 
 namespace axle {
 namespace {
@@ -71,6 +84,87 @@ void BM_NoHooks(benchmark::State& state) { frameCost<Idle>(state); }
 BENCHMARK(BM_FrameHooks)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CountingHooks)->Arg(1000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_NoHooks)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+// Level 10 (200 m of track, lane rails near the end) on Bullet, with the car started or not.
+class DrivingLevel {
+ public:
+  static constexpr int kLevel = 9;
+  DrivingLevel() : checks_(registry_), library_(registry_) {
+    std::string error;
+    if (!library_.open(std::filesystem::path(AXLE_SOURCE_DIR) / "levels", error))
+      throw std::runtime_error(error);
+    store_.writeInt("currentlevel", kLevel);
+    engine_.setSceneProvider(&library_);
+    engine_.setPhysics(&physics_);
+    engine_.setPointerSource(&finger_);
+    engine_.setSettings(&store_);
+    engine_.setHaptics(&haptics_);
+  }
+  // Loads the level afresh and, when `drive`, starts the race with the finger down.
+  void restart(bool drive) {
+    engine_.start(kLevel);
+    engine_.runFrames(2);
+    car_ = engine_.find("MainCar")->getComponentInChildren<slide>();
+    finish_ = engine_.find("winbase")->transform().position().z;
+    if (cameramovement* c = mainCameraMovement(engine_)) c->start = drive;
+    finger_.down({540, 960});
+  }
+  // One frame, the finger weaving left and right about twice a second.
+  void frame() {
+    finger_.move({540 + 250 * std::sin(static_cast<float>(engine_.frameCount()) * 0.2f), 960});
+    engine_.runFrame();
+  }
+  bool nearFinish() const { return car_->transform().position().z > finish_ - 10; }
+  Engine& engine() { return engine_; }
+  slide& car() { return *car_; }
+
+ private:
+  ComponentRegistry registry_;
+  const LevelChecks checks_;
+  SceneLibrary library_;
+  BulletPhysics physics_;
+  Engine engine_;
+  ScriptedPointer finger_;
+  MemorySettingsStore store_;
+  LocalHaptics haptics_;
+  slide* car_ = nullptr;
+  float finish_ = 0;
+};
+
+void levelFrames(benchmark::State& state, bool drive) {
+  DrivingLevel level;
+  level.restart(drive);
+  double physicsMs = 0;
+  for (auto _ : state) {
+    if (level.nearFinish()) {
+      state.PauseTiming();
+      level.restart(drive);
+      state.ResumeTiming();
+    }
+    level.frame();
+    physicsMs += level.engine().lastPhysicsMs();
+  }
+  state.counters["physics_us"] = benchmark::Counter(physicsMs * 1000, benchmark::Counter::kAvgIterations);
+}
+
+void BM_DrivingLevelFrame(benchmark::State& state) { levelFrames(state, true); }
+void BM_StandingLevelFrame(benchmark::State& state) { levelFrames(state, false); }
+
+// The car's frame and physics-step hooks alone, called directly mid-drive.
+void BM_CarHooks(benchmark::State& state) {
+  DrivingLevel level;
+  level.restart(true);
+  for (int i = 0; i < 120; ++i) level.frame();
+  slide& car = level.car();
+  for (auto _ : state) {
+    car.frame();
+    car.physicsStep();
+  }
+}
+
+BENCHMARK(BM_DrivingLevelFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StandingLevelFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CarHooks)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace axle

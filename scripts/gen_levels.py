@@ -17,6 +17,7 @@ from levelgen.common import *  # noqa: E402,F401,F403  (comp, obj, box, image, t
 from levelgen import payout  # noqa: E402
 from levelgen import track as track_pieces  # noqa: E402
 from levelgen import end_bonus  # noqa: E402
+from levelgen import car  # noqa: E402
 
 # Each area of the game keeps what it adds to the levels in its own module under levelgen/
 # (its prefabs, HUD pieces and track pieces); the functions below only call them.
@@ -33,23 +34,7 @@ def slide_extras(skin):
 
 
 def car_variant(skin):
-    key, _, colour = SKINS[skin]
-    dark = [c * 0.45 for c in colour[:3]] + [1]
-    body = {"name": "body_" + key, "color": colour}
-    cabin = {"name": "cabin_" + key, "color": dark}
-    wheel = {"name": "wheel_" + key, "color": [0.1, 0.1, 0.12, 1]}
-    wheel_turn = [0, 0, 90]  # cylinders stand along Y; wheels roll about X
-    return obj(
-        "car%d" % skin,
-        children=[
-            box("body", (1.2, 0.5, 2.4), body, (0, 0.75, 0)),
-            box("cabin", (0.9, 0.4, 1.1), cabin, (0, 1.2, -0.2)),
-            box("rw", (0.8, 0.35, 0.8), wheel, (0.85, 0.4, 0), shape="cylinder", rotation=wheel_turn),
-            box("lw", (0.8, 0.35, 0.8), wheel, (-0.85, 0.4, 0), shape="cylinder", rotation=wheel_turn),
-            obj("eyetarget", position=[0, 0.8, 0]),
-        ],
-        active=False,
-    )
+    return car.car_variant(skin, car_extras(skin), slide_extras(skin))
 
 
 def main_car():
@@ -208,7 +193,7 @@ def hud():
                 obj("panel", [image((0.5, 0.5), (1080, 1920), [0, 0, 0, 0.5])]),
                 payout.bind_shop(shop_panel()),
                 obj("skinselect", [comp("activeselect")]),
-            ],
+            ] + car.hud_pieces(),
         )
     }
 
@@ -229,7 +214,8 @@ def ground(i):
 
 def track(index):
     """A straight run of flush ground boxes, two more every five levels."""
-    return obj("track", children=[ground(i) for i in range(8 + 2 * (index // 5))])
+    count = 8 + 2 * (index // 5)
+    return obj("track", children=[ground(i) for i in range(count)] + car.driving_pieces(index, count * SEGMENT))
 
 
 def ads():
@@ -260,6 +246,7 @@ def main():
     write(LEVELS / "prefabs" / "hud.json", hud())
     payout.write_prefabs()
     end_bonus.write_prefabs()
+    car.write_prefabs()
     names = ["level%02d.json" % (i + 1) for i in range(LEVEL_COUNT)]
     for i, name in enumerate(names):
         write(LEVELS / name, level(i))

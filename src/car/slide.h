@@ -15,11 +15,17 @@
 #include "platform/haptics.h"
 #include "platform/material.h"
 #include "platform/math.h"
+#include "platform/runtime.h"
 
 namespace axle {
 
 class ParticleEffect;
+class RigidBody;
 class SceneObject;
+class UiButton;
+class UiImage;
+class UiSlider;
+class cameramovement;
 
 class slide : public Component {
   AXLE_COMPONENT(slide)
@@ -123,7 +129,32 @@ class slide : public Component {
   void playHaptic(HapticKind kind);
   void playContinuousHaptic(float intensity, float sharpness, float duration);
 
+  // Per-frame steps, in their order.
+  void airborneTimer(float now);
+  void landingBounce(float dt);
+  void showTrails();
+  void progressBar(float dt);
+  void steer(float dt);
+  void placeWheels(float dt);
+  void boostTimeOut(float now);
+  void liftCollider();
+  // Per-step steps.
+  void groundContact(const RaycastHit& hit, float dt);
+  void drive();
+  void showLoseScreen();
+
   CarContacts contacts_;  // one rule per other collider, whichever of the car's colliders touched
+  // Found once at creation; each may be absent, which skips only the step that needs it.
+  RigidBody* rb_ = nullptr;
+  cameramovement* camera_ = nullptr;
+  UiSlider* sliderUi_ = nullptr;
+  UiImage* fillUi_ = nullptr;
+  // The collision body tagged "Player" rides at the body's height, so a raised car clears
+  // what passes under it, but never below where it was built: a landing dip would push it
+  // into the ground. liftBy_ is its height over the body as built, restY_ its own.
+  SceneObject* collider_ = nullptr;
+  float liftBy_ = 0;
+  float restY_ = 0;
 };
 
 }  // namespace axle

@@ -60,8 +60,9 @@ Camera* Engine::mainCamera() {
   return nullptr;
 }
 
-bool Engine::raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit& hit) {
-  return physics_ && physics_->raycast(origin, direction, maxDistance, hit);
+bool Engine::raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit& hit,
+                     const RigidBody* ignore) {
+  return physics_ && physics_->raycast(origin, direction, maxDistance, hit, ignore);
 }
 
 void Engine::invokeLater(Component& owner, std::function<void()> call, float delay) {

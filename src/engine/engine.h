@@ -100,7 +100,8 @@ class Engine final : public Runtime, private WorldListener {
     world_.findAllWithTag(tag, out);
   }
   Camera* mainCamera() override;
-  bool raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit& hit) override;
+  bool raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit& hit,
+               const RigidBody* ignore = nullptr) override;
   void postToMainThread(std::function<void()> call) override { queue_.post(std::move(call)); }
   void invokeLater(Component& owner, std::function<void()> call, float delay) override;
   void cancelInvokes(Component& owner) override { delayed_.cancel(owner); }

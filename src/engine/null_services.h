@@ -17,6 +17,7 @@ class NullHaptics : public Haptics {
  public:
   void play(HapticKind) override {}
   void playContinuous(float, float, float) override {}
+  void stopContinuous() override {}
   void stopAll() override {}
 };
 

@@ -19,7 +19,8 @@ class PhysicsSystem {
   virtual void objectDestroyed(SceneObject& object) = 0;
   // Advances the world by one fixed step and then delivers trigger and collision callbacks.
   virtual void step(World& world, float dt) = 0;
-  virtual bool raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit& hit) = 0;
+  virtual bool raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit& hit,
+                       const RigidBody* ignore = nullptr) = 0;
 };
 
 }  // namespace axle

@@ -10,6 +10,7 @@ class Haptics {
   virtual ~Haptics() = default;
   virtual void play(HapticKind kind) = 0;
   virtual void playContinuous(float intensity, float sharpness, float duration) = 0;
+  virtual void stopContinuous() = 0;
   virtual void stopAll() = 0;
 };
 

@@ -19,6 +19,7 @@ class Camera;
 class Collider;
 class Component;
 class Haptics;
+class RigidBody;
 class SceneObject;
 class SettingsStore;
 class SocialNetwork;
@@ -66,8 +67,10 @@ class Runtime {
   virtual Camera* mainCamera() = 0;
 
   // Closest hit along the ray within maxDistance; triggers are hit; a collider containing
-  // the origin is ignored.
-  virtual bool raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit& hit) = 0;
+  // the origin is ignored. With `ignore`, nothing that moves with that rigid body (its solid
+  // colliders and the triggers on it) is hit either: a car probing the ground under itself.
+  virtual bool raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit& hit,
+                       const RigidBody* ignore = nullptr) = 0;
 
   // Runs `call` on the main thread during the next queue drain; safe from any thread.
   virtual void postToMainThread(std::function<void()> call) = 0;

@@ -80,6 +80,32 @@ TEST_F(RaycastTest, ClosestHitAlongTheRay) {
   }
 }
 
+TEST_F(RaycastTest, IgnoringABodySkipsEverythingThatMovesWithItButNothingElse) {
+  RigidBody* own = nullptr;
+  load([&](World& w) {
+    ground(w);
+    SceneObject& car = w.createObject("car");
+    car.transform().setLocalPosition({0, 3, 0});
+    own = &body(car);
+    own->isKinematic = true;
+    box(w, "wheel", {0, -1, 0}, {1, 0.5f, 1}, false, &car);
+    box(w, "sensor", {0, -2, 0}, {1, 0.5f, 1}, true, &car);
+    SceneObject& other = w.createObject("other");
+    other.transform().setLocalPosition({0, 0.5f, 0});
+    body(other).isKinematic = true;
+    box(w, "otherbox", {}, {1, 0.2f, 1}, false, &other);
+  });
+  steps(1);
+  const Vec3 origin{0, 4, 0};
+  ASSERT_TRUE(engine.raycast(origin, Vec3::down(), 10, hit));
+  EXPECT_EQ(hitName(), "wheel");
+  ASSERT_TRUE(engine.raycast(origin, Vec3::down(), 10, hit, own));
+  EXPECT_EQ(hitName(), "otherbox");  // another body's collider still counts
+  EXPECT_NEAR(hit.point.y, 0.6f, 1e-4f);
+  ASSERT_TRUE(engine.raycast({5, 4, 0}, Vec3::down(), 10, hit, own));
+  EXPECT_EQ(hitName(), "ground");
+}
+
 TEST_F(RaycastTest, SeesCollidersAddedSinceTheLastStep) {
   load([&](World&) {});
   steps(1);

@@ -34,12 +34,14 @@ TEST(LocalHaptics, CountsEveryCallAndKeepsTheLatestInOrder) {
   h.play(HapticKind::LightImpact);
   h.playContinuous(0.5f, 0.25f, 2.0f);
   for (int i = 0; i < 40; ++i) h.play(HapticKind::RigidImpact);
+  h.stopContinuous();
   h.stopAll();
   EXPECT_EQ(h.played(HapticKind::LightImpact), 1);
   EXPECT_EQ(h.played(HapticKind::RigidImpact), 40);
   EXPECT_EQ(h.played(HapticKind::Success), 0);
   EXPECT_EQ(h.continuousCalls(), 1);
   EXPECT_EQ(h.stopAllCalls(), 1);
+  EXPECT_EQ(h.stopContinuousCalls(), 1);
 
   const auto recent = h.recent();
   ASSERT_EQ(recent.size(), LocalHaptics::kRecent);
@@ -50,6 +52,8 @@ TEST(LocalHaptics, CountsEveryCallAndKeepsTheLatestInOrder) {
   EXPECT_EQ(r["played"]["rigid_impact"], 40);
   EXPECT_EQ(r["played"]["light_impact"], 1);
   EXPECT_EQ(r["recent"].back(), (nlohmann::json{{"call", "stop_all"}}));
+  EXPECT_EQ(r["recent"][LocalHaptics::kRecent - 2], (nlohmann::json{{"call", "stop_continuous"}}));
+  EXPECT_EQ(r["stop_continuous"], 1);
 }
 
 TEST(LocalHaptics, RecentListsAFewCallsAsGiven) {

@@ -546,6 +546,15 @@ namespace {
 struct ClosestHit : btCollisionWorld::ClosestRayResultCallback {
   using ClosestRayResultCallback::ClosestRayResultCallback;
   int child = -1;
+  const BodyRecord* ignore = nullptr;  // nothing moving with this body is hit
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    if (!ClosestRayResultCallback::needsCollision(proxy)) return false;
+    if (!ignore) return true;
+    const auto& object = *static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    if (tagOf(object).role == ObjectRole::Collider)
+      return static_cast<const ColliderRecord*>(object.getUserPointer())->body != ignore;
+    return static_cast<const BodyRecord*>(object.getUserPointer()) != ignore;
+  }
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
     child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
     return ClosestRayResultCallback::addSingleResult(r, normalInWorldSpace);
@@ -553,7 +562,8 @@ struct ClosestHit : btCollisionWorld::ClosestRayResultCallback {
 };
 }  // namespace
 
-bool BulletPhysics::raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit& hit) {
+bool BulletPhysics::raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit& hit,
+                            const RigidBody* ignore) {
   // Colliders added since the last step are placed first; other poses are the last step's.
   if (structureDirty_ && !delivering_) prepareAll(0);
   const float len = length(direction);
@@ -563,6 +573,8 @@ bool BulletPhysics::raycast(Vec3 origin, Vec3 direction, float maxDistance, Rayc
   const btVector3 from = toBt(origin);
   const btVector3 to = toBt(origin + direction * (maxDistance / len));
   ClosestHit cb(from, to);
+  if (ignore)
+    if (auto it = bodyIndex_.find(ignore); it != bodyIndex_.end()) cb.ignore = it->second;
   cb.m_collisionFilterGroup = group::kRay;
   cb.m_collisionFilterMask = group::maskOf(group::kDynamic);
   bullet_->world().rayTest(from, to, cb);

@@ -63,7 +63,8 @@ class BulletPhysics final : public PhysicsSystem {
   void structureChanged(World& world) override;
   void objectDestroyed(SceneObject& object) override;
   void step(World& world, float dt) override;
-  bool raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit& hit) override;
+  bool raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit& hit,
+               const RigidBody* ignore = nullptr) override;
 
  private:
   // Structure

@@ -21,6 +21,8 @@ nlohmann::ordered_json callJson(const HapticCall& c) {
               {"intensity", c.intensity},
               {"sharpness", c.sharpness},
               {"duration", c.duration}};
+    case HapticCall::Type::StopContinuous:
+      return {{"call", "stop_continuous"}};
     case HapticCall::Type::StopAll:
       break;
   }
@@ -37,6 +39,11 @@ void LocalHaptics::play(HapticKind kind) {
 void LocalHaptics::playContinuous(float intensity, float sharpness, float duration) {
   ++continuous_;
   remember({HapticCall::Type::Continuous, HapticKind::None, intensity, sharpness, duration});
+}
+
+void LocalHaptics::stopContinuous() {
+  ++stopContinuous_;
+  remember({HapticCall::Type::StopContinuous});
 }
 
 void LocalHaptics::stopAll() {
@@ -60,6 +67,7 @@ nlohmann::ordered_json LocalHaptics::record() const {
   for (const HapticCall& c : recent()) recentCalls.push_back(callJson(c));
   return {{"played", std::move(played)},
           {"continuous", continuous_},
+          {"stop_continuous", stopContinuous_},
           {"stop_all", stopAll_},
           {"recent", std::move(recentCalls)}};
 }

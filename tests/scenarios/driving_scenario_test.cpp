@@ -1,0 +1,97 @@
+// The player car on the real level files, through `axle sim`: it drives after START, a drag
+// to the right spreads and lifts it, the progress fill follows it to the finish, and the
+// haptics setting silences the landing haptics from the next one on.
+#include <gtest/gtest.h>
+
+#include "scenarios/scenario.h"
+
+namespace axle::test {
+namespace {
+
+const nlohmann::json& at(const nlohmann::json& state, std::string_view path) {
+  const nlohmann::json* o = object(state, path);
+  if (!o) throw std::runtime_error("no dumped object " + std::string(path));
+  return *o;
+}
+float coordinate(const nlohmann::json& state, std::string_view path, int axis) {
+  return at(state, path)["position"][axis].get<float>();
+}
+float fillOf(const nlohmann::json& state) {
+  const nlohmann::json* c = component(state, "HUD/islider", "UiImage");
+  if (!c) throw std::runtime_error("no progress fill dumped");
+  return (*c)["fill"].get<float>();
+}
+int landingHaptics(const nlohmann::json& state) {
+  return state["services"]["haptics"]["played"]["success"].get<int>();
+}
+
+class DrivingScenario : public ::testing::Test {
+ protected:
+  nlohmann::json run(const std::string& script) {
+    const RunResult r = s.sim(script);
+    EXPECT_EQ(r.status, 0) << r.err;
+    return s.state();
+  }
+  std::string dumpTo(const std::string& name) { return (s.dir() / name).string(); }
+  nlohmann::json dumped(const std::string& name) const { return Scenario::readJson(s.dir() / name); }
+  Scenario s;
+};
+
+TEST_F(DrivingScenario, DrivesAfterStartSpreadsAndLiftsOnADragAndFillsTheProgressBar) {
+  const nlohmann::json end =
+      run("wait 1\ndump " + dumpTo("waiting.json") + "\npress startgame\nwait 2\ndump " +
+          dumpTo("driving.json") + "\ndrag 300 0.8\nwait 1\n");
+  const nlohmann::json waiting = dumped("waiting.json");
+  const nlohmann::json driving = dumped("driving.json");
+  // Before START it stands still.
+  EXPECT_NEAR(coordinate(waiting, "MainCar/car0", 2), 0, 1e-3f);
+  // 2 s at the scene's speed of 18 (less the first step).
+  EXPECT_NEAR(coordinate(driving, "MainCar/car0", 2), 36, 1.0f);
+  EXPECT_NEAR(coordinate(driving, "MainCar/car0", 1), 0, 0.05f);
+  EXPECT_NEAR(coordinate(driving, "MainCar/car0/rw", 0), 0.7f, 1e-3f);
+  // A drag of 300 to the right: the wheels spread and the body rises.
+  const float carX = coordinate(end, "MainCar/car0", 0);
+  EXPECT_GT(coordinate(end, "MainCar/car0/rw", 0) - carX, 2.0f);
+  EXPECT_LT(coordinate(end, "MainCar/car0/lw", 0) - carX, -2.0f);
+  EXPECT_GT(coordinate(end, "MainCar/car0/body", 1) - coordinate(end, "MainCar/car0", 1), 1.0f);
+  // The fill follows z / z of "winbase" (140 on the first level).
+  EXPECT_EQ(fillOf(waiting), 0.0f);
+  EXPECT_GT(fillOf(driving), 0.2f);
+  EXPECT_GT(fillOf(end), fillOf(driving) + 0.1f);
+  EXPECT_LE(fillOf(end), coordinate(end, "MainCar/car0", 2) / 140.0f + 1e-3f);
+}
+
+TEST_F(DrivingScenario, OffARampTheCarFliesOnAndLandsFurtherDown) {
+  ASSERT_EQ(s.store({"set", "currentlevel", "14"}).status, 0);  // level 15 has a ramp at z 20
+  const nlohmann::json end =
+      run("wait 0.5\npress startgame\nwait 2.5\ndump " + dumpTo("flying.json") + "\nwait 4.5\n");
+  const nlohmann::json flying = dumped("flying.json");
+  EXPECT_GT(coordinate(flying, "MainCar/car0", 2), 32);  // past the ramp's end
+  EXPECT_GT(coordinate(flying, "MainCar/car0", 1), 1.5f);
+  EXPECT_NEAR(coordinate(end, "MainCar/car0", 1), 0, 0.1f);
+  EXPECT_GT(coordinate(end, "MainCar/car0", 2), 100);
+}
+
+TEST_F(DrivingScenario, EveryNewPieceOfGroundIsALandingHaptic) {
+  const nlohmann::json end = run("wait 0.5\npress startgame\nwait 3\n");
+  // The landing at scene load, then one per seam between 20 m ground pieces (z 10, 30, 50).
+  EXPECT_EQ(landingHaptics(end), 4);
+}
+
+TEST_F(DrivingScenario, WithVibrateOneNoHapticIsAskedFor) {
+  ASSERT_EQ(s.store({"set", "vibrate", "1"}).status, 0);
+  const nlohmann::json end = run("wait 0.5\npress startgame\nwait 3\n");
+  EXPECT_EQ(landingHaptics(end), 0);
+  EXPECT_EQ(end["services"]["haptics"]["continuous"], 0);
+}
+
+TEST_F(DrivingScenario, TheHapticsToggleSilencesEveryLandingAfterIt) {
+  const nlohmann::json end = run("wait 0.5\ndump " + dumpTo("before.json") +
+                                 "\npress setting1\npress haptic\npress startgame\nwait 3\n");
+  EXPECT_EQ(landingHaptics(dumped("before.json")), 1);  // the landing at scene load, before any press
+  EXPECT_EQ(landingHaptics(end), 1);
+  EXPECT_GT(coordinate(end, "MainCar/car0", 2), 50);  // it did cross the seams
+}
+
+}  // namespace
+}  // namespace axle::test
