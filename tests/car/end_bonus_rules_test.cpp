@@ -23,6 +23,7 @@ class RecordingHaptics : public Haptics {
   void play(HapticKind kind) override { kinds.push_back(kind); }
   void playContinuous(float, float, float) override {}
   void stopAll() override {}
+  void stopContinuous() override {}
   std::vector<HapticKind> kinds;
 };
 
