@@ -14,6 +14,7 @@ import sys
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 
 from levelgen.common import *  # noqa: E402,F401,F403  (comp, obj, box, image, text, ...)
+from levelgen import race  # noqa: E402
 
 # Each area of the game keeps what it adds to the levels in its own module under levelgen/
 # (its prefabs, HUD pieces and track pieces); the functions below only call them.
@@ -243,7 +244,7 @@ def level(index):
             {"prefab": "prefabs/main_car.json"},
             track(index),
             {"prefab": "prefabs/hud.json"},
-        ]
+        ] + race.race_objects(index)
     }
 
 
@@ -251,6 +252,7 @@ def main():
     write(LEVELS / "prefabs" / "main_car.json", main_car())
     write(LEVELS / "prefabs" / "main_camera.json", main_camera())
     write(LEVELS / "prefabs" / "hud.json", hud())
+    race.write_prefabs()
     names = ["level%02d.json" % (i + 1) for i in range(LEVEL_COUNT)]
     for i, name in enumerate(names):
         write(LEVELS / name, level(i))

@@ -64,6 +64,11 @@ bool Engine::raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit&
   return physics_ && physics_->raycast(origin, direction, maxDistance, hit);
 }
 
+bool Engine::raycast(Vec3 origin, Vec3 direction, float maxDistance, const RigidBody& ignored,
+                     RaycastHit& hit) {
+  return physics_ && physics_->raycast(origin, direction, maxDistance, ignored, hit);
+}
+
 void Engine::invokeLater(Component& owner, std::function<void()> call, float delay) {
   delayed_.schedule(owner, std::move(call), time_ + static_cast<double>(delay));
 }

@@ -101,6 +101,8 @@ class Engine final : public Runtime, private WorldListener {
   }
   Camera* mainCamera() override;
   bool raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit& hit) override;
+  bool raycast(Vec3 origin, Vec3 direction, float maxDistance, const RigidBody& ignored,
+               RaycastHit& hit) override;
   void postToMainThread(std::function<void()> call) override { queue_.post(std::move(call)); }
   void invokeLater(Component& owner, std::function<void()> call, float delay) override;
   void cancelInvokes(Component& owner) override { delayed_.cancel(owner); }

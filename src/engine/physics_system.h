@@ -5,6 +5,7 @@
 
 namespace axle {
 
+class RigidBody;
 class SceneObject;
 class World;
 
@@ -20,6 +21,8 @@ class PhysicsSystem {
   // Advances the world by one fixed step and then delivers trigger and collision callbacks.
   virtual void step(World& world, float dt) = 0;
   virtual bool raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit& hit) = 0;
+  virtual bool raycast(Vec3 origin, Vec3 direction, float maxDistance, const RigidBody& ignored,
+                       RaycastHit& hit) = 0;
 };
 
 }  // namespace axle

@@ -19,6 +19,7 @@ class Camera;
 class Collider;
 class Component;
 class Haptics;
+class RigidBody;
 class SceneObject;
 class SettingsStore;
 class SocialNetwork;
@@ -44,8 +45,9 @@ class Runtime {
   virtual void setTargetFrameRate(int fps) = 0;
   virtual int targetFrameRate() const = 0;
 
-  // Uniform integer in [minInclusive, maxExclusive) (min when the range is empty), and a
-  // uniform float in [minInclusive, maxInclusive].
+  // Uniform integer from minInclusive up to but NOT including maxExclusive (min when the range
+  // is empty): randomRange(0, 4) gives 0, 1, 2 or 3 and never 4. Then a uniform float in
+  // [minInclusive, maxInclusive], both ends included.
   virtual int randomRange(int minInclusive, int maxExclusive) = 0;
   virtual float randomRange(float minInclusive, float maxInclusive) = 0;
 
@@ -68,6 +70,10 @@ class Runtime {
   // Closest hit along the ray within maxDistance; triggers are hit; a collider containing
   // the origin is ignored.
   virtual bool raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit& hit) = 0;
+  // The same, passing through every collider that moves with `ignored` (a car probing the
+  // ground under itself must not find its own wheels and body).
+  virtual bool raycast(Vec3 origin, Vec3 direction, float maxDistance, const RigidBody& ignored,
+                       RaycastHit& hit) = 0;
 
   // Runs `call` on the main thread during the next queue drain; safe from any thread.
   virtual void postToMainThread(std::function<void()> call) = 0;

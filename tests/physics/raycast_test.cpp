@@ -90,3 +90,40 @@ TEST_F(RaycastTest, SeesCollidersAddedSinceTheLastStep) {
 
 }  // namespace
 }  // namespace axle::test
+
+namespace axle::test {
+namespace {
+
+// A car probing from 1 above its origin starts outside its own chassis and wheel, so without the
+// ignored body the probe would land on the car itself and the car would never be airborne.
+TEST_F(RaycastTest, IgnoringABodyPassesThroughItsCollidersAndTriggersButNotOthers) {
+  SceneObject* carObject = nullptr;
+  SceneObject* other = nullptr;
+  load([&](World& w) {
+    ground(w);
+    carObject = &w.createObject("car");
+    carObject->transform().setLocalPosition({0, 1.5f, 0});
+    body(*carObject).isKinematic = true;
+    box(w, "roof", {0, 0.6f, 0}, {1, 0.2f, 2}, false, carObject);
+    box(w, "sensor", {}, {1.2f, 0.4f, 2.2f}, true, carObject);
+    other = &w.createObject("other");
+    other->transform().setLocalPosition({5, 1.5f, 0});
+    body(*other).isKinematic = true;
+    box(w, "otherroof", {0, 0.6f, 0}, {1, 0.2f, 2}, false, other);
+  });
+  steps(1);
+  const Vec3 above{0, 3, 0};
+  ASSERT_TRUE(engine.raycast(above, Vec3::down(), 3.5f, hit));
+  EXPECT_EQ(hitName(), "roof");
+
+  RigidBody& own = *carObject->getComponent<RigidBody>();
+  ASSERT_TRUE(engine.raycast(above, Vec3::down(), 3.5f, own, hit));
+  EXPECT_EQ(hitName(), "ground");
+  EXPECT_NEAR(hit.distance, 3.0f, 1e-4f);
+  // Another body is still in the way.
+  ASSERT_TRUE(engine.raycast(above + Vec3{5, 0, 0}, Vec3::down(), 3.5f, own, hit));
+  EXPECT_EQ(hitName(), "otherroof");
+}
+
+}  // namespace
+}  // namespace axle::test

@@ -546,6 +546,19 @@ namespace {
 struct ClosestHit : btCollisionWorld::ClosestRayResultCallback {
   using ClosestRayResultCallback::ClosestRayResultCallback;
   int child = -1;
+  // The collision objects of a body the ray passes through: its compound and its triggers.
+  const btCollisionObject* ignoredBody = nullptr;
+  const std::vector<ColliderRecord*>* ignoredColliders = nullptr;
+
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    if (!ClosestRayResultCallback::needsCollision(proxy)) return false;
+    const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    if (object == ignoredBody) return false;
+    if (ignoredColliders)
+      for (const ColliderRecord* c : *ignoredColliders)
+        if (c->object.get() == object) return false;
+    return true;
+  }
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
     child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
     return ClosestRayResultCallback::addSingleResult(r, normalInWorldSpace);
@@ -554,6 +567,18 @@ struct ClosestHit : btCollisionWorld::ClosestRayResultCallback {
 }  // namespace
 
 bool BulletPhysics::raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit& hit) {
+  return castRay(origin, direction, maxDistance, nullptr, hit);
+}
+
+bool BulletPhysics::raycast(Vec3 origin, Vec3 direction, float maxDistance, const RigidBody& ignored,
+                            RaycastHit& hit) {
+  if (structureDirty_ && !delivering_) prepareAll(0);
+  auto it = bodyIndex_.find(&ignored);
+  return castRay(origin, direction, maxDistance, it == bodyIndex_.end() ? nullptr : it->second, hit);
+}
+
+bool BulletPhysics::castRay(Vec3 origin, Vec3 direction, float maxDistance, const BodyRecord* ignored,
+                            RaycastHit& hit) {
   // Colliders added since the last step are placed first; other poses are the last step's.
   if (structureDirty_ && !delivering_) prepareAll(0);
   const float len = length(direction);
@@ -565,6 +590,10 @@ bool BulletPhysics::raycast(Vec3 origin, Vec3 direction, float maxDistance, Rayc
   ClosestHit cb(from, to);
   cb.m_collisionFilterGroup = group::kRay;
   cb.m_collisionFilterMask = group::maskOf(group::kDynamic);
+  if (ignored) {
+    cb.ignoredBody = ignored->body.get();
+    cb.ignoredColliders = &ignored->colliders;
+  }
   bullet_->world().rayTest(from, to, cb);
   if (!cb.hasHit()) return false;
   ColliderRecord* record = colliderOf(*cb.m_collisionObject, cb.child);

@@ -64,6 +64,8 @@ class BulletPhysics final : public PhysicsSystem {
   void objectDestroyed(SceneObject& object) override;
   void step(World& world, float dt) override;
   bool raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit& hit) override;
+  bool raycast(Vec3 origin, Vec3 direction, float maxDistance, const RigidBody& ignored,
+               RaycastHit& hit) override;
 
  private:
   // Structure
@@ -98,6 +100,7 @@ class BulletPhysics final : public PhysicsSystem {
   void refreshTriggers();
   void collectContacts();
   ColliderRecord* colliderOf(const btCollisionObject& object, int childIndex) const;
+  bool castRay(Vec3 origin, Vec3 direction, float maxDistance, const BodyRecord* ignored, RaycastHit& hit);
 
   void warn(unsigned& warned, unsigned problem, const SceneObject& object, const char* what);
 
