@@ -254,19 +254,21 @@ def pickup(name, tag, size, colour, z, extra_children=()):
     return piece
 
 
+def speed_zone(name, z):
+    zone = pickup(name, "speed", (LANE_WIDTH, 0.2, 8), [0.2, 0.6, 1, 0.6], z)
+    zone["components"][0]["fields"]["material"]["name"] = "zone"
+    return zone
+
+
 def lane(index):
     """The opponent's lane: ground boxes beside the main track and what it meets on the way."""
     end = track_end(index)
-    pieces = []
-    z = -10.0
-    k = 0
-    while z < end:
-        ground = box("ground%d" % k, (LANE_WIDTH, 1, 20), {"name": "lane_ground", "color": [0.7, 0.66, 0.6, 1]},
-                     (0, -0.5, z + 10))
-        ground["components"].append(comp("BoxCollider", size=[LANE_WIDTH, 1, 20]))
-        pieces.append(ground)
-        z += 20
-        k += 1
+    length = end + 10
+    # One piece of ground: a fast box catches on the seam between two.
+    ground = box("ground", (LANE_WIDTH, 1, length), {"name": "lane_ground", "color": [0.7, 0.66, 0.6, 1]},
+                 (0, -0.5, end - length / 2))
+    ground["components"].append(comp("BoxCollider", size=[LANE_WIDTH, 1, length]))
+    pieces = [ground]
     goal = finish_z(index)
     spots = [goal * f for f in (0.2, 0.35, 0.5, 0.65, 0.8)]
     pieces.append(pickup("tire0", "tire", (1.2, 1.2, 0.6), [0.1, 0.1, 0.1, 1], spots[0]))
@@ -274,9 +276,9 @@ def lane(index):
     pieces.append(pickup("tire1", "tire", (1.2, 1.2, 0.6), [0.1, 0.1, 0.1, 1], spots[2]))
     pieces.append(pickup("block1", "block", (3, 1.5, 0.6), [0.9, 0.5, 0.2, 1], spots[3]))
     if index >= 9:
-        zone = pickup("zone0", "speed", (LANE_WIDTH, 0.2, 8), [0.2, 0.6, 1, 0.6], spots[4])
-        zone["components"][0]["fields"]["material"]["name"] = "zone"
-        pieces.append(zone)
+        pieces.append(speed_zone("zone0", spots[4]))
+    if index >= 29:  # from level 30 on the opponent boosts early and finishes at 28
+        pieces.append(speed_zone("zone1", goal * 0.1))
     if index >= 19:
         blast = effect("blast", [1, 0.4, 0.1, 1], duration=1.0)
         pieces.append(pickup("mine0", "mine", (1, 0.4, 1), [0.3, 0.3, 0.35, 1], spots[3] + 12,
