@@ -129,16 +129,32 @@ TEST_F(Slide1Test, TheGroundProbeFindsTheGroundNotTheCarItself) {
   EXPECT_NEAR(car().q.w, 1.0f, 1e-5f);  // flat ground: no turn
 }
 
-TEST_F(Slide1Test, OverATiltedGroundTheCarTurnsTowardItAndStaysFinite) {
-  openWith();
-  SceneObject& ground = at("ground");
-  ground.transform().setLocalPosition({0, -0.5f, kOpponentStart.z});
-  ground.transform().setLocalEulerAngles({-10, 0, 0});
-  rb().isKinematic = true;
-  engine.runFor(1.0f);
-  const Quat r = at("Opponent").transform().rotation();
-  EXPECT_TRUE(std::isfinite(r.x) && std::isfinite(r.y) && std::isfinite(r.z) && std::isfinite(r.w));
-  EXPECT_GT(angle(r, Quat::identity()), 1.0f);
+TEST_F(Slide1Test, GroundAlignmentTurnsTowardTiltedGroundAndNeverMakesAPoseNaN) {
+  struct Case {
+    const char* name;
+    float groundTilt;   // about x, degrees
+    Quat carRotation;   // held by a kinematic body
+    bool turns;
+  };
+  const Case cases[] = {
+      {"tilted ground", -10, Quat::identity(), true},
+      {"upside down over flat ground", 0, Quat{0, 0, 1, 0}, false},  // the goal has no length
+      {"flat", 0, Quat::identity(), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    scenes = CodeScenes{};
+    openWith();
+    SceneObject& ground = at("ground");
+    ground.transform().setLocalPosition({0, -0.5f, kOpponentStart.z});
+    ground.transform().setLocalEulerAngles({c.groundTilt, 0, 0});
+    rb().isKinematic = true;
+    at("Opponent").transform().setRotation(c.carRotation);
+    engine.runFor(1.0f);
+    const Quat r = at("Opponent").transform().rotation();
+    ASSERT_TRUE(std::isfinite(r.x) && std::isfinite(r.y) && std::isfinite(r.z) && std::isfinite(r.w));
+    EXPECT_EQ(angle(r, c.carRotation) > 1.0f, c.turns);
+  }
 }
 
 // --- tire ------------------------------------------------------------------------------
@@ -233,6 +249,8 @@ TEST_F(Slide1Test, StartingBareACountedBlockKeepsZeroSkipsTheRearAndHidesEverySe
     enter(thing("block" + std::to_string(b), "block"));
   }
   EXPECT_EQ(car().i, 0);
+  EXPECT_NEAR(car().speed, before + 0.2f, 1e-5f);  // a block never ends the opponent's run
+  EXPECT_FALSE(car().wrecked());
   EXPECT_EQ(car().rear->parent(), rearParent);
   EXPECT_FALSE(rearback().getforward);
   EXPECT_EQ(shownMeshes(0), 0);  // the first segment at once, then one per frame
@@ -391,6 +409,12 @@ TEST_F(Slide1Test, TheZoneTimerDoesNotRestartAndDropsToTwentyEightEvenInsideTheZ
     } else {
       EXPECT_EQ(car().time, started);  // staying in the zone does not restart the timer
       EXPECT_EQ(car().speed, 37.0f);
+    }
+    if (!dropped && engine.time() > started + 1.5f && engine.time() < started + 1.5f + kFrame) {
+      SceneObject& other = thing("zone2", "speed");  // nor does another zone
+      enter(other);
+      stay(other);
+      leave(other);
     }
   }
   ASSERT_TRUE(dropped);
