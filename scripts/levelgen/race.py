@@ -237,10 +237,10 @@ def tutorial():
     """The first level's hint, gone at the first touch."""
     return obj(
         "tutorial",
-        [comp("tutoff"), image((0.5, 0.6), (820, 240), [0, 0, 0, 0.45])],
+        [comp("tutoff"), image((0.5, 0.42), (820, 240), [0, 0, 0, 0.45])],
         [
-            obj("hand", [image((0.5, 0.5), (110, 110), [1, 1, 1, 0.9], (0, -40))]),
-            obj("words", [text((0.5, 0.5), (800, 90), "DRAG SIDEWAYS TO FIT THROUGH", 46, (0, 60))]),
+            obj("hand", [image((0.5, 0.42), (110, 110), [1, 1, 1, 0.9], (0, -50))]),
+            obj("words", [text((0.5, 0.42), (800, 90), "DRAG SIDEWAYS TO FIT THROUGH", 46, (0, 50))]),
         ],
     )
 
