@@ -5,6 +5,7 @@
 // (`levels check` reports a rear part whose pieces lack a field the opponent writes).
 #pragma once
 
+#include <initializer_list>
 #include <string_view>
 #include <vector>
 

@@ -132,8 +132,8 @@ TEST_F(Slide1Test, TheGroundProbeFindsTheGroundNotTheCarItself) {
 TEST_F(Slide1Test, GroundAlignmentTurnsTowardTiltedGroundAndNeverMakesAPoseNaN) {
   struct Case {
     const char* name;
-    float groundTilt;   // about x, degrees
-    Quat carRotation;   // held by a kinematic body
+    float groundTilt;  // about x, degrees
+    Quat carRotation;  // held by a kinematic body
     bool turns;
   };
   const Case cases[] = {
