@@ -18,6 +18,7 @@ from levelgen import payout  # noqa: E402
 from levelgen import track as track_pieces  # noqa: E402
 from levelgen import end_bonus  # noqa: E402
 from levelgen import car  # noqa: E402
+from levelgen import race  # noqa: E402
 
 # Each area of the game keeps what it adds to the levels in its own module under levelgen/
 # (its prefabs, HUD pieces and track pieces); the functions below only call them.
@@ -236,7 +237,7 @@ def level(index):
             {"prefab": "prefabs/main_car.json"},
             track(index),
             {"prefab": "prefabs/hud.json"},
-        ] + end_bonus.level_objects(index)
+        ] + end_bonus.level_objects(index) + race.race_objects(index)
     }
 
 
@@ -247,6 +248,7 @@ def main():
     payout.write_prefabs()
     end_bonus.write_prefabs()
     car.write_prefabs()
+    race.write_prefabs()
     names = ["level%02d.json" % (i + 1) for i in range(LEVEL_COUNT)]
     for i, name in enumerate(names):
         write(LEVELS / name, level(i))

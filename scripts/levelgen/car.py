@@ -8,6 +8,7 @@ then the trails, the effects and whatever the other areas append.
 
 import math
 
+from levelgen import race
 from levelgen.common import LEVELS, SKINS, box, comp, image, obj, text, write
 
 WHEEL_RADIUS = 0.4
@@ -174,5 +175,5 @@ def driving_pieces(index, length):
         pieces.append({"prefab": "prefabs/ramp.json", "name": "ramp1", "position": [0, 0, 20]})
     if index % 2 == 1:
         pieces.append({"prefab": "prefabs/lane.json", "name": "lane1", "position": [0, 0, length - 70]})
-    pieces.append(obj("winbase", position=[0, 0, length - 20]))
+    pieces.append(obj("winbase", position=[0, 0, race.finish_z(index)]))  # the progress bar ends at the finish
     return pieces

@@ -5,6 +5,7 @@
 
 namespace axle {
 
+class RigidBody;
 class SceneObject;
 class World;
 

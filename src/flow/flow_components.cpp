@@ -5,6 +5,10 @@
 #include "flow/level_layout_rules.h"
 #include "flow/payout_layout_rules.h"
 #include "flow/progressionUI.h"
+#include "flow/finish_layout_rules.h"
+#include "flow/next.h"
+#include "flow/tutoff.h"
+#include "flow/win.h"
 
 namespace axle {
 
@@ -14,6 +18,10 @@ void registerFlowComponents(ComponentCatalog& catalog) {
   catalog.addRule("level controller", &checkLevelControllerLayout);
   catalog.add<diamonds>();
   catalog.addRule("gem payout", &checkPayoutLayout);
+  catalog.add<win>();
+  catalog.add<next>();
+  catalog.add<tutoff>();
+  catalog.addRule("finish line", &checkFinishLayout);
 }
 
 }  // namespace axle

@@ -45,8 +45,9 @@ class Runtime {
   virtual void setTargetFrameRate(int fps) = 0;
   virtual int targetFrameRate() const = 0;
 
-  // Uniform integer in [minInclusive, maxExclusive) (min when the range is empty), and a
-  // uniform float in [minInclusive, maxInclusive].
+  // Uniform integer from minInclusive up to but NOT including maxExclusive (min when the range
+  // is empty): randomRange(0, 4) gives 0, 1, 2 or 3 and never 4. Then a uniform float in
+  // [minInclusive, maxInclusive], both ends included.
   virtual int randomRange(int minInclusive, int maxExclusive) = 0;
   virtual float randomRange(float minInclusive, float maxInclusive) = 0;
 

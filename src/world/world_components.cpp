@@ -12,6 +12,10 @@
 #include "world/rotateui.h"
 #include "world/scaler.h"
 #include "world/track_layout_rules.h"
+#include "world/amongchar.h"
+#include "world/opponent_layout_rules.h"
+#include "world/randomopponent.h"
+#include "world/slide1.h"
 
 namespace axle {
 
@@ -28,6 +32,10 @@ void registerWorldComponents(ComponentCatalog& catalog) {
   catalog.add<colorchange>();
   catalog.addRule("chase camera", &checkChaseCameraLayout);
   catalog.addRule("track props", &checkTrackPropsLayout);
+  catalog.add<slide1>();
+  catalog.add<randomopponent>();
+  catalog.add<amongchar>();
+  catalog.addRule("opponent car", &checkOpponentLayout);
 }
 
 }  // namespace axle

@@ -230,5 +230,21 @@ TEST(Random, SameSeedSameSequenceAndRangesHold) {
   EXPECT_EQ(a.randomRange(5, 5), 5);
 }
 
+// "0 to 3" is randomRange(0, 4): the lower bound is drawn, the upper one never.
+TEST(Random, TheUpperBoundOfAnIntegerRangeIsExcludedAndEveryValueBelowItComes) {
+  Engine engine(EngineOptions{.seed = 3});
+  int seen[5] = {};
+  for (int i = 0; i < 400; ++i) {
+    const int x = engine.randomRange(0, 4);
+    ASSERT_GE(x, 0);
+    ASSERT_LE(x, 4);
+    ++seen[x];
+  }
+  for (int v = 0; v < 4; ++v) EXPECT_GT(seen[v], 50) << v;
+  EXPECT_EQ(seen[4], 0);
+  EXPECT_EQ(engine.randomRange(0, 1), 0);  // one choice
+  EXPECT_EQ(engine.randomRange(3, 1), 3);  // an empty range gives its minimum
+}
+
 }  // namespace
 }  // namespace axle::test

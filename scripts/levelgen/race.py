@@ -1,0 +1,298 @@
+"""The race: the opponent car and its lane, the finish line, the opponent's progress bar, the
+end-bonus marker the finish shows and the first level's tutorial hint.
+
+The opponent races on a lane of its own to the right of the main track, so the two cars never
+shove each other; its lane has its own tires, blocks, speed zones and mines, and the finish line
+spans both lanes.
+
+The opponent's segment followers and rear pieces (follow, follow1, followstatic, rearback,
+rear) are written only once the game registers those component types, so the level files
+always load; `levels check` then verifies that the rear pieces take the opponent's commands.
+"""
+
+import pathlib
+import re
+
+from levelgen.common import CLEAR, LEVELS, box, comp, image, obj, text, write
+
+SRC = LEVELS.parent / "src"
+
+LANE_X = 9.0  # the opponent lane's centre; the main track spans x -5..5
+LANE_WIDTH = 7.0
+FINISH_BEFORE_END = 40.0  # metres of track left behind the finish line for the end bonus
+OPPONENT_SPEED = 16.0  # below the player's, so a clean run wins
+SEGMENTS = 3
+SEGMENT_LENGTH = 2.2
+
+# Four looks: (name, body colour, cabin shape, cabin size, ornament colour).
+LOOKS = [
+    ("look_racer", [0.9, 0.2, 0.2, 1], "box", (1.0, 0.35, 1.2), [1, 0.9, 0.2, 1]),
+    ("look_bubble", [0.2, 0.75, 0.35, 1], "sphere", (0.9, 0.9, 0.9), [1, 1, 1, 1]),
+    ("look_tower", [0.95, 0.6, 0.1, 1], "box", (0.7, 0.9, 0.7), [0.2, 0.2, 0.9, 1]),
+    ("look_pill", [0.55, 0.25, 0.8, 1], "capsule", (0.6, 0.9, 0.6), [0.2, 0.9, 0.9, 1]),
+]
+
+BODY = {"name": "enemy_body", "color": [0.22, 0.22, 0.26, 1]}
+WHEEL = {"name": "enemy_wheel", "color": [0.08, 0.08, 0.1, 1]}
+SPARK = [1, 0.8, 0.3, 1]
+FLAME = [1, 0.45, 0.1, 1]
+
+
+def registered(kind):
+    """Whether a game folder registers component type `kind` (catalog.add<kind>())."""
+    pattern = re.compile(r"\badd<%s>\(\)" % re.escape(kind))
+    return any(pattern.search(p.read_text()) for p in SRC.glob("*/*_components.cpp"))
+
+
+def maybe(kind, **fields):
+    """The component, or nothing while the game does not know its type yet."""
+    return [comp(kind, **fields)] if registered(kind) else []
+
+
+def effect(name, colour, looping=False, duration=0.6, position=(0, 0, 0)):
+    return obj(name, [comp("ParticleEffect", looping=looping, duration=duration, color=colour, rate=60)],
+               position=list(position))
+
+
+def wheel(name, x, z=0.0, extra=()):
+    piece = box(name, (0.7, 0.3, 0.7), WHEEL, (x, 0.35, z), shape="cylinder", rotation=[0, 0, 90])
+    piece["components"] += list(extra)
+    return piece
+
+
+def hidden(piece):
+    """Segments not in use start hidden: the opponent hides nothing at creation."""
+    for c in piece.get("components", []):
+        if c["type"] == "MeshRenderer":
+            c["enabled"] = False
+    for child in piece.get("children", []):
+        hidden(child)
+    return piece
+
+
+def segment(k):
+    """Segment k: child 0 the body (with its ornament), 1 and 2 the wheels, 3 and 4 the anchors
+    the rear part's followers sit at while this is the last segment in use."""
+    z = -SEGMENT_LENGTH * (k + 1)
+    base = "~/segments/seg%d" % k
+    seg_body = box("segbody", (1.1, 0.45, 1.9), BODY, (0, 0.75, 0))
+    seg_body["components"] += [comp("amongchar", among=base + "/segbody/flag")]
+    seg_body["components"] += maybe("follow1", bodyfol="~/body")
+    seg_body["children"] = [
+        box("flag", (0.15, 0.6, 0.15), {"name": "enemy_flag", "color": [1, 1, 1, 1]}, (0, 0.5, 0), active=False),
+        obj("trim"),
+        obj("pop0", active=False),
+        obj("pop1", active=False),
+    ]
+    return hidden(obj(
+        "seg%d" % k,
+        children=[
+            seg_body,
+            wheel("rw", 0.85, extra=maybe("follow", wheelfol="~/rw")),
+            wheel("lw", -0.85, extra=maybe("follow", wheelfol="~/lw")),
+            obj("anchor3", position=[-0.6, 0.6, -1.0]),
+            obj("anchor4", position=[0.6, 0.6, -1.0]),
+        ],
+        position=[0, 0, z],
+    ))
+
+
+def rear_part():
+    """The rear part (rearback, two followstatic tail lights) and the `rear` piece on the body."""
+    if not (registered("rearback") and registered("followstatic") and registered("rear")):
+        return [], None
+    light = {"name": "enemy_light", "color": [1, 0.15, 0.1, 1]}
+    lights = [
+        obj("light0", [comp("MeshRenderer", shape="box", size=[0.25, 0.2, 0.1], material=light),
+                       comp("followstatic", follow="~/anchor5")], position=[0.5, 0, 0]),
+        obj("light1", [comp("MeshRenderer", shape="box", size=[0.25, 0.2, 0.1], material=light),
+                       comp("followstatic", follow="~/anchor4")], position=[-0.5, 0, 0]),
+    ]
+    rear = obj("rear", [comp("rearback")], lights, position=[0, 0.6, -1.3])
+    rearon = obj("rearon", [comp("MeshRenderer", shape="box", size=[0.8, 0.15, 0.3], material=BODY),
+                            comp("rear", body="~/body")], position=[0, 0.3, -1.0])
+    return [rear], rearon
+
+
+def look(name, colour, shape, size, ornament):
+    return obj(
+        name,
+        children=[
+            box("shell", (1.3, 0.5, 2.3), {"name": name, "color": colour}, (0, 0.8, 0)),
+            box("cabin", size, {"name": name + "_cabin", "color": ornament}, (0, 1.3, -0.2), shape=shape),
+        ],
+        active=False,
+    )
+
+
+def opponent():
+    rears, rearon = rear_part()
+    body = box("body", (1.0, 0.3, 2.0), BODY, (0, 0.55, 0))
+    if rearon:
+        body["children"] = [rearon]
+    car = obj(
+        "Opponent",
+        [
+            comp("RigidBody", mass=1.0, drag=1.5, freezeRotationX=True, freezeRotationY=True, freezeRotationZ=True),
+            comp(
+                "slide1",
+                speed=OPPONENT_SPEED,
+                i=0,
+                carbody=["~/segments/seg%d" % k for k in range(SEGMENTS)],
+                rotatespeed=0.0,
+                rw="~/rw",
+                lw="~/lw",
+                body="~/body",
+                m1={"name": "zone_lit", "color": [0.3, 1, 0.5, 0.9]},
+                m2={"name": "zone", "color": [0.2, 0.6, 1, 0.6]},
+                rwp="~/effects/rwp",
+                lwp="~/effects/lwp",
+                rwp1="~/effects/rwp1",
+                lwp1="~/effects/lwp1",
+                expl="~/effects/expl",
+                firer="~/effects/firer",
+                firel="~/effects/firel",
+                rear="~/rear" if rears else None,
+                rearon="~/body/rearon" if rearon else None,
+            ),
+        ],
+        [
+            body,
+            wheel("rw", 0.85),
+            wheel("lw", -0.85),
+            obj("collider", [comp("BoxCollider", size=[1.4, 0.8, 2.4], center=[0, 0.4, 0])], tag="enemy"),
+            obj("anchor4", position=[0.6, 0.6, -1.3]),
+            obj("anchor5", position=[-0.6, 0.6, -1.3]),
+            obj("looks", [comp("randomopponent")], [look(*l) for l in LOOKS]),
+            obj("segments", children=[segment(k) for k in range(SEGMENTS)]),
+            obj(
+                "effects",
+                children=[
+                    effect("rwp", SPARK, position=(0.9, 0.3, 0)),
+                    effect("lwp", SPARK, position=(-0.9, 0.3, 0)),
+                    effect("rwp1", SPARK, position=(0.9, 0.3, 0)),
+                    effect("lwp1", SPARK, position=(-0.9, 0.3, 0)),
+                    effect("expl", [1, 0.3, 0.1, 1], duration=1.2, position=(0, 1, 0)),
+                    effect("firer", FLAME, looping=True, position=(0.4, 0.5, -1.4)),
+                    effect("firel", FLAME, looping=True, position=(-0.4, 0.5, -1.4)),
+                ],
+            ),
+        ]
+        + rears,
+    )
+    return {"object": car}
+
+
+def progress_bar():
+    """The opponent's progress: a slider and its red fill, under the player's bar."""
+    return {
+        "object": obj(
+            "EnemyProgress",
+            children=[
+                obj("eslider", [comp("UiSlider", anchor=[0.5, 0], offset=[0, 330], size=[600, 30],
+                                     color=[0.3, 0.1, 0.1, 0.8])]),
+                obj("eislider", [image((0.5, 0), (600, 22), [0.95, 0.25, 0.2, 1], (0, 330), fill=0.0,
+                                       filled=True)]),
+            ],
+        )
+    }
+
+
+def track_end(index):
+    """The far end of the main track (its ground boxes start at z -10, 20 m each)."""
+    return (8 + 2 * (index // 5)) * 20.0 - 10
+
+
+def finish_z(index):
+    return track_end(index) - FINISH_BEFORE_END
+
+
+FINISH_WIDTH = LANE_X + LANE_WIDTH / 2 + 5
+FINISH_CENTRE_X = (LANE_X + LANE_WIDTH / 2 - 5) / 2
+
+
+def finish_line():
+    """The finish: a trigger across both lanes with its effect, and a banner on the ground."""
+    banner = {"name": "finish_banner", "color": [1, 1, 1, 0.9]}
+    return {
+        "object": obj(
+            "finish",
+            [comp("win", win1="~/confetti"), comp("BoxCollider", size=[FINISH_WIDTH, 4, 1], isTrigger=True)],
+            [
+                effect("confetti", [1, 0.85, 0.2, 1], duration=2.0, position=(0, 2, 0)),
+                box("banner", (FINISH_WIDTH, 0.05, 1), banner, (0, -1.97, 0)),
+            ],
+        )
+    }
+
+
+def tutorial():
+    """The first level's hint, gone at the first touch."""
+    return obj(
+        "tutorial",
+        [comp("tutoff"), image((0.5, 0.42), (820, 240), [0, 0, 0, 0.45])],
+        [
+            obj("hand", [image((0.5, 0.42), (110, 110), [1, 1, 1, 0.9], (0, -50))]),
+            obj("words", [text((0.5, 0.42), (800, 90), "DRAG SIDEWAYS TO FIT THROUGH", 46, (0, 50))]),
+        ],
+    )
+
+
+def pickup(name, tag, size, colour, z, extra_children=()):
+    piece = box(name, size, {"name": name, "color": colour}, (0, size[1] / 2, z))
+    piece["tag"] = tag
+    piece["components"].append(comp("BoxCollider", size=list(size), isTrigger=True))
+    if extra_children:
+        piece["children"] = list(extra_children)
+    return piece
+
+
+def speed_zone(name, z):
+    zone = pickup(name, "speed", (LANE_WIDTH, 0.2, 8), [0.2, 0.6, 1, 0.6], z)
+    zone["components"][0]["fields"]["material"]["name"] = "zone"
+    return zone
+
+
+def lane(index):
+    """The opponent's lane: ground boxes beside the main track and what it meets on the way."""
+    end = track_end(index)
+    length = end + 10
+    # One piece of ground: a fast box catches on the seam between two.
+    ground = box("ground", (LANE_WIDTH, 1, length), {"name": "lane_ground", "color": [0.7, 0.66, 0.6, 1]},
+                 (0, -0.5, end - length / 2))
+    ground["components"].append(comp("BoxCollider", size=[LANE_WIDTH, 1, length]))
+    pieces = [ground]
+    goal = finish_z(index)
+    spots = [goal * f for f in (0.2, 0.35, 0.5, 0.65, 0.8)]
+    pieces.append(pickup("tire0", "tire", (1.2, 1.2, 0.6), [0.1, 0.1, 0.1, 1], spots[0]))
+    pieces.append(pickup("block0", "block", (3, 1.5, 0.6), [0.9, 0.5, 0.2, 1], spots[1]))
+    pieces.append(pickup("tire1", "tire", (1.2, 1.2, 0.6), [0.1, 0.1, 0.1, 1], spots[2]))
+    pieces.append(pickup("block1", "block", (3, 1.5, 0.6), [0.9, 0.5, 0.2, 1], spots[3]))
+    if index >= 9:
+        pieces.append(speed_zone("zone0", spots[4]))
+    if index >= 29:  # from level 30 on the opponent boosts early and finishes at 28
+        pieces.append(speed_zone("zone1", goal * 0.1))
+    if index >= 19:
+        blast = effect("blast", [1, 0.4, 0.1, 1], duration=1.0)
+        pieces.append(pickup("mine0", "mine", (1, 0.4, 1), [0.3, 0.3, 0.35, 1], spots[3] + 12,
+                             [obj("cap"), blast]))
+    return obj("enemylane", children=pieces, position=[LANE_X, 0, 0])
+
+
+def write_prefabs():
+    write(LEVELS / "prefabs" / "opponent.json", opponent())
+    write(LEVELS / "prefabs" / "enemy_progress.json", progress_bar())
+    write(LEVELS / "prefabs" / "finish.json", finish_line())
+
+
+def race_objects(index):
+    """What every level scene adds for the race (index is the build index)."""
+    objects = [
+        {"prefab": "prefabs/opponent.json", "position": [LANE_X, 0, 0]},
+        lane(index),
+        {"prefab": "prefabs/finish.json", "position": [FINISH_CENTRE_X, 2, finish_z(index)]},
+        {"prefab": "prefabs/enemy_progress.json"},
+    ]
+    if index == 0:
+        objects.append(tutorial())
+    return objects

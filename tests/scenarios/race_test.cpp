@@ -1,0 +1,96 @@
+// A whole race on the real level files: the opponent reaches the finish first, the lose screen
+// shows and both cars stop; the seed decides the opponent's race, the same way every time.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "scenarios/scenario.h"
+
+namespace axle::test {
+namespace {
+
+// Level 40: the opponent's lane boosts it early, so it finishes at 28 units per second.
+constexpr const char* kLevel40 = R"({"currentlevel": 39})";
+
+std::string raceScript(const Scenario& s) {
+  return "wait 0.5\n"
+         "press startgame\n"
+         "until active retry 40\n"
+         "dump " +
+         (s.dir() / "lost.json").string() +
+         "\n"
+         "wait 4\n"
+         "dump " +
+         (s.dir() / "later.json").string() +
+         "\n"
+         "wait 1\n";
+}
+
+float zOf(const nlohmann::json& state, std::string_view path) {
+  const nlohmann::json* o = object(state, path);
+  return o ? (*o)["position"][2].get<float>() : NAN;
+}
+
+const nlohmann::json& fieldsOf(const nlohmann::json& state, std::string_view path, std::string_view type) {
+  static const nlohmann::json none = nlohmann::json::object();
+  const nlohmann::json* c = component(state, path, type);
+  return c ? (*c)["fields"] : none;
+}
+
+// The shown variant of the player's car.
+std::string playerCar(const nlohmann::json& state) {
+  for (int k = 0; k < 8; ++k) {
+    const std::string path = "MainCar/car" + std::to_string(k);
+    if (const nlohmann::json* o = object(state, path); o && (*o)["active"] == true) return path;
+  }
+  return "MainCar";
+}
+
+TEST(RaceScenario, TheOpponentWinsTheLoseScreenShowsAndBothCarsStop) {
+  Scenario s;
+  s.writeSettings(kLevel40);
+  const RunResult run = s.sim(raceScript(s), {"--seed", "7"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const nlohmann::json lost = Scenario::readJson(s.dir() / "lost.json");
+  const nlohmann::json later = Scenario::readJson(s.dir() / "later.json");
+  const nlohmann::json end = s.state();
+
+  const nlohmann::json& race = fieldsOf(lost, "Main Camera", "cameramovement");
+  EXPECT_EQ(race["lost"], true);
+  EXPECT_EQ(race["enemyend"], false);
+  const nlohmann::json& line = fieldsOf(lost, "finish", "win");
+  EXPECT_EQ(line["lose1"], true);
+  EXPECT_EQ(line["wino1"], false);
+  EXPECT_EQ((*component(lost, "HUD/lose", "UiImage"))["enabled"], true);
+  EXPECT_EQ((*component(lost, "HUD/lose", "UiButton"))["enabled"], true);
+  EXPECT_EQ((*object(lost, "HUD/lose/title"))["active"], true);
+  EXPECT_GE(zOf(lost, "Opponent"), zOf(lost, "finish") - 2.0f);  // it is at the line
+
+  // Neither car is driven any more: a second after the coasting has died down nothing moves.
+  for (const std::string& car : {std::string("Opponent"), playerCar(end)}) {
+    SCOPED_TRACE(car);
+    EXPECT_NEAR(zOf(end, car), zOf(later, car), 0.05f);
+  }
+  EXPECT_LT(zOf(later, "Opponent") - zOf(lost, "Opponent"), 25.0f);  // it coasted, it did not drive on
+}
+
+TEST(RaceScenario, TheSameSeedRunsTheSameRaceAndAnotherSeedADifferentOne) {
+  auto race = [](const char* seed) {
+    Scenario s;
+    s.writeSettings(kLevel40);
+    const RunResult run = s.sim(raceScript(s), {"--seed", seed});
+    EXPECT_EQ(run.status, 0) << run.err;
+    return Scenario::readJson(s.dir() / "lost.json");
+  };
+  const nlohmann::json first = race("7");
+  const nlohmann::json again = race("7");
+  const nlohmann::json other = race("8");
+  ASSERT_TRUE(first.is_object() && again.is_object() && other.is_object());
+  EXPECT_EQ(first["time"], again["time"]);
+  EXPECT_EQ(transformsHash(first), transformsHash(again));
+  EXPECT_EQ(fieldsOf(first, "Opponent", "slide1"), fieldsOf(again, "Opponent", "slide1"));
+  EXPECT_NE(transformsHash(first), transformsHash(other));
+}
+
+}  // namespace
+}  // namespace axle::test
