@@ -14,6 +14,7 @@ import sys
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 
 from levelgen.common import *  # noqa: E402,F401,F403  (comp, obj, box, image, text, ...)
+from levelgen import segments  # noqa: E402
 
 # Each area of the game keeps what it adds to the levels in its own module under levelgen/
 # (its prefabs, HUD pieces and track pieces); the functions below only call them.
@@ -21,12 +22,12 @@ from levelgen.common import *  # noqa: E402,F401,F403  (comp, obj, box, image, t
 
 def car_extras(skin):
     """Children appended to car variant `skin` after its fixed ones (segments, rear parts)."""
-    return []
+    return segments.car_extras(skin)
 
 
 def slide_extras(skin):
     """Editor values of the variant's `slide` that go with car_extras (carbody, i, rear ...)."""
-    return {}
+    return segments.slide_extras(skin)
 
 
 def car_variant(skin):
@@ -36,15 +37,21 @@ def car_variant(skin):
     cabin = {"name": "cabin_" + key, "color": dark}
     wheel = {"name": "wheel_" + key, "color": [0.1, 0.1, 0.12, 1]}
     wheel_turn = [0, 0, 90]  # cylinders stand along Y; wheels roll about X
+    car = "~/car%d/" % skin
+    body_box = box("body", (1.2, 0.5, 2.4), body, (0, 0.75, 0))
+    body_box["children"] = [box("cabin", (0.9, 0.4, 1.1), cabin, (0, 0.45, -0.2))]
     return obj(
         "car%d" % skin,
+        [comp("slide", body=car + "body", rw=car + "rw", lw=car + "lw", **slide_extras(skin))],
         children=[
-            box("body", (1.2, 0.5, 2.4), body, (0, 0.75, 0)),
-            box("cabin", (0.9, 0.4, 1.1), cabin, (0, 1.2, -0.2)),
+            body_box,
             box("rw", (0.8, 0.35, 0.8), wheel, (0.85, 0.4, 0), shape="cylinder", rotation=wheel_turn),
             box("lw", (0.8, 0.35, 0.8), wheel, (-0.85, 0.4, 0), shape="cylinder", rotation=wheel_turn),
             obj("eyetarget", position=[0, 0.8, 0]),
-        ],
+            obj("anchor4", [comp("followstatic", follow=car + "rw")], position=[0.85, 0.4, -1.2]),
+            obj("anchor5", [comp("followstatic", follow=car + "lw")], position=[-0.85, 0.4, -1.2]),
+            obj("collider", tag="Player"),
+        ] + car_extras(skin),
         active=False,
     )
 
