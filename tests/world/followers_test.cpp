@@ -9,6 +9,7 @@
 #include "car/slide.h"
 #include "engine/engine.h"
 #include "platform/mesh_renderer.h"
+#include "platform/null_field_visitor.h"
 #include "support/code_scenes.h"
 #include "world/follow.h"
 #include "world/follow1.h"
@@ -31,26 +32,13 @@ void expectNear(Vec3 actual, Vec3 expected, float tolerance = 1e-4f) {
 }
 
 // Sets a private reference field by name, as the scene loader would.
-class FieldSetter : public FieldVisitor {
+class FieldSetter : public NullFieldVisitor {
  public:
   FieldSetter(std::string_view name, SceneObject* value) : name_(name), value_(value) {}
-  void field(std::string_view, bool&) override {}
-  void field(std::string_view, int&) override {}
-  void field(std::string_view, float&) override {}
-  void field(std::string_view, std::string&) override {}
-  void field(std::string_view, Vec2&) override {}
-  void field(std::string_view, Vec3&) override {}
-  void field(std::string_view, Color&) override {}
-  void field(std::string_view, Material&) override {}
-  void field(std::string_view, std::vector<float>&) override {}
-  void field(std::string_view, std::vector<Vec3>&) override {}
-  void field(std::string_view, std::vector<Material>&) override {}
+  using NullFieldVisitor::field;
   void field(std::string_view name, SceneObject*& ref) override {
     if (name == name_) ref = value_;
   }
-  void field(std::string_view, std::vector<SceneObject*>&) override {}
-  void componentField(std::string_view, Component*&, ComponentKind) override {}
-  void componentList(std::string_view, std::vector<Component*>&, ComponentKind) override {}
 
  private:
   std::string_view name_;
