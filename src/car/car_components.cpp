@@ -3,6 +3,7 @@
 #include "car/rear.h"
 #include "car/rearback.h"
 #include "car/rearback1.h"
+#include "car/segment_layout_rules.h"
 #include "car/slide.h"
 #include "car/stick1.h"
 #include "car/stickon.h"
@@ -20,6 +21,7 @@ void registerCarComponents(ComponentCatalog& catalog) {
   catalog.add<stickon>();
   catalog.add<stickon1>();
   catalog.add<stickon2>();
+  catalog.addRule("car segments", &checkSegmentLayout);
 }
 
 }  // namespace axle
