@@ -108,6 +108,16 @@ TEST_P(CarPrefab, GainsThreeSegmentsThenDropsThemAgain) {
   }
 }
 
+TEST_P(CarPrefab, ABlockJustAfterATireLeavesNothingDrawnFromTheCountOn) {
+  // Without a rear part the gained body is still popping (about 0.57 s) when the block comes.
+  car->extrawheel();
+  runFor(0.1f);
+  BodySegments::drop(*car, BodySegments::Drop::TriggerBlock);
+  runFor(1);
+  EXPECT_EQ(car->i, 0);
+  for (SceneObject* seg : car->carbody) EXPECT_EQ(drawn(*seg), 0) << seg->path();
+}
+
 INSTANTIATE_TEST_SUITE_P(Variants, CarPrefab, ::testing::Range(0, kVariants));
 
 TEST(CarPrefabs, SomeVariantsHaveARearPartAndSomeDoNot) {
