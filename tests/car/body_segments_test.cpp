@@ -167,13 +167,12 @@ TEST_F(BodySegmentsTest, TheWalkReachesOneSegmentPerFrame) {
 TEST_F(BodySegmentsTest, HowEachBlockHidesTheDroppedSegment) {
   struct Case {
     Drop how;
-    bool hiddenAtOnce;
     bool hiddenAgainAfterThreeTenths;
   };
   const Case cases[] = {
-      {Drop::TriggerBlock, true, true},
-      {Drop::SolidBlock, true, false},
-      {Drop::EndBonusBlock, true, false},
+      {Drop::TriggerBlock, true},
+      {Drop::SolidBlock, false},
+      {Drop::EndBonusBlock, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.how));
@@ -183,7 +182,7 @@ TEST_F(BodySegmentsTest, HowEachBlockHidesTheDroppedSegment) {
     runFor(1);
     BodySegments::drop(car(), c.how);
     EXPECT_EQ(car().i, 0);
-    EXPECT_EQ(drawnIn(0) == 0, c.hiddenAtOnce);
+    EXPECT_EQ(drawnIn(0), 0) << "hidden at once";
     // Something shows the segment again before the restart is due.
     engine.runFrames(6);
     segment(0).child(1)->getComponent<MeshRenderer>()->setEnabled(true);
