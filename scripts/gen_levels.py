@@ -19,6 +19,7 @@ from levelgen import track as track_pieces  # noqa: E402
 from levelgen import end_bonus  # noqa: E402
 from levelgen import car  # noqa: E402
 from levelgen import race  # noqa: E402
+from levelgen import segments  # noqa: E402
 
 # Each area of the game keeps what it adds to the levels in its own module under levelgen/
 # (its prefabs, HUD pieces and track pieces); the functions below only call them.
@@ -26,12 +27,12 @@ from levelgen import race  # noqa: E402
 
 def car_extras(skin):
     """Children appended to car variant `skin` after its fixed ones (segments, rear parts)."""
-    return []
+    return segments.car_extras(skin)
 
 
 def slide_extras(skin):
     """Editor values of the variant's `slide` that go with car_extras (carbody, i, rear ...)."""
-    return dict(track_pieces.slide_materials())
+    return {**track_pieces.slide_materials(), **segments.slide_extras(skin)}
 
 
 def car_variant(skin):

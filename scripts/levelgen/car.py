@@ -95,8 +95,9 @@ def car_variant(skin, extras, slide_extras):
             wheel("rw", 0.7, wheel_look),
             wheel("lw", -0.7, wheel_look),
             obj("eyetarget", position=[0, 0.8, 0]),
-            obj("anchor4", position=[0.4, SHELL_HEIGHT, -1.3]),
-            obj("anchor5", position=[-0.4, SHELL_HEIGHT, -1.3]),
+            # The bare car's rear anchors ride with the wheels' spread.
+            obj("anchor4", [comp("followstatic", follow="~/car%d/rw" % skin)], position=[0.7, WHEEL_RADIUS, -1.2]),
+            obj("anchor5", [comp("followstatic", follow="~/car%d/lw" % skin)], position=[-0.7, WHEEL_RADIUS, -1.2]),
             collider,
             trail("trail", 0.8),
             trail("trail1", -0.9),

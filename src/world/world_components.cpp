@@ -16,6 +16,12 @@
 #include "world/opponent_layout_rules.h"
 #include "world/randomopponent.h"
 #include "world/slide1.h"
+#include "world/follow.h"
+#include "world/follow1.h"
+#include "world/follow2.h"
+#include "world/followstatic.h"
+#include "world/particlefollow.h"
+#include "world/particlefollow1.h"
 
 namespace axle {
 
@@ -30,6 +36,12 @@ void registerWorldComponents(ComponentCatalog& catalog) {
   catalog.add<OJig>();
   catalog.add<barrel>();
   catalog.add<colorchange>();
+  catalog.add<follow>();
+  catalog.add<follow1>();
+  catalog.add<follow2>();
+  catalog.add<followstatic>();
+  catalog.add<particlefollow>();
+  catalog.add<particlefollow1>();
   catalog.addRule("chase camera", &checkChaseCameraLayout);
   catalog.addRule("track props", &checkTrackPropsLayout);
   catalog.add<slide1>();

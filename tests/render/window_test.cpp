@@ -13,8 +13,11 @@
 
 #include "app/game_session.h"
 #include "app/play_command.h"
+#include "car/slide.h"
 #include "engine/engine.h"
 #include "engine/sdk/local_ad_network.h"
+#include "engine/store/file_settings_store.h"
+#include "flow/UIcheck.h"
 #include "platform/camera.h"
 #include "platform/mesh_renderer.h"
 #include "platform/particle_effect.h"
@@ -489,6 +492,59 @@ TEST_F(WindowUnderXvfb, ClickOnStartOfTheRealLevelStartsTheRace) {
   const fs::path out = dir / "start.txt";
   run("InXvfb.StartLevelOne", out);
   EXPECT_EQ(readAll(out), "started\n");
+}
+
+// The car of the real levels after the start, with no extra segment and with three gained
+// through the extra-wheel reward: `<out>.<skin>.<count>.png` for skin 0 (with a rear part) and
+// skin 1 (without).
+constexpr int kShownSkins[] = {0, 1};
+
+std::string carShot(const fs::path& out, int skin, int segments) {
+  return out.string() + "." + std::to_string(skin) + "." + std::to_string(segments) + ".png";
+}
+
+TEST_F(InXvfb, CarWithSegments) {
+  for (int skin : kShownSkins) {
+    GameSession session;
+    SessionOptions options;
+    options.levelsDir = fs::path(AXLE_SOURCE_DIR) / "levels";
+    options.dataDir = fs::path(outPath).parent_path() / ("data" + std::to_string(skin));
+    std::string error;
+    ASSERT_TRUE(session.open(options, error)) << error;
+    session.store().writeInt("selection", skin);
+    Engine& engine = session.engine();
+    engine.runFrames(2);
+    engine.world().findPath("HUD")->getComponent<UIcheck>()->startgame();
+    engine.runFrames(30);
+    ASSERT_TRUE(writeScreenshot(engine, carShot(outPath, skin, 0), error)) << error;
+    slide& car = *engine.world().findPath("MainCar/car" + std::to_string(skin))->getComponent<slide>();
+    for (int tire = 0; tire < 3; ++tire) {
+      car.extrawheel();
+      engine.runFrames(60);
+    }
+    ASSERT_TRUE(writeScreenshot(engine, carShot(outPath, skin, 3), error)) << error;
+    session.shutdown();
+  }
+  std::ofstream(outPath) << "shot\n";
+}
+
+TEST_F(WindowUnderXvfb, TheCarShowsItsSegmentsBehindIt) {
+  const fs::path out = dir / "car.txt";
+  run("InXvfb.CarWithSegments", out);
+  // Body-coloured pixels (blue for skin 0, yellow for skin 1): the segments add to them.
+  auto blue = [](Rgb p) { return p.b > 150 && p.r < 100 && p.g < 150; };
+  auto yellow = [](Rgb p) { return p.r > 150 && p.g > 120 && p.b < 90; };
+  for (int skin : kShownSkins) {
+    Png bare(carShot(out, skin, 0));
+    Png long3(carShot(out, skin, 3));
+    ASSERT_TRUE(bare.loaded() && long3.loaded());
+    const int before = skin == 0 ? bare.count(0, 0, bare.width, bare.height, blue)
+                                 : bare.count(0, 0, bare.width, bare.height, yellow);
+    const int after = skin == 0 ? long3.count(0, 0, long3.width, long3.height, blue)
+                                : long3.count(0, 0, long3.width, long3.height, yellow);
+    EXPECT_GT(before, 2000) << "skin " << skin << ": the bare car is in view";
+    EXPECT_GT(after, before + before / 4) << "skin " << skin << ": the segments show";
+  }
 }
 
 }  // namespace

@@ -1,0 +1,17 @@
+// The stretching connectors: put a piece on point a, turn one of its axes toward point b and
+// scale that axis with the distance, so a bar of fixed mesh length spans a to b.
+#pragma once
+
+namespace axle {
+
+class SceneObject;
+class Transform;
+
+enum class AimAxis { Up, Forward };
+
+// Scale along `axis` = distance x `perMetre`. When a and b coincide the rotation is kept (there
+// is no direction to aim at) and the scale still follows the distance, to 0. Nothing happens
+// while either point is absent.
+void aimAndStretch(Transform& self, const SceneObject* a, const SceneObject* b, AimAxis axis, float perMetre);
+
+}  // namespace axle

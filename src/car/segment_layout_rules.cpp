@@ -1,0 +1,87 @@
+#include "car/segment_layout_rules.h"
+
+#include <algorithm>
+
+#include "car/rear.h"
+#include "car/rearback.h"
+#include "car/slide.h"
+#include "platform/world.h"
+#include "world/follow1.h"
+#include "world/follow2.h"
+#include "world/followstatic.h"
+
+namespace axle {
+
+namespace {
+
+using Problems = std::vector<std::string>;
+
+void needChildren(const SceneObject& o, std::size_t count, const char* what, Problems& problems) {
+  if (o.childCount() < count)
+    problems.push_back(o.path() + ": needs " + std::to_string(count) + " children (" + what + "), has " +
+                       std::to_string(o.childCount()));
+}
+
+void checkSegment(const slide& car, std::size_t k, Problems& problems) {
+  const std::string where = car.object().path() + ": carbody[" + std::to_string(k) + "]";
+  const SceneObject* seg = car.carbody[k];
+  if (!seg) {
+    problems.push_back(where + " is empty");
+    return;
+  }
+  if (std::count(car.carbody.begin(), car.carbody.end(), seg) > 1)
+    problems.push_back(where + " (" + seg->path() + ") is listed more than once");
+  needChildren(*seg, 5, "the body as child 0, the anchors as children 3 and 4", problems);
+  const SceneObject* body = seg->child(0);
+  if (!body) return;
+  const SegmentFollower* popper = body->getComponent<follow1>();
+  if (!popper) popper = body->getComponent<follow2>();
+  if (!popper) {
+    problems.push_back(body->path() + ": a segment body needs a follow1 or a follow2");
+    return;
+  }
+  if (!popper->bodyfol) problems.push_back(body->path() + ": the body follower has no bodyfol");
+  needChildren(*body, 4, "the pop pieces as children 2 and 3", problems);
+}
+
+void checkRear(const slide& car, Problems& problems) {
+  const std::string where = car.object().path();
+  if (!car.rear) {
+    if (car.rearon) problems.push_back(where + ": rearon is set without a rear part, so it never moves");
+    return;
+  }
+  const SceneObject& tail = *car.rear;
+  if (!tail.getComponent<rearback>()) problems.push_back(tail.path() + ": the rear part needs a rearback");
+  needChildren(tail, 2, "two followstatic wheels", problems);
+  for (std::size_t c = 0; c < 2 && c < tail.childCount(); ++c)
+    if (!tail.child(c)->getComponent<followstatic>())
+      problems.push_back(tail.child(c)->path() + ": needs a followstatic");
+  if (!car.rearon) {
+    problems.push_back(where + ": a car with a rear part needs rearon (the piece with a rear)");
+  } else if (const rear* piece = car.rearon->getComponent<rear>(); !piece) {
+    problems.push_back(car.rearon->path() + ": rearon needs a rear");
+  } else if (!piece->body) {
+    problems.push_back(car.rearon->path() + ": the rear piece has no body to attach to");
+  }
+  if (!car.body) problems.push_back(where + ": a car with a rear part needs its body");
+}
+
+void checkCar(const slide& car, Problems& problems) {
+  const std::string where = car.object().path();
+  needChildren(car.object(), 6, "the bare car's anchors as children 4 and 5", problems);
+  if (car.i < 0 || static_cast<std::size_t>(car.i) > car.carbody.size())
+    problems.push_back(where + ": i is " + std::to_string(car.i) + ", but carbody holds " +
+                       std::to_string(car.carbody.size()) + " segments");
+  for (std::size_t k = 0; k < car.carbody.size(); ++k) checkSegment(car, k, problems);
+  checkRear(car, problems);
+}
+
+}  // namespace
+
+void checkSegmentLayout(const World& scene, Problems& problems) {
+  scene.forEachObject([&](SceneObject& o) {
+    if (const slide* car = o.getComponent<slide>()) checkCar(*car, problems);
+  });
+}
+
+}  // namespace axle

@@ -1,0 +1,13 @@
+#include "world/followstatic.h"
+
+#include "platform/fields.h"
+#include "platform/scene_object.h"
+#include "world/copy_x.h"
+
+namespace axle {
+
+void followstatic::describe(FieldVisitor& v) { v.field("follow", follow); }
+
+void followstatic::frame() { copyWorldX(transform(), follow, 0.0f); }
+
+}  // namespace axle

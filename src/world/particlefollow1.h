@@ -1,0 +1,18 @@
+// Keeps 1.25 units to the left of `w` in world x every frame (an effect riding beside a piece).
+#pragma once
+
+#include "platform/component.h"
+
+namespace axle {
+
+class particlefollow1 : public Component {
+  AXLE_COMPONENT(particlefollow1)
+ public:
+  void describe(FieldVisitor& v) override;
+  void frame() override;
+
+ private:
+  SceneObject* w = nullptr;
+};
+
+}  // namespace axle

@@ -1,0 +1,187 @@
+// The connectors: pieces that sit on one point, aim at another and stretch to its distance,
+// and stick1, which eases toward the piece ahead of it.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+
+#include "car/stick1.h"
+#include "car/stickon.h"
+#include "car/stickon1.h"
+#include "car/stickon2.h"
+#include "engine/engine.h"
+#include "platform/null_field_visitor.h"
+#include "platform/scene_object.h"
+#include "support/code_scenes.h"
+
+namespace axle::test {
+namespace {
+
+// Sets a connector's private end points, as the scene loader would.
+class Ends : public NullFieldVisitor {
+ public:
+  Ends(SceneObject* a, SceneObject* b, const char* second = "b") : a_(a), b_(b), second_(second) {}
+  void field(std::string_view name, SceneObject*& ref) override {
+    if (name == "a") ref = a_;
+    if (name == second_) ref = b_;
+  }
+  using NullFieldVisitor::field;
+
+ private:
+  SceneObject* a_;
+  SceneObject* b_;
+  std::string_view second_;
+};
+
+struct Rig {
+  explicit Rig(std::function<void(World&)> build, EngineOptions options = {}) : engine(options) {
+    scenes.add(std::move(build));
+    engine.setSceneProvider(&scenes);
+    engine.start(0);
+    engine.runFrame();
+  }
+  SceneObject& at(std::string_view path) { return *engine.world().findPath(path); }
+  CodeScenes scenes;
+  Engine engine;
+};
+
+bool finite(Quat q) {
+  return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
+}
+
+void expectNear(Vec3 actual, Vec3 expected, float tolerance = 1e-4f) {
+  EXPECT_NEAR(actual.x, expected.x, tolerance);
+  EXPECT_NEAR(actual.y, expected.y, tolerance);
+  EXPECT_NEAR(actual.z, expected.z, tolerance);
+}
+
+enum class Kind { Stickon, Stickon1, Stickon2 };
+
+// Points a and b (world) under a parent at (0, 5, 0), and the connector `bar` with a tilt.
+std::function<void(World&)> connectorScene(Kind kind, Vec3 a, Vec3 b) {
+  return [=](World& w) {
+    SceneObject& car = w.createObject("car");
+    car.transform().setPosition({0, 5, 0});
+    SceneObject& pa = car.addChild("a");
+    pa.transform().setPosition(a);
+    SceneObject& pb = car.addChild("b");
+    pb.transform().setPosition(b);
+    SceneObject& bar = car.addChild("bar");
+    bar.transform().setLocalScale({0.5f, 0.5f, 0.5f});
+    bar.transform().setEulerAngles({10, 20, 30});
+    Component* c = nullptr;
+    switch (kind) {
+      case Kind::Stickon:
+        c = &bar.addComponent<stickon>();
+        break;
+      case Kind::Stickon1:
+        c = &bar.addComponent<stickon1>();
+        break;
+      case Kind::Stickon2:
+        c = &bar.addComponent<stickon2>();
+        break;
+    }
+    Ends ends(&pa, &pb);
+    c->describe(ends);
+  };
+}
+
+TEST(Stickon, SitsOnAAimsAnAxisAtBAndStretchesThatAxisWithTheDistance) {
+  struct Case {
+    const char* name;
+    Kind kind;
+    Vec3 b;
+    Vec3 scale;  // for a distance of 2
+  };
+  const Vec3 a{1, 2, 3};
+  const Case cases[] = {
+      {"stickon, up axis, distance / 20", Kind::Stickon, {1, 2, 5}, {0.5f, 0.1f, 0.5f}},
+      {"stickon straight down", Kind::Stickon, {1, 0, 3}, {0.5f, 0.1f, 0.5f}},
+      {"stickon1, forward axis, distance x 10", Kind::Stickon1, {3, 2, 3}, {0.5f, 0.5f, 20}},
+      {"stickon2, forward axis, distance x 14", Kind::Stickon2, {1, 2, 1}, {0.5f, 0.5f, 28}},
+      {"stickon1 straight up", Kind::Stickon1, {1, 4, 3}, {0.5f, 0.5f, 20}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Rig rig(connectorScene(c.kind, a, c.b));
+    const Transform& t = rig.at("car/bar").transform();
+    expectNear(t.position(), a);
+    const Vec3 axis = c.kind == Kind::Stickon ? t.up() : t.forward();
+    ASSERT_TRUE(finite(t.rotation()));
+    expectNear(axis, normalized(c.b - a));
+    expectNear(t.localScale(), c.scale);
+  }
+}
+
+TEST(Stickon, CoincidingPointsKeepTheRotationAndGiveLengthZero) {
+  for (Kind kind : {Kind::Stickon, Kind::Stickon1, Kind::Stickon2}) {
+    SCOPED_TRACE(static_cast<int>(kind));
+    Rig rig(connectorScene(kind, {1, 2, 3}, {1, 2, 5}));
+    rig.at("car/b").transform().setPosition({1, 2, 3});
+    const Quat before = rig.at("car/bar").transform().rotation();
+    rig.engine.runFrame();
+    const Transform& t = rig.at("car/bar").transform();
+    ASSERT_TRUE(finite(t.rotation()));
+    EXPECT_LT(angle(t.rotation(), before), 0.01f);
+    EXPECT_EQ(kind == Kind::Stickon ? t.localScale().y : t.localScale().z, 0.0f);
+  }
+}
+
+TEST(Stickon, FollowsItsPointsEveryFrameAndWaitsWithoutThem) {
+  Rig rig(connectorScene(Kind::Stickon2, {0, 0, 0}, {2, 0, 0}));
+  rig.at("car/b").transform().setPosition({-3, 0, 0});
+  rig.engine.runFrame();
+  expectNear(rig.at("car/bar").transform().localScale(), {0.5f, 0.5f, 42});
+  Rig lonely([](World& w) {
+    SceneObject& bar = w.createObject("bar");
+    bar.transform().setPosition({4, 4, 4});
+    bar.addComponent<stickon>();
+  });
+  expectNear(lonely.at("bar").transform().position(), {4, 4, 4});
+  expectNear(lonely.at("bar").transform().localScale(), {1, 1, 1});
+}
+
+// --- stick1 -------------------------------------------------------------------------------
+
+std::function<void(World&)> stickScene(bool withAhead) {
+  return [withAhead](World& w) {
+    SceneObject& wheel = w.createObject("wheel");
+    wheel.transform().setPosition({2, 0.4f, -3});
+    SceneObject& ahead = w.createObject("ahead");
+    ahead.transform().setLocalScale({2, 2, 2});
+    ahead.transform().setLocalEulerAngles({0, 1, 0});
+    SceneObject& fender = w.createObject("fender");
+    fender.transform().setLocalEulerAngles({0, 359, 0});
+    Ends ends(&wheel, withAhead ? &ahead : nullptr, "ahead");
+    fender.addComponent<stick1>().describe(ends);
+  };
+}
+
+TEST(Stick1, SitsOnItsPointAndEasesScaleAndAnglesNumberByNumberTowardThePieceAhead) {
+  // A short physics step, so one step shows the way the angle goes.
+  Rig rig(stickScene(true), EngineOptions{.fixedStep = 0.005f});
+  Transform& t = rig.at("fender").transform();
+  expectNear(t.position(), {2, 0.4f, -3});
+  t.setLocalScale({1, 1, 1});
+  t.setLocalEulerAngles({0, 359, 0});
+  rig.at("fender").getComponent<stick1>()->physicsStep();
+  const float k = 59 * 0.005f;
+  // 359 toward 1 goes down through 180, not up through 0.
+  EXPECT_NEAR(t.localEulerAngles().y, 359 + (1 - 359) * k, 1e-2f);
+  expectNear(t.localScale(), Vec3{1, 1, 1} + Vec3{1, 1, 1} * (20 * 0.005f));
+  rig.engine.runFrames(60);
+  EXPECT_NEAR(t.localEulerAngles().y, 1, 1e-2f);
+  expectNear(t.localScale(), {2, 2, 2}, 1e-3f);
+}
+
+TEST(Stick1, WithoutAPieceAheadOnlyItsPositionFollows) {
+  Rig rig(stickScene(false));
+  rig.engine.runFrames(30);
+  const Transform& t = rig.at("fender").transform();
+  expectNear(t.position(), {2, 0.4f, -3});
+  EXPECT_NEAR(t.localEulerAngles().y, 359, 1e-2f);
+  expectNear(t.localScale(), {1, 1, 1});
+}
+
+}  // namespace
+}  // namespace axle::test
