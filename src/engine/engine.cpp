@@ -6,6 +6,7 @@
 #include "engine/physics_system.h"
 #include "engine/pointer_source.h"
 #include "engine/scene_provider.h"
+#include "engine/ui_taps.h"
 #include "platform/animator.h"
 #include "platform/camera.h"
 #include "platform/scene_object.h"
@@ -90,7 +91,7 @@ void Engine::runFrame(float realDt) {
 
   if (pendingLoad_ >= 0) applySceneLoad();
   runCreation();
-  if (pointerSource_) pointer_ = pointerSource_->sample();
+  samplePointer();
   runPhysics(deltaTime_);
   runFrameHooks();
   delayed_.runDue(time_);
@@ -102,6 +103,12 @@ void Engine::runFrame(float realDt) {
   queue_.drain();
   destroyRequested();
   for (auto& task : endOfFrame_) task();
+}
+
+void Engine::samplePointer() {
+  if (!pointerSource_) return;
+  pointer_ = pointerSource_->sample();
+  if (pointer_.pressed && !pointerSource_->tapTaken()) tapUi(world_, pointer_.position);
 }
 
 void Engine::applySceneLoad() {

@@ -4,7 +4,7 @@
 //   1. apply a scene load requested in the previous frame (kept roots survive), then run
 //      loaded() for the new scene's active components in scene order;
 //   2. creation() for every active, enabled component that has not had it;
-//   3. sample the pointer;
+//   3. sample the pointer; a tap (the pointer went down) presses the UI button under it;
 //   4. fixed physics steps for the accumulated time: physics-step hooks, then the physics
 //      system advances and delivers contacts;
 //   5. frame hooks, due delayed calls, resumed routines, animators, late-frame hooks;
@@ -122,6 +122,7 @@ class Engine final : public Runtime, private WorldListener {
   void applySceneLoad();
   void runLoaded(SceneObject& subtree);
   void runCreation();
+  void samplePointer();
   void runPhysics(float dt);
   void runFrameHooks();
   void runLateHooks();

@@ -13,7 +13,6 @@
 #include <cstdlib>
 
 #include "engine/engine.h"
-#include "render/button_clicks.h"
 #include "render/scene_renderer.h"
 
 #ifndef AXLE_UI_FONT
@@ -158,9 +157,9 @@ void GameWindow::onFocus(GLFWwindow* w, int focused) {
 void GameWindow::beginFrame(Engine& engine) {
   glfwPollEvents();
   updateLayout();
+  // The ad overlay takes the pointer first; UI buttons are pressed by the engine's frame.
   const Pointer& mouse = pointer_.advance(ads_.covering());
-  if (!mouse.pressed) return;
-  if (!ads_.tap(mouse.position, engine.time())) routeTap(engine.world(), mouse);
+  if (mouse.pressed && ads_.tap(mouse.position, engine.time())) pointer_.takeTap();
 }
 
 void GameWindow::draw(Engine& engine, float realDt, float frameMs) {

@@ -2,9 +2,10 @@
 // the 3D pass, the UI and overlays through Dear ImGui, and the mouse as the finger.
 //
 // Per frame, around Engine::runFrame:
-//   beginFrame()  polls window events, lays the canvas out, computes the pointer and hands a
-//                 tap to the ad overlay or else the UI button under it (UiButton::press());
-//   runFrame()    the engine samples the pointer from pointer();
+//   beginFrame()  polls window events, lays the canvas out, computes the pointer and offers a
+//                 tap to the ad overlay first;
+//   runFrame()    the engine samples the pointer from pointer() and presses the UI button
+//                 under a tap the overlay did not take (engine/ui_taps.h);
 //   draw()        3D, UI in scene order, the ad overlay, the F3 debug overlay;
 //   present()     swaps buffers (capture() before it reads the finished picture).
 #pragma once

@@ -28,6 +28,7 @@ void MousePointer::push(bool down, Vec2 canvas) {
 
 const Pointer& MousePointer::advance(bool hidden) {
   const bool was = down_;
+  tapTaken_ = false;
   Vec2 at = cursor_;
   if (count_ > 0) {
     const Change& next = queue_[head_];

@@ -29,10 +29,13 @@ class MousePointer : public PointerSource {
   // `hidden` (an ad covers the game) the game sees the pointer up, and a hold that met the
   // cover stays hidden until it is released.
   const Pointer& advance(bool hidden = false);
-  // The mouse as it is, for taps on the window's own overlays and the UI buttons.
+  // The mouse as it is, for taps on the window's own overlays.
   const Pointer& current() const { return current_; }
+  // One of the window's overlays took this frame's tap; the engine presses no UI button for it.
+  void takeTap() { tapTaken_ = true; }
   // What the game sees.
   Pointer sample() override { return reported_; }
+  bool tapTaken() const override { return tapTaken_; }
 
  private:
   struct Change {
@@ -50,6 +53,7 @@ class MousePointer : public PointerSource {
   Vec2 cursor_{};
   bool down_ = false;
   bool swallowing_ = false;
+  bool tapTaken_ = false;
   Pointer current_;
   Pointer reported_;
 };

@@ -10,6 +10,7 @@
 #include <new>
 
 #include "engine/engine.h"
+#include "engine/ui_taps.h"
 #include "platform/camera.h"
 #include "platform/mesh_renderer.h"
 #include "platform/particle_effect.h"
@@ -18,7 +19,6 @@
 #include "platform/ui_slider.h"
 #include "platform/ui_text.h"
 #include "render/ad_overlay.h"
-#include "render/button_clicks.h"
 #include "render/debug_overlay.h"
 #include "render/mouse_pointer.h"
 #include "render/scene_batches.h"
@@ -143,7 +143,7 @@ TEST_F(FrameAllocations, PointerAndTapsAllocateNothing) {
               for (int i = 0; i < 20; ++i) {
                 mouse.buttonChanged(i % 2 == 0, {270, 480});
                 mouse.cursorMoved({100, 100});
-                routeTap(engine.world(), mouse.advance());
+                if (const Pointer& p = mouse.advance(); p.pressed) tapUi(engine.world(), p.position);
               }
             }),
             0);
