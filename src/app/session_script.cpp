@@ -9,6 +9,7 @@
 #include "engine/sdk/recording_analytics.h"
 #include "engine/ui_taps.h"
 #include "platform/pointer.h"
+#include "platform/time_gates.h"
 #include "platform/ui_button.h"
 
 namespace axle {
@@ -301,8 +302,8 @@ bool SessionScript::until(const Command& c, ScriptTarget& target, std::string& e
   Engine& engine = target.engine;
   const float start = engine.time();
   while (!conditionHolds(c, target)) {
-    // A small tolerance so a 2 s timeout means 120 frames, not 121.
-    if (engine.time() - start >= c.b - 1e-4f) {
+    // A 2 s timeout gives up after 120 frames, not 121.
+    if (waitIsOver(engine.time(), start, c.b)) {
       const std::string what = c.kind == Kind::UntilScene ? std::to_string(static_cast<int>(c.a)) : c.text;
       std::ostringstream message;
       message << "until " << untilWhat(c.kind) << " " << what << ": not reached within " << c.b

@@ -66,7 +66,7 @@ bool Engine::raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit&
 }
 
 void Engine::invokeLater(Component& owner, std::function<void()> call, float delay) {
-  delayed_.schedule(owner, std::move(call), time_ + static_cast<double>(delay));
+  delayed_.schedule(owner, std::move(call), time(), delay);
 }
 
 void Engine::runFrames(int count) {
@@ -94,7 +94,7 @@ void Engine::runFrame(float realDt) {
   samplePointer();
   runPhysics(deltaTime_);
   runFrameHooks();
-  delayed_.runDue(time_);
+  delayed_.runDue(time());
   rebuildLists();
   for (Component* c : components_)
     if (c->hasRoutines() && c->object().activeInHierarchy()) c->resumeRoutines(frame_, time());

@@ -3,6 +3,7 @@
 #include "platform/ad_network.h"
 #include "platform/runtime.h"
 #include "platform/scene_object.h"
+#include "platform/time_gates.h"
 #include "services/RewardManager.h"
 
 namespace axle {
@@ -50,7 +51,7 @@ void InterstitialManager::ShowInterstitialAd() {
   // Without a rewarded placement nothing suppresses interstitials.
   const bool suppressed = RewardManager::Instance && RewardManager::Instance->showinter;
   const float now = rt().time();
-  if (now - tt <= kMinSecondsBetween || suppressed) return;
+  if (!moreThanSince(now, tt, kMinSecondsBetween) || suppressed) return;
   tt = now;
   ads.showInterstitial(adUnitId);
   reportAd(analytics, ad_event::kAvailable, interstitial, "success", "true");

@@ -4,6 +4,7 @@
 #include "platform/fields.h"
 #include "platform/runtime.h"
 #include "platform/scene_object.h"
+#include "platform/time_gates.h"
 
 namespace axle {
 
@@ -29,7 +30,7 @@ void RewardManager::creation() {
 }
 
 void RewardManager::frame() {
-  if (live() && rt().time() - time > kSuppressSeconds) showinter = false;
+  if (live() && moreThanSince(rt().time(), time, kSuppressSeconds)) showinter = false;
 }
 
 void RewardManager::InitializeRewardedAds() {
