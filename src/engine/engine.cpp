@@ -61,6 +61,12 @@ Camera* Engine::mainCamera() {
   return nullptr;
 }
 
+Component*& Engine::singleInstance(std::string_view type) {
+  auto it = singleInstances_.find(type);
+  if (it == singleInstances_.end()) it = singleInstances_.emplace(std::string(type), nullptr).first;
+  return it->second;
+}
+
 bool Engine::raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit& hit) {
   return physics_ && physics_->raycast(origin, direction, maxDistance, hit);
 }

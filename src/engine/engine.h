@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <random>
 #include <string>
@@ -110,6 +111,7 @@ class Engine final : public Runtime, private WorldListener {
   const AdConfig& adConfig() const override { return adConfig_; }
   SocialNetwork& social() override { return *social_; }
   Haptics& haptics() override { return *haptics_; }
+  Component*& singleInstance(std::string_view type) override;
 
   // Figures for the debug overlay and benchmarks.
   float lastPhysicsMs() const { return physicsMs_; }
@@ -132,6 +134,8 @@ class Engine final : public Runtime, private WorldListener {
   void forgetObject(SceneObject& object);
 
   EngineOptions options_;
+  // Before the world: placements clear their slots as the world's objects are destroyed.
+  std::map<std::string, Component*, std::less<>> singleInstances_;
   World world_;
   SceneProvider* scenes_ = nullptr;
   PhysicsSystem* physics_ = nullptr;

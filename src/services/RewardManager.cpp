@@ -14,7 +14,7 @@ constexpr float kSuppressSeconds = 15.0f;
 
 RewardManager::RewardManager() : reward1(adParams("rewarded", "rewarded", "success")) {}
 
-RewardManager::~RewardManager() { releaseInstance(Instance, *this); }
+RewardManager::~RewardManager() = default;
 
 void RewardManager::describe(FieldVisitor& v) {
   v.field("showinter", showinter);
@@ -22,7 +22,7 @@ void RewardManager::describe(FieldVisitor& v) {
 }
 
 void RewardManager::loaded() {
-  if (claimInstance(Instance, *this)) adUnitId = rt().adConfig().rewardedUnit;
+  if (claim_.claim(*this)) adUnitId = rt().adConfig().rewardedUnit;
 }
 
 void RewardManager::creation() {

@@ -48,17 +48,17 @@ TEST(InterstitialGate, AGrantedRewardHoldsInterstitialsForFifteenSeconds) {
     rig.runUntil(30);
     rig.requestReward("GemMultiply");
     rig.grantReward();
-    EXPECT_TRUE(RewardManager::Instance->showinter);
+    EXPECT_TRUE(RewardManager::Instance(rig.engine)->showinter);
     rig.runUntil(30 + c.afterReward);
     rig.requestInterstitial("ad-nextlevel");
     EXPECT_EQ(rig.ads.count("showInterstitial"), c.shown ? 1 : 0);
-    EXPECT_EQ(RewardManager::Instance->showinter, !c.shown);
+    EXPECT_EQ(RewardManager::Instance(rig.engine)->showinter, !c.shown);
   }
 }
 
 TEST(InterstitialGate, WithoutARewardedPlacementNothingSuppresses) {
   PlacementRig rig(Placements{.rewarded = false});
-  ASSERT_EQ(RewardManager::Instance, nullptr);
+  ASSERT_EQ(RewardManager::Instance(rig.engine), nullptr);
   rig.runUntil(21);
   rig.requestInterstitial("ad-replay");
   EXPECT_EQ(rig.ads.count("showInterstitial"), 1);
@@ -101,7 +101,7 @@ TEST(InterstitialGate, ARewardsHoldEndsExactly901FramesAfterIt) {
     std::int64_t lifted = -1;
     while (lifted < 0 && rig.engine.frameCount() < granted + 1000) {
       rig.engine.runFrame();
-      if (!RewardManager::Instance->showinter) lifted = rig.engine.frameCount();
+      if (!RewardManager::Instance(rig.engine)->showinter) lifted = rig.engine.frameCount();
     }
     EXPECT_EQ(lifted - granted, 901);
   }
