@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdio>
 
+#include "engine/engine_key.h"
 #include "engine/physics_system.h"
 #include "engine/pointer_source.h"
 #include "engine/scene_provider.h"
@@ -26,11 +27,11 @@ void forEachInSubtree(SceneObject& o, F&& f) {
 }  // namespace
 
 Engine::Engine(EngineOptions options) : options_(options), random_(options.seed) {
-  world_.setRuntime(this);
-  world_.setListener(this);
+  world_.setRuntime(engineKey(), this);
+  world_.setListener(engineKey(), this);
 }
 
-Engine::~Engine() { world_.setListener(nullptr); }
+Engine::~Engine() { world_.setListener(engineKey(), nullptr); }
 
 int Engine::sceneCount() const { return scenes_ ? scenes_->sceneCount() : 0; }
 
@@ -103,7 +104,7 @@ void Engine::runFrame(float realDt) {
   delayed_.runDue(time());
   rebuildLists();
   for (Component* c : components_)
-    if (c->hasRoutines() && c->object().activeInHierarchy()) c->resumeRoutines(frame_, time());
+    if (c->hasRoutines() && c->object().activeInHierarchy()) c->resumeRoutines(engineKey(), frame_, time());
   runAnimators(deltaTime_);
   runLateHooks();
   queue_.drain();
@@ -137,13 +138,13 @@ void Engine::applySceneLoad() {
   }
   loadError_.clear();
 
-  auto old = world_.takeUnkeptRoots();
+  auto old = world_.takeUnkeptRoots(engineKey());
   for (auto& root : old) forEachInSubtree(*root, [&](SceneObject& o) { forgetObject(o); });
   old.clear();
 
   std::vector<SceneObject*> added;
   while (!fresh.roots().empty()) {
-    auto root = fresh.releaseRoot(*fresh.roots().front());
+    auto root = fresh.releaseRoot(engineKey(), *fresh.roots().front());
     added.push_back(&world_.addRoot(std::move(root)));
   }
   activeScene_ = index;
@@ -157,11 +158,11 @@ void Engine::runLoaded(SceneObject& subtree) {
   std::vector<Component*> pending;
   forEachInSubtree(subtree, [&](SceneObject& o) {
     for (const auto& c : o.components())
-      if (!c->lifecycle().loaded) pending.push_back(c.get());
+      if (!c->lifecycle(engineKey()).loaded) pending.push_back(c.get());
   });
   for (Component* c : pending) {
-    if (c->lifecycle().loaded || !c->object().activeInHierarchy()) continue;
-    c->lifecycle().loaded = true;
+    if (c->lifecycle(engineKey()).loaded || !c->object().activeInHierarchy()) continue;
+    c->lifecycle(engineKey()).loaded = true;
     c->loaded();
   }
 }
@@ -201,7 +202,7 @@ void Engine::runCreation() {
   rebuildLists();
   for (std::size_t i = 0; i < components_.size(); ++i) {
     Component* c = components_[i];
-    auto& life = c->lifecycle();
+    auto& life = c->lifecycle(engineKey());
     if (!life.loaded || life.created || !c->isActiveAndEnabled()) continue;
     life.created = true;
     c->creation();
@@ -223,7 +224,7 @@ void Engine::runPhysics(float dt) {
     rebuildLists();
     for (std::size_t i = 0; i < components_.size(); ++i) {
       Component* c = components_[i];
-      if (c->lifecycle().created && c->isActiveAndEnabled()) c->physicsStep();
+      if (c->lifecycle(engineKey()).created && c->isActiveAndEnabled()) c->physicsStep();
     }
     if (physics_) physics_->step(world_, options_.fixedStep);
   }
@@ -234,7 +235,7 @@ void Engine::runFrameHooks() {
   rebuildLists();
   for (std::size_t i = 0; i < components_.size(); ++i) {
     Component* c = components_[i];
-    if (c->lifecycle().created && c->isActiveAndEnabled()) c->frame();
+    if (c->lifecycle(engineKey()).created && c->isActiveAndEnabled()) c->frame();
   }
 }
 
@@ -242,7 +243,7 @@ void Engine::runLateHooks() {
   rebuildLists();
   for (std::size_t i = 0; i < components_.size(); ++i) {
     Component* c = components_[i];
-    if (c->lifecycle().created && c->isActiveAndEnabled()) c->lateFrame();
+    if (c->lifecycle(engineKey()).created && c->isActiveAndEnabled()) c->lateFrame();
   }
 }
 
@@ -276,7 +277,8 @@ void Engine::destroyRequested() {
   if (doomed.empty()) return;
   for (SceneObject* o : doomed) {
     forEachInSubtree(*o, [&](SceneObject& d) { forgetObject(d); });
-    std::unique_ptr<SceneObject> owned = o->parent() ? o->parent()->releaseChild(*o) : world_.releaseRoot(*o);
+    std::unique_ptr<SceneObject> owned =
+        o->parent() ? o->parent()->releaseChild(engineKey(), *o) : world_.releaseRoot(engineKey(), *o);
     owned.reset();
   }
   listsDirty_ = true;

@@ -44,7 +44,7 @@ void Component::stopRoutines() {
   if (!resuming_) purgeRoutines();
 }
 
-void Component::resumeRoutines(std::int64_t frame, float now) {
+void Component::resumeRoutines(EngineKey, std::int64_t frame, float now) {
   if (routines_.empty()) return;
   resuming_ = true;
   const std::size_t count = routines_.size();
