@@ -49,6 +49,13 @@ bool startGlfw() {
   return true;
 }
 
+WindowSize fittedToScreen(int width, int height) {
+  GLFWmonitor* monitor = glfwGetPrimaryMonitor();
+  int x = 0, y = 0, areaWidth = 0, areaHeight = 0;
+  if (monitor) glfwGetMonitorWorkarea(monitor, &x, &y, &areaWidth, &areaHeight);
+  return fitWindowToArea(width, height, areaWidth, areaHeight);
+}
+
 bool envSet(const char* name) {
   const char* v = std::getenv(name);
   return v && *v;
@@ -74,7 +81,9 @@ bool GameWindow::open(const WindowOptions& options, std::string& error) {
   glfwWindowHint(GLFW_VISIBLE, options.visible ? GLFW_TRUE : GLFW_FALSE);
   glfwWindowHint(GLFW_RESIZABLE, options.resizable ? GLFW_TRUE : GLFW_FALSE);
   glfwWindowHint(GLFW_DEPTH_BITS, 24);
-  window_ = glfwCreateWindow(options.width, options.height, "Axle", nullptr, nullptr);
+  const WindowSize size = options.fitToWorkArea ? fittedToScreen(options.width, options.height)
+                                                : WindowSize{options.width, options.height};
+  window_ = glfwCreateWindow(size.width, size.height, "Axle", nullptr, nullptr);
   if (!window_) {
     error = "cannot open an OpenGL 3.3 window: " + lastGlfwError;
     return false;

@@ -32,6 +32,8 @@ struct WindowOptions {
   int height = 960;
   bool visible = true;
   bool resizable = true;
+  // Shrink the size, keeping its shape, to fit the primary screen's work area.
+  bool fitToWorkArea = false;
 };
 
 class GameWindow {
