@@ -180,9 +180,9 @@ bool pressPoint(const World& world, const std::string& operation, Vec2& at, std:
 }
 
 // Down for one frame, up for one: the engine presses what is on top in the first.
-bool tap(ScriptTarget& target, Vec2 at, std::string& error) {
+bool tap(ScriptTarget& target, Vec2 at, const std::string& command, std::string& error) {
   if (target.pointer.isDown()) {
-    error = "tap: the pointer is already down (\"pointer up\" first)";
+    error = command + ": the pointer is already down (\"pointer up\" first)";
     return false;
   }
   target.pointer.down(at);
@@ -251,10 +251,10 @@ bool SessionScript::execute(const Command& c, ScriptTarget& target, std::string&
       return true;
     case Kind::Press: {
       Vec2 at;
-      return pressPoint(engine.world(), c.text, at, error) && tap(target, at, error);
+      return pressPoint(engine.world(), c.text, at, error) && tap(target, at, "press " + c.text, error);
     }
     case Kind::Tap:
-      return tap(target, {c.a, c.b}, error);
+      return tap(target, {c.a, c.b}, "tap", error);
     case Kind::Drag: {
       const Vec2 centre{kCanvasWidth / 2, kCanvasHeight / 2};
       target.pointer.down(centre);

@@ -118,6 +118,8 @@ TEST_F(ScriptFixture, ATapIsDownForOneFrameAndUpForTheNextAndPressesWhatIsUnderI
 
   EXPECT_FALSE(run("pointer down 1 1\ntap 540 960\n", error));
   EXPECT_EQ(error, "s.txt:2: tap: the pointer is already down (\"pointer up\" first)");
+  EXPECT_FALSE(run("pointer down 1 1\npress go\n", error));
+  EXPECT_EQ(error, "s.txt:2: press go: the pointer is already down (\"pointer up\" first)");
   EXPECT_EQ(presses, 2);
 }
 
