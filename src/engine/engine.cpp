@@ -114,7 +114,14 @@ void Engine::runFrame(float realDt) {
 
 void Engine::samplePointer() {
   if (!pointerSource_) return;
-  pointer_ = pointerSource_->sample();
+  const Pointer raw = pointerSource_->sample();
+  if (raw.held && pointerCover_ && pointerCover_()) pointerHidden_ = true;
+  const bool was = pointer_.held;
+  pointer_.held = raw.held && !pointerHidden_;
+  pointer_.pressed = pointer_.held && !was;
+  pointer_.released = !pointer_.held && was;
+  pointer_.position = raw.position;
+  if (!raw.held) pointerHidden_ = false;
   if (pointer_.pressed && !pointerSource_->tapTaken()) tapUi(world_, pointer_.position);
 }
 

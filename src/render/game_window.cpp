@@ -167,7 +167,7 @@ void GameWindow::beginFrame(Engine& engine) {
   glfwPollEvents();
   updateLayout();
   // The ad overlay takes the pointer first; UI buttons are pressed by the engine's frame.
-  const Pointer& mouse = pointer_.advance(ads_.covering());
+  const Pointer& mouse = pointer_.advance();
   if (mouse.pressed && ads_.tap(mouse.position, engine.time())) pointer_.takeTap();
 }
 

@@ -243,6 +243,54 @@ TEST(TapInTheFrame, ThePressRunsBeforeTheFramesHooks) {
   EXPECT_EQ(log, (Presses{"open", "close"}));
 }
 
+// While something covers the game (a full-screen ad) the game sees the pointer up, a hold that
+// met the cover stays hidden until it is released, and a tap on the cover presses nothing.
+struct CoveredGame : ::testing::Test {
+  test::CodeScenes scenes;
+  Presses log;
+  Engine engine;
+  ScriptedPointer pointer;
+  bool covered = false;
+
+  CoveredGame() {
+    scenes.add([this](World& w) { addButton(w.createObject("start"), log); });
+    engine.setSceneProvider(&scenes);
+    engine.setPointerSource(&pointer);
+    engine.setPointerCover([this] { return covered; });
+    engine.start(0);
+    engine.runFrame();
+  }
+  std::string frame() {
+    engine.runFrame();
+    const Pointer& p = engine.pointer();
+    return std::string(p.pressed ? "P" : "-") + (p.held ? "H" : "-") + (p.released ? "R" : "-");
+  }
+};
+
+TEST_F(CoveredGame, SeesTheFingerLiftAndNotTheHoldThatMetTheCover) {
+  pointer.down({10, 10});
+  EXPECT_EQ(frame(), "PH-");
+  covered = true;  // an ad comes up under the finger
+  EXPECT_EQ(frame(), "--R");
+  covered = false;  // the ad went, the same hold goes on: still hidden
+  EXPECT_EQ(frame(), "---");
+  pointer.up();
+  EXPECT_EQ(frame(), "---");
+  pointer.down(kCentre);  // a new touch reaches the game again, and the button
+  EXPECT_EQ(frame(), "PH-");
+  EXPECT_EQ(log, Presses{"start"});
+}
+
+TEST_F(CoveredGame, ATapOnTheCoverNeverReachesTheGame) {
+  covered = true;
+  pointer.down(kCentre);
+  EXPECT_EQ(frame(), "---");
+  covered = false;
+  pointer.up();
+  EXPECT_EQ(frame(), "---");
+  EXPECT_TRUE(log.empty());
+}
+
 TEST(DescribeUi, NamesTypeStateAndPath) {
   World world;
   auto& hud = world.createObject("hud");
