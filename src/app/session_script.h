@@ -7,9 +7,10 @@
 //                           operation, e.g. `press startgame` (with several such buttons, the
 //                           first in scene order that is on top at its centre); fails naming what
 //                           is on top when something else would take the tap
-//   drag DX S               pointer down at the canvas centre for one frame, then moved DX
-//                           canvas pixels sideways, linearly over S seconds of frames, then up
-//                           for one frame
+//   drag DX S               pointer down at the canvas centre for one frame (a button drawn
+//                           there takes the tap, as under a finger), then moved DX canvas
+//                           pixels sideways, linearly over S seconds of frames, then up for one
+//                           frame
 //   pointer down X Y | pointer up | pointer move X Y
 //                           change the pointer; the next frame samples it (a down on a button
 //                           presses it, as the mouse does)
