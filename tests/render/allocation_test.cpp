@@ -10,7 +10,6 @@
 #include <new>
 
 #include "engine/engine.h"
-#include "engine/ui_taps.h"
 #include "platform/camera.h"
 #include "platform/mesh_renderer.h"
 #include "platform/particle_effect.h"
@@ -136,17 +135,25 @@ TEST_F(FrameAllocations, GatheringTheSceneAllocatesNothingAfterTheFirstFrame) {
             0);
 }
 
+// Clicks on the HUD's button through the engine's frames: sampling, routing and pressing.
 TEST_F(FrameAllocations, PointerAndTapsAllocateNothing) {
   MousePointer mouse;
   mouse.setLayout(CanvasLayout::fit(540, 960));
-  EXPECT_EQ(allocationsIn([&] {
-              for (int i = 0; i < 20; ++i) {
-                mouse.buttonChanged(i % 2 == 0, {270, 480});
-                mouse.cursorMoved({100, 100});
-                if (const Pointer& p = mouse.advance(); p.pressed) tapUi(engine.world(), p.position);
-              }
-            }),
-            0);
+  engine.setPointerSource(&mouse);
+  int presses = 0;
+  engine.world().findPath("HUD/button")->getComponent<UiButton>()->bind([&presses] { ++presses; });
+  auto click = [&] {
+    for (int i = 0; i < 20; ++i) {
+      mouse.buttonChanged(i % 2 == 0, {270, 480});
+      mouse.cursorMoved({100, 100});
+      mouse.advance();
+      engine.runFrame();
+    }
+  };
+  click();  // warm
+  EXPECT_EQ(allocationsIn(click), 0);
+  EXPECT_EQ(presses, 20);
+  engine.setPointerSource(nullptr);
 }
 
 TEST_F(FrameAllocations, UiPassAllocatesNothingOnceWarm) {
