@@ -1,19 +1,37 @@
-# cmake -DCXX=... -DSTD=... -DSOURCE=... -DINCLUDES=a;b -DEXPECT=pass|fail -DFORBIDDEN=header -P check_include.cmake
-# Compiles SOURCE (syntax only) with exactly INCLUDES as its include path and checks the outcome;
-# a failure must name FORBIDDEN (the missing header, the private key), not something else.
+# cmake -DCOMMANDS=compile_commands.json -DFOLDER=/abs/src/flow -DSOURCE=probe.cpp
+#       -DEXPECT=pass|fail -DFORBIDDEN=text -P check_include.cmake
+# Compiles SOURCE (syntax only) with the compiler, standard, definitions and include path the
+# build really uses for FOLDER's sources, and checks the outcome; a failure must name FORBIDDEN
+# (the missing header, the private key), not something else.
+file(READ ${COMMANDS} commands)
+string(REGEX MATCH "\"command\": \"([^\"\n]*)\",[ \n]*\"file\": \"${FOLDER}/[^\"/]*\\.cpp\"" found "${commands}")
+if(NOT found)
+  message(FATAL_ERROR "no compile line for a source in ${FOLDER} in ${COMMANDS}")
+endif()
+separate_arguments(line UNIX_COMMAND "${CMAKE_MATCH_1}")
+list(GET line 0 compiler)
 set(flags)
-foreach(dir ${INCLUDES})
-  list(APPEND flags -I${dir})
+set(takeNext FALSE)
+foreach(arg ${line})
+  if(takeNext)
+    list(APPEND flags ${arg})
+    set(takeNext FALSE)
+  elseif(arg MATCHES "^-(I|D|std=)")
+    list(APPEND flags ${arg})
+  elseif(arg STREQUAL "-isystem")
+    list(APPEND flags ${arg})
+    set(takeNext TRUE)
+  endif()
 endforeach()
-execute_process(COMMAND ${CXX} ${STD} -fsyntax-only ${flags} ${SOURCE}
+execute_process(COMMAND ${compiler} -fsyntax-only ${flags} ${SOURCE}
                 RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(EXPECT STREQUAL "pass")
   if(NOT result EQUAL 0)
-    message(FATAL_ERROR "${SOURCE} should build with ${INCLUDES}:\n${err}")
+    message(FATAL_ERROR "${SOURCE} should build with ${flags}:\n${err}")
   endif()
 else()
   if(result EQUAL 0)
-    message(FATAL_ERROR "${SOURCE} built with ${INCLUDES}, but game code must not reach ${FORBIDDEN}")
+    message(FATAL_ERROR "${SOURCE} built with ${flags}, but game code must not reach ${FORBIDDEN}")
   endif()
   string(FIND "${err}" "${FORBIDDEN}" at)
   if(at EQUAL -1)
