@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <string>
 
-#include "app/level_checks.h"
+#include "app/all_components.h"
 #include "car/slide.h"
 #include "engine/engine.h"
 #include "engine/memory_settings_store.h"
@@ -89,7 +89,7 @@ BENCHMARK(BM_NoHooks)->Arg(1000)->Unit(benchmark::kMicrosecond);
 class DrivingLevel {
  public:
   static constexpr int kLevel = 9;
-  DrivingLevel() : checks_(registry_), library_(registry_) {
+  DrivingLevel() : library_((registerAllComponents(registry_), registry_)) {
     std::string error;
     if (!library_.open(std::filesystem::path(AXLE_SOURCE_DIR) / "levels", error))
       throw std::runtime_error(error);
@@ -120,7 +120,6 @@ class DrivingLevel {
 
  private:
   ComponentRegistry registry_;
-  const LevelChecks checks_;
   SceneLibrary library_;
   BulletPhysics physics_;
   Engine engine_;

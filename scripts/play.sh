@@ -6,6 +6,12 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${AXLE_BUILD_DIR:-$root/build}"
 
+# Before installing or building anything: a window needs a display.
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+  echo "play: no display (set DISPLAY or run under xvfb-run); nothing was installed or built" >&2
+  exit 1
+fi
+
 "$root/scripts/install-deps.sh"
 "$root/scripts/build.sh" "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DAXLE_BENCH=OFF -- axle
 

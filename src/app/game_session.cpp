@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "app/level_checks.h"
+#include "app/all_components.h"
 #include "engine/engine.h"
 #include "engine/physics/bullet_physics.h"
 #include "engine/scenefile/component_registry.h"
@@ -53,10 +53,10 @@ bool GameSession::open(const SessionOptions& options, std::string& error) {
 
 bool GameSession::openLevels(const SessionOptions& options, std::string& error) {
   registry_ = std::make_unique<ComponentRegistry>();
-  const LevelChecks checks(*registry_);
+  registerAllComponents(*registry_);
   library_ = std::make_unique<SceneLibrary>(*registry_);
   if (!library_->open(options.levelsDir, error)) return false;
-  const std::vector<std::string> problems = checks.run(*library_);
+  const std::vector<std::string> problems = library_->validateAll();
   if (problems.empty()) return true;
   error.clear();
   for (const auto& line : problems) error += (error.empty() ? "" : "\n") + line;
@@ -107,6 +107,8 @@ void GameSession::wire(const SessionOptions& options) {
   e.setSettings(store_.get());
   e.setAnalytics(events_.get());
   e.setAds(ads_.get());
+  // The window draws a full-screen ad over the game; headless runs have it just the same.
+  e.setPointerCover([ads = ads_.get()] { return ads->fullScreenAdUp(); });
   e.setAdConfig(adSettings.config());
   e.setSocial(social_.get());
   e.setHaptics(haptics_.get());

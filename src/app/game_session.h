@@ -7,10 +7,10 @@
 //   while (...) session.engine().runFrame(dt);
 //   session.shutdown();
 //
-// open() checks everything before anything runs: the ad mode, then every level scene
-// (LevelChecks), then the data directory and the store. A failure leaves the
-// store and the data directory untouched. On success build index 0 is requested; it is built
-// by the first frame, and the level controller moves on to the stored level from there.
+// open() checks everything before anything runs: the ad mode, then every level scene (built
+// once, with every layout rule: SceneLibrary::validateAll), then the data directory and the store. A failure
+// leaves the store and the data directory untouched. On success build index 0 is requested; it is built by
+// the first frame, and the level controller moves on to the stored level from there.
 //
 // The store is flushed at the end of every frame in which it changed and by shutdown().
 #pragma once

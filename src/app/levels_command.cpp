@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "app/level_checks.h"
+#include "app/all_components.h"
 #include "engine/scenefile/component_registry.h"
 #include "engine/scenefile/scene_library.h"
 
@@ -10,14 +10,14 @@ namespace axle {
 
 int runLevelsCheck(const std::filesystem::path& levelsDir) {
   ComponentRegistry registry;
-  const LevelChecks checks(registry);
+  registerAllComponents(registry);
   SceneLibrary library(registry);
   std::string error;
   if (!library.open(levelsDir, error)) {
     std::fprintf(stderr, "%s\n", error.c_str());
     return 2;
   }
-  const auto problems = checks.run(library);
+  const auto problems = library.validateAll();
   for (const auto& line : problems) std::fprintf(stderr, "%s\n", line.c_str());
   if (!problems.empty()) return 2;
   std::printf("%d scenes OK\n", library.sceneCount());

@@ -45,6 +45,7 @@ int runPlay(const PlayOptions& options) {
   WindowOptions windowOptions;
   windowOptions.width = options.width;
   windowOptions.height = options.height;
+  windowOptions.fitToWorkArea = true;
   if (!window.open(windowOptions, error)) {
     session.shutdown();
     return fail(1, error);
@@ -59,6 +60,7 @@ int runPlay(const PlayOptions& options) {
   window.setAdScreen(nullptr);
   const bool stored = session.shutdown();
   if (!drawn) return fail(1, error);
+  if (!options.screenshot.empty()) std::printf("axle play: wrote %s\n", options.screenshot.string().c_str());
   return stored ? 0 : 1;
 }
 

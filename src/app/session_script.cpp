@@ -7,7 +7,9 @@
 #include "engine/engine.h"
 #include "engine/pointer_source.h"
 #include "engine/sdk/recording_analytics.h"
+#include "engine/ui_taps.h"
 #include "platform/pointer.h"
+#include "platform/time_gates.h"
 #include "platform/ui_button.h"
 
 namespace axle {
@@ -45,6 +47,8 @@ class LineParser {
     const std::string& verb = w_[0];
     if (verb == "wait") return count(2, error) && seconds(1, c_.a, error) && set(Kind::Wait);
     if (verb == "press") return count(2, error) && text(1) && set(Kind::Press);
+    if (verb == "tap")
+      return count(3, error) && coordinate(1, c_.a, error) && coordinate(2, c_.b, error) && set(Kind::Tap);
     if (verb == "drag")
       return count(3, error) && coordinate(1, c_.a, error) && seconds(2, c_.b, error) && set(Kind::Drag);
     if (verb == "pointer") return pointer(error);
@@ -56,8 +60,9 @@ class LineParser {
         return fail("ads: expected what the ad network should do, e.g. \"ads rewarded close\"", error);
       return set(Kind::Ads);
     }
-    return fail("unknown command \"" + verb + "\" (expected wait, press, drag, pointer, until, dump or ads)",
-                error);
+    return fail(
+        "unknown command \"" + verb + "\" (expected wait, tap, press, drag, pointer, until, dump or ads)",
+        error);
   }
 
  private:
@@ -99,6 +104,7 @@ class LineParser {
   static std::string usage(const std::string& verb) {
     if (verb == "wait") return "wait S";
     if (verb == "press") return "press OPERATION";
+    if (verb == "tap") return "tap X Y";
     if (verb == "drag") return "drag DX S";
     if (verb == "dump") return "dump FILE";
     return "pointer down X Y | pointer up | pointer move X Y";
@@ -129,19 +135,61 @@ class LineParser {
   SessionScript::Command& c_;
 };
 
-UiButton* buttonFor(World& world, std::string_view operation) {
-  UiButton* found = nullptr;
+Vec2 centreOf(const UiButton& button) {
+  const Rect r = button.canvasRect();
+  return {r.x + r.width / 2, r.y + r.height / 2};
+}
+
+bool onCanvas(Vec2 p) { return p.x >= 0 && p.x <= kCanvasWidth && p.y >= 0 && p.y <= kCanvasHeight; }
+
+std::string pointText(Vec2 p) {
+  std::ostringstream out;
+  out << "(" << p.x << ", " << p.y << ")";
+  return out.str();
+}
+
+// The canvas point a finger would tap to press the button bound to `operation`: the centre of
+// the first such active, enabled button that is on top there. False with why not.
+bool pressPoint(const World& world, const std::string& operation, Vec2& at, std::string& error) {
+  std::vector<UiButton*> candidates;
   world.forEachObject([&](SceneObject& o) {
-    if (found || !o.activeInHierarchy()) return;
+    if (!o.activeInHierarchy()) return;
     for (const auto& c : o.components()) {
       auto* b = dynamic_cast<UiButton*>(c.get());
-      if (b && b->operation == operation && b->isActiveAndEnabled() && b->bound()) {
-        found = b;
-        return;
-      }
+      if (b && b->operation == operation && b->isActiveAndEnabled() && b->bound()) candidates.push_back(b);
     }
   });
-  return found;
+  if (candidates.empty()) {
+    error = "press " + operation + ": no active, enabled button is bound to \"" + operation + "\"";
+    return false;
+  }
+  for (UiButton* b : candidates) {
+    at = centreOf(*b);
+    if (onCanvas(at) && uiHitAt(world, at).button == b) return true;
+  }
+  const UiButton& first = *candidates.front();
+  at = centreOf(first);
+  const std::string where = "the button \"" + first.object().path() + "\" at " + pointText(at);
+  if (!onCanvas(at)) {
+    error = "press " + operation + ": " + where + " is off the canvas";
+  } else {
+    const UiElement* top = uiHitAt(world, at).top;
+    error = "press " + operation + ": " + where + " is covered by " + (top ? describeUi(*top) : "nothing");
+  }
+  return false;
+}
+
+// Down for one frame, up for one: the engine presses what is on top in the first.
+bool tap(ScriptTarget& target, Vec2 at, const std::string& command, std::string& error) {
+  if (target.pointer.isDown()) {
+    error = command + ": the pointer is already down (\"pointer up\" first)";
+    return false;
+  }
+  target.pointer.down(at);
+  target.engine.runFrame();
+  target.pointer.up();
+  target.engine.runFrame();
+  return true;
 }
 
 const char* untilWhat(Kind kind) {
@@ -202,14 +250,11 @@ bool SessionScript::execute(const Command& c, ScriptTarget& target, std::string&
       engine.runFor(c.a);
       return true;
     case Kind::Press: {
-      UiButton* button = buttonFor(engine.world(), c.text);
-      if (!button) {
-        error = "press " + c.text + ": no active, enabled button is bound to \"" + c.text + "\"";
-        return false;
-      }
-      button->press();
-      return true;
+      Vec2 at;
+      return pressPoint(engine.world(), c.text, at, error) && tap(target, at, "press " + c.text, error);
     }
+    case Kind::Tap:
+      return tap(target, {c.a, c.b}, "tap", error);
     case Kind::Drag: {
       const Vec2 centre{kCanvasWidth / 2, kCanvasHeight / 2};
       target.pointer.down(centre);
@@ -257,8 +302,8 @@ bool SessionScript::until(const Command& c, ScriptTarget& target, std::string& e
   Engine& engine = target.engine;
   const float start = engine.time();
   while (!conditionHolds(c, target)) {
-    // A small tolerance so a 2 s timeout means 120 frames, not 121.
-    if (engine.time() - start >= c.b - 1e-4f) {
+    // A 2 s timeout gives up after 120 frames, not 121.
+    if (waitIsOver(engine.time(), start, c.b)) {
       const std::string what = c.kind == Kind::UntilScene ? std::to_string(static_cast<int>(c.a)) : c.text;
       std::ostringstream message;
       message << "until " << untilWhat(c.kind) << " " << what << ": not reached within " << c.b

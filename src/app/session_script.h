@@ -1,13 +1,19 @@
 // Session scripts: a scripted player for headless runs, one command per line.
 //
 //   wait S                  run S seconds of frames
-//   press OPERATION         press the first active, enabled button (scene order) bound to the
-//                           operation, e.g. `press startgame`
-//   drag DX S               pointer down at the canvas centre for one frame, then moved DX
-//                           canvas pixels sideways, linearly over S seconds of frames, then up
-//                           for one frame
+//   tap X Y                 a finger's tap at canvas point X Y: the pointer down there for one
+//                           frame (the engine presses what is on top there), then up for one
+//   press OPERATION         a tap at the centre of the active, enabled button bound to the
+//                           operation, e.g. `press startgame` (with several such buttons, the
+//                           first in scene order that is on top at its centre); fails naming what
+//                           is on top when something else would take the tap
+//   drag DX S               pointer down at the canvas centre for one frame (a button drawn
+//                           there takes the tap, as under a finger), then moved DX canvas
+//                           pixels sideways, linearly over S seconds of frames, then up for one
+//                           frame
 //   pointer down X Y | pointer up | pointer move X Y
-//                           change the pointer; the next frame samples it
+//                           change the pointer; the next frame samples it (a down on a button
+//                           presses it, as the mouse does)
 //   until scene N|event NAME|active NAME|inactive NAME [TIMEOUT]
 //                           run frames until the condition holds (checked before the first
 //                           frame and after each one); not holding after TIMEOUT seconds
@@ -56,6 +62,7 @@ class SessionScript {
     enum class Kind {
       Wait,
       Press,
+      Tap,
       Drag,
       PointerDown,
       PointerUp,

@@ -34,7 +34,10 @@ bool readScript(const std::filesystem::path& file, SessionScript& script, std::s
 
 bool screenshot(GameSession& session, const std::filesystem::path& file, std::string& error) {
 #ifdef AXLE_WINDOW
-  if (writeScreenshot(session.engine(), file.string(), error)) return true;
+  if (writeScreenshot(session.engine(), file.string(), error)) {
+    std::printf("axle sim: wrote %s\n", file.string().c_str());
+    return true;
+  }
   error = "axle sim: --screenshot: " + error;
   return false;
 #else

@@ -13,17 +13,19 @@ class Component;
 
 class DelayedCalls {
  public:
-  void schedule(Component& owner, std::function<void()> call, double due);
+  // `call` is due `delay` seconds after `now`.
+  void schedule(Component& owner, std::function<void()> call, float now, float delay);
   void cancel(const Component& owner);
-  // Runs every call due at `now` (with a small tolerance for float time).
-  void runDue(double now);
+  // Runs every call whose delay is over at `now` (platform/time_gates.h).
+  void runDue(float now);
   std::size_t pending() const { return calls_.size(); }
 
  private:
   struct Call {
     Component* owner;
     std::function<void()> call;
-    double due;
+    float since;
+    float delay;
     std::uint64_t seq;
   };
   std::vector<Call> calls_;

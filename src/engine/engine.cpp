@@ -3,9 +3,11 @@
 #include <chrono>
 #include <cstdio>
 
+#include "engine/engine_key.h"
 #include "engine/physics_system.h"
 #include "engine/pointer_source.h"
 #include "engine/scene_provider.h"
+#include "engine/ui_taps.h"
 #include "platform/animator.h"
 #include "platform/camera.h"
 #include "platform/scene_object.h"
@@ -25,11 +27,11 @@ void forEachInSubtree(SceneObject& o, F&& f) {
 }  // namespace
 
 Engine::Engine(EngineOptions options) : options_(options), random_(options.seed) {
-  world_.setRuntime(this);
-  world_.setListener(this);
+  world_.setRuntime(engineKey(), this);
+  world_.setListener(engineKey(), this);
 }
 
-Engine::~Engine() { world_.setListener(nullptr); }
+Engine::~Engine() { world_.setListener(engineKey(), nullptr); }
 
 int Engine::sceneCount() const { return scenes_ ? scenes_->sceneCount() : 0; }
 
@@ -60,13 +62,19 @@ Camera* Engine::mainCamera() {
   return nullptr;
 }
 
+Component*& Engine::singleInstance(std::string_view type) {
+  auto it = singleInstances_.find(type);
+  if (it == singleInstances_.end()) it = singleInstances_.emplace(std::string(type), nullptr).first;
+  return it->second;
+}
+
 bool Engine::raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit& hit,
                      const RigidBody* ignore) {
   return physics_ && physics_->raycast(origin, direction, maxDistance, hit, ignore);
 }
 
 void Engine::invokeLater(Component& owner, std::function<void()> call, float delay) {
-  delayed_.schedule(owner, std::move(call), time_ + static_cast<double>(delay));
+  delayed_.schedule(owner, std::move(call), time(), delay);
 }
 
 void Engine::runFrames(int count) {
@@ -91,18 +99,31 @@ void Engine::runFrame(float realDt) {
 
   if (pendingLoad_ >= 0) applySceneLoad();
   runCreation();
-  if (pointerSource_) pointer_ = pointerSource_->sample();
+  samplePointer();
   runPhysics(deltaTime_);
   runFrameHooks();
-  delayed_.runDue(time_);
+  delayed_.runDue(time());
   rebuildLists();
   for (Component* c : components_)
-    if (c->hasRoutines() && c->object().activeInHierarchy()) c->resumeRoutines(frame_, time());
+    if (c->hasRoutines() && c->object().activeInHierarchy()) c->resumeRoutines(engineKey(), frame_, time());
   runAnimators(deltaTime_);
   runLateHooks();
   queue_.drain();
   destroyRequested();
   for (auto& task : endOfFrame_) task();
+}
+
+void Engine::samplePointer() {
+  if (!pointerSource_) return;
+  const Pointer raw = pointerSource_->sample();
+  if (raw.held && pointerCover_ && pointerCover_()) pointerHidden_ = true;
+  const bool was = pointer_.held;
+  pointer_.held = raw.held && !pointerHidden_;
+  pointer_.pressed = pointer_.held && !was;
+  pointer_.released = !pointer_.held && was;
+  pointer_.position = raw.position;
+  if (!raw.held) pointerHidden_ = false;
+  if (pointer_.pressed && !pointerSource_->tapTaken()) tapUi(world_, pointer_.position);
 }
 
 void Engine::applySceneLoad() {
@@ -125,13 +146,13 @@ void Engine::applySceneLoad() {
   }
   loadError_.clear();
 
-  auto old = world_.takeUnkeptRoots();
+  auto old = world_.takeUnkeptRoots(engineKey());
   for (auto& root : old) forEachInSubtree(*root, [&](SceneObject& o) { forgetObject(o); });
   old.clear();
 
   std::vector<SceneObject*> added;
   while (!fresh.roots().empty()) {
-    auto root = fresh.releaseRoot(*fresh.roots().front());
+    auto root = fresh.releaseRoot(engineKey(), *fresh.roots().front());
     added.push_back(&world_.addRoot(std::move(root)));
   }
   activeScene_ = index;
@@ -145,11 +166,11 @@ void Engine::runLoaded(SceneObject& subtree) {
   std::vector<Component*> pending;
   forEachInSubtree(subtree, [&](SceneObject& o) {
     for (const auto& c : o.components())
-      if (!c->lifecycle().loaded) pending.push_back(c.get());
+      if (!c->lifecycle(engineKey()).loaded) pending.push_back(c.get());
   });
   for (Component* c : pending) {
-    if (c->lifecycle().loaded || !c->object().activeInHierarchy()) continue;
-    c->lifecycle().loaded = true;
+    if (c->lifecycle(engineKey()).loaded || !c->object().activeInHierarchy()) continue;
+    c->lifecycle(engineKey()).loaded = true;
     c->loaded();
   }
 }
@@ -189,7 +210,7 @@ void Engine::runCreation() {
   rebuildLists();
   for (std::size_t i = 0; i < components_.size(); ++i) {
     Component* c = components_[i];
-    auto& life = c->lifecycle();
+    auto& life = c->lifecycle(engineKey());
     if (!life.loaded || life.created || !c->isActiveAndEnabled()) continue;
     life.created = true;
     c->creation();
@@ -211,7 +232,7 @@ void Engine::runPhysics(float dt) {
     rebuildLists();
     for (std::size_t i = 0; i < components_.size(); ++i) {
       Component* c = components_[i];
-      if (c->lifecycle().created && c->isActiveAndEnabled()) c->physicsStep();
+      if (c->lifecycle(engineKey()).created && c->isActiveAndEnabled()) c->physicsStep();
     }
     if (physics_) physics_->step(world_, options_.fixedStep);
   }
@@ -222,7 +243,7 @@ void Engine::runFrameHooks() {
   rebuildLists();
   for (std::size_t i = 0; i < components_.size(); ++i) {
     Component* c = components_[i];
-    if (c->lifecycle().created && c->isActiveAndEnabled()) c->frame();
+    if (c->lifecycle(engineKey()).created && c->isActiveAndEnabled()) c->frame();
   }
 }
 
@@ -230,7 +251,7 @@ void Engine::runLateHooks() {
   rebuildLists();
   for (std::size_t i = 0; i < components_.size(); ++i) {
     Component* c = components_[i];
-    if (c->lifecycle().created && c->isActiveAndEnabled()) c->lateFrame();
+    if (c->lifecycle(engineKey()).created && c->isActiveAndEnabled()) c->lateFrame();
   }
 }
 
@@ -264,7 +285,8 @@ void Engine::destroyRequested() {
   if (doomed.empty()) return;
   for (SceneObject* o : doomed) {
     forEachInSubtree(*o, [&](SceneObject& d) { forgetObject(d); });
-    std::unique_ptr<SceneObject> owned = o->parent() ? o->parent()->releaseChild(*o) : world_.releaseRoot(*o);
+    std::unique_ptr<SceneObject> owned =
+        o->parent() ? o->parent()->releaseChild(engineKey(), *o) : world_.releaseRoot(engineKey(), *o);
     owned.reset();
   }
   listsDirty_ = true;

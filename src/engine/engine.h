@@ -4,7 +4,8 @@
 //   1. apply a scene load requested in the previous frame (kept roots survive), then run
 //      loaded() for the new scene's active components in scene order;
 //   2. creation() for every active, enabled component that has not had it;
-//   3. sample the pointer;
+//   3. sample the pointer (hidden while something covers the game); a tap (the pointer went
+//      down) presses the UI button under it;
 //   4. fixed physics steps for the accumulated time: physics-step hooks, then the physics
 //      system advances and delivers contacts;
 //   5. frame hooks, due delayed calls, resumed routines, animators, late-frame hooks;
@@ -16,6 +17,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <random>
 #include <string>
@@ -55,6 +57,9 @@ class Engine final : public Runtime, private WorldListener {
   void setSceneProvider(SceneProvider* provider) { scenes_ = provider; }
   void setPhysics(PhysicsSystem* physics) { physics_ = physics; }
   void setPointerSource(PointerSource* source) { pointerSource_ = source; }
+  // Asked once per frame: something (a full-screen ad) covers the game. While it does, the game
+  // sees the pointer up, and a hold that met the cover stays hidden until it is released.
+  void setPointerCover(std::function<bool()> covering) { pointerCover_ = std::move(covering); }
   void setSettings(SettingsStore* store) { settings_ = store ? store : &memoryStore_; }
   void setAnalytics(Analytics* a) { analytics_ = a ? a : &nullAnalytics_; }
   void setAds(AdNetwork* a) { ads_ = a ? a : &nullAds_; }
@@ -111,6 +116,7 @@ class Engine final : public Runtime, private WorldListener {
   const AdConfig& adConfig() const override { return adConfig_; }
   SocialNetwork& social() override { return *social_; }
   Haptics& haptics() override { return *haptics_; }
+  Component*& singleInstance(std::string_view type) override;
 
   // Figures for the debug overlay and benchmarks.
   float lastPhysicsMs() const { return physicsMs_; }
@@ -123,6 +129,7 @@ class Engine final : public Runtime, private WorldListener {
   void applySceneLoad();
   void runLoaded(SceneObject& subtree);
   void runCreation();
+  void samplePointer();
   void runPhysics(float dt);
   void runFrameHooks();
   void runLateHooks();
@@ -132,10 +139,14 @@ class Engine final : public Runtime, private WorldListener {
   void forgetObject(SceneObject& object);
 
   EngineOptions options_;
+  // Before the world: placements clear their slots as the world's objects are destroyed.
+  std::map<std::string, Component*, std::less<>> singleInstances_;
   World world_;
   SceneProvider* scenes_ = nullptr;
   PhysicsSystem* physics_ = nullptr;
   PointerSource* pointerSource_ = nullptr;
+  std::function<bool()> pointerCover_;
+  bool pointerHidden_ = false;  // the current hold met the cover
 
   MemorySettingsStore memoryStore_;
   NullAnalytics nullAnalytics_;

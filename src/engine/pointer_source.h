@@ -1,4 +1,5 @@
-// Where the frame loop samples the pointer from: the window's mouse, or a session script.
+// Where the frame loop samples the pointer from: the window's mouse, or a session script. Both
+// give the raw pointer; the engine routes a tap to the UI button under it (engine/ui_taps.h).
 #pragma once
 
 #include "platform/pointer.h"
@@ -10,6 +11,9 @@ class PointerSource {
   virtual ~PointerSource() = default;
   // Called once per frame; returns the pointer state for this frame.
   virtual Pointer sample() = 0;
+  // Something drawn over the game (the window's ad overlay) already took this frame's tap: the
+  // game still sees the pointer, but no UI button is pressed.
+  virtual bool tapTaken() const { return false; }
 };
 
 // Turns a stream of down / move / up commands into per-frame pressed, held and released.
@@ -21,6 +25,7 @@ class ScriptedPointer : public PointerSource {
   }
   void up() { wantDown_ = false; }
   void move(Vec2 to) { position_ = to; }
+  bool isDown() const { return wantDown_; }
   Pointer sample() override {
     Pointer p;
     p.position = position_;

@@ -96,7 +96,7 @@ void UIcheck::creation() {
   Loadcount();
   fillLevelStart();
   enable<UiImage>(panel, false);
-  BannerManager::ShowBannerAd();
+  BannerManager::ShowBannerAd(rt());
 }
 
 bool UIcheck::storedLevelIsLoadable() {
@@ -154,7 +154,7 @@ void UIcheck::replay() {
   Loadcount();
   ++levelLoader.levelcount;
   Savecount();
-  if (InterstitialManager* ads = InterstitialManager::Instance) {
+  if (InterstitialManager* ads = InterstitialManager::Instance(rt())) {
     ads->interstitial.set("placement", "ad-replay");
     ads->ShowInterstitialAd();
   }
@@ -168,10 +168,10 @@ EventParams* UIcheck::levelFinishMap() const {
 void UIcheck::store() {
   if (shop && shop->activeSelf()) {
     shop->setActive(false);
-    BannerManager::ShowBannerAd();
+    BannerManager::ShowBannerAd(rt());
   } else {
     show(shop, true);
-    BannerManager::HideBannerAd();
+    BannerManager::HideBannerAd(rt());
   }
 }
 
@@ -198,7 +198,7 @@ void UIcheck::extrawheel1() {
 }
 
 void UIcheck::askReward(const char* placement, void (UIcheck::*onReward)()) {
-  RewardManager* ads = RewardManager::Instance;
+  RewardManager* ads = RewardManager::Instance(rt());
   if (!ads) return;
   ads->reward1.set("placement", placement);
   ads->showr = true;

@@ -85,7 +85,7 @@ void diamonds::gemanim() {
 void diamonds::gemanimreward() {
   // Off for good, whether or not an ad shows.
   if (gemreward) gemreward->setEnabled(false);
-  RewardManager* ads = RewardManager::Instance;
+  RewardManager* ads = RewardManager::Instance(rt());
   if (!ads) return;
   ads->showr = true;
   ads->reward1.set("placement", "GemMultiply");
@@ -158,7 +158,7 @@ void diamonds::nextlevel() {
 }
 
 void diamonds::askForInterstitial() {
-  InterstitialManager* ads = InterstitialManager::Instance;
+  InterstitialManager* ads = InterstitialManager::Instance(rt());
   if (!ads) return;
   ads->interstitial.set("placement", "ad-nextlevel");
   ads->ShowInterstitialAd();

@@ -4,6 +4,7 @@
 
 #include "platform/runtime.h"
 #include "platform/scene_object.h"
+#include "platform/time_gates.h"
 #include "platform/world.h"
 
 namespace axle {
@@ -43,7 +44,7 @@ void Component::stopRoutines() {
   if (!resuming_) purgeRoutines();
 }
 
-void Component::resumeRoutines(std::int64_t frame, float now) {
+void Component::resumeRoutines(EngineKey, std::int64_t frame, float now) {
   if (routines_.empty()) return;
   resuming_ = true;
   const std::size_t count = routines_.size();
@@ -51,7 +52,7 @@ void Component::resumeRoutines(std::int64_t frame, float now) {
     Routine& r = routines_[i];
     if (r.cancelled() || r.done()) continue;
     auto& p = r.handle().promise();
-    const bool due = p.waitFrame ? p.suspendedFrame < frame : now >= p.wakeTime - 1e-4f;
+    const bool due = p.waitFrame ? p.suspendedFrame < frame : waitIsOver(now, p.waitSince, p.waitSeconds);
     if (due) {
       Routine::Handle h = r.handle();
       h.resume();
@@ -80,7 +81,8 @@ void NextFrameAwaiter::await_suspend(Routine::Handle h) const noexcept {
 void SecondsAwaiter::await_suspend(Routine::Handle h) const noexcept {
   auto& p = h.promise();
   p.waitFrame = false;
-  p.wakeTime = p.owner->rt().time() + seconds;
+  p.waitSince = p.owner->rt().time();
+  p.waitSeconds = seconds;
 }
 
 }  // namespace axle

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/contact.h"
+#include "platform/engine_key.h"
 #include "platform/routine.h"
 
 namespace axle {
@@ -65,7 +66,7 @@ class Component {
   void startRoutine(Routine routine);
   void stopRoutines();
   // Resumes routines whose wait is over; the engine calls this once per frame.
-  void resumeRoutines(std::int64_t frame, float now);
+  void resumeRoutines(EngineKey, std::int64_t frame, float now);
   bool hasRoutines() const { return !routines_.empty(); }
 
   // Runs `op` on this component after `delay` seconds of engine time. Several calls may be
@@ -78,13 +79,13 @@ class Component {
   }
   void cancelInvokes();
 
-  // Engine bookkeeping; game code does not touch it.
+  // Engine bookkeeping, behind the engine's key.
   struct Lifecycle {
     bool loaded = false;
     bool created = false;
   };
-  Lifecycle& lifecycle() { return lifecycle_; }
-  void attach(SceneObject& object) { object_ = &object; }
+  Lifecycle& lifecycle(EngineKey) { return lifecycle_; }
+  void attach(EngineKey, SceneObject& object) { object_ = &object; }
 
  private:
   void scheduleCall(std::function<void()> call, float delay);

@@ -24,7 +24,8 @@ class Routine {
     Component* owner = nullptr;
     bool waitFrame = false;
     std::int64_t suspendedFrame = 0;
-    float wakeTime = 0;
+    float waitSince = 0;  // engine time the `seconds` wait began
+    float waitSeconds = 0;
 
     Routine get_return_object() { return Routine{std::coroutine_handle<promise_type>::from_promise(*this)}; }
     std::suspend_always initial_suspend() noexcept { return {}; }

@@ -85,6 +85,11 @@ class Runtime {
   virtual const AdConfig& adConfig() const = 0;
   virtual SocialNetwork& social() = 0;
   virtual Haptics& haptics() = 0;
+
+  // The slot of the live instance of a single-instance component type (by its type name),
+  // nullptr while there is none. Slots belong to this running game and go with it, so two
+  // games in one process never see each other's; a slot's address never changes.
+  virtual Component*& singleInstance(std::string_view type) = 0;
 };
 
 }  // namespace axle

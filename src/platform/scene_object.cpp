@@ -21,7 +21,7 @@ void SceneObject::setActive(bool active) {
   if (active_ == active) return;
   const bool parentActive = !parent_ || parent_->activeInHierarchy();
   active_ = active;
-  if (world_ && parentActive) world_->notifyActivation(*this, active);
+  if (world_ && parentActive) world_->notifyActivation(EngineKey{}, *this, active);
 }
 
 SceneObject& SceneObject::root() {
@@ -52,27 +52,27 @@ SceneObject* SceneObject::findChild(std::string_view path) const {
   return const_cast<SceneObject*>(o);
 }
 
-std::unique_ptr<SceneObject> SceneObject::releaseChild(SceneObject& child) {
+std::unique_ptr<SceneObject> SceneObject::releaseChild(EngineKey, SceneObject& child) {
   auto it =
       std::find_if(children_.begin(), children_.end(), [&](const auto& c) { return c.get() == &child; });
   if (it == children_.end()) return nullptr;
   std::unique_ptr<SceneObject> owned = std::move(*it);
   children_.erase(it);
   owned->parent_ = nullptr;
-  if (world_) world_->objectsRemoved();
+  if (world_) world_->objectsRemoved(EngineKey{});
   return owned;
 }
 
-void SceneObject::attachTo(World* world) {
+void SceneObject::attachTo(EngineKey, World* world) {
   world_ = world;
-  for (auto& c : children_) c->attachTo(world);
+  for (auto& c : children_) c->attachTo(EngineKey{}, world);
 }
 
 SceneObject& SceneObject::addChild(std::unique_ptr<SceneObject> child) {
   child->parent_ = this;
-  child->attachTo(world_);
+  child->attachTo(EngineKey{}, world_);
   children_.push_back(std::move(child));
-  if (world_) world_->notifyStructure();
+  if (world_) world_->notifyStructure(EngineKey{});
   return *children_.back();
 }
 
@@ -89,8 +89,8 @@ void SceneObject::setParent(SceneObject* newParent, bool keepWorldPose) {
   const Vec3 scl = transform_.lossyScale();
   const bool wasActive = activeInHierarchy();
 
-  std::unique_ptr<SceneObject> self =
-      parent_ ? parent_->releaseChild(*this) : (world_ ? world_->releaseRoot(*this) : nullptr);
+  std::unique_ptr<SceneObject> self = parent_ ? parent_->releaseChild(EngineKey{}, *this)
+                                              : (world_ ? world_->releaseRoot(EngineKey{}, *this) : nullptr);
   if (!self) return;  // a loose object not owned by anyone cannot be moved
   World* world = world_;
   if (newParent) {
@@ -111,24 +111,24 @@ void SceneObject::setParent(SceneObject* newParent, bool keepWorldPose) {
     transform_.setPosition(pos);
   }
   if (world_) {
-    world_->notifyStructure();
-    if (wasActive != activeInHierarchy()) world_->notifyActivation(*this, !wasActive);
+    world_->notifyStructure(EngineKey{});
+    if (wasActive != activeInHierarchy()) world_->notifyActivation(EngineKey{}, *this, !wasActive);
   }
 }
 
 std::string SceneObject::path() const { return parent_ ? parent_->path() + "/" + name_ : name_; }
 
 Component& SceneObject::addComponent(std::unique_ptr<Component> component) {
-  component->attach(*this);
+  component->attach(EngineKey{}, *this);
   components_.push_back(std::move(component));
-  if (world_) world_->notifyStructure();
+  if (world_) world_->notifyStructure(EngineKey{});
   return *components_.back();
 }
 
 void SceneObject::destroy() {
   destroyRequested_ = true;
   for (auto& c : children_) c->destroy();
-  if (world_) world_->notifyStructure();
+  if (world_) world_->notifyStructure(EngineKey{});
 }
 
 }  // namespace axle

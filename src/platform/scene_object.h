@@ -103,9 +103,9 @@ class SceneObject {
 
   World* world() const { return world_; }
 
-  // For World: hand over ownership of children and set membership.
-  std::unique_ptr<SceneObject> releaseChild(SceneObject& child);
-  void attachTo(World* world);
+  // Engine bookkeeping: hand over ownership of a child, set world membership.
+  std::unique_ptr<SceneObject> releaseChild(EngineKey, SceneObject& child);
+  void attachTo(EngineKey, World* world);
 
  private:
   std::string name_;

@@ -1,14 +1,33 @@
 #include "platform/time_gates.h"
 
+#include <cmath>
+
 namespace axle {
 
 namespace {
-// Far below a frame (1/60 s) and far above float rounding of times up to hours.
-constexpr float kSlack = 1e-4f;
+
+// Each float reading is the exact time rounded once or twice: it is off by less than 2^-23 of
+// its size. Differences within the sum of those errors are taken as equal to the gate, which
+// keeps far below a frame (1/60 s) for runs of days.
+double roundingBound(float now, float since, float seconds) {
+  const double size = std::fabs(static_cast<double>(now)) + std::fabs(static_cast<double>(since)) +
+                      std::fabs(static_cast<double>(seconds));
+  return std::ldexp(size, -22);
+}
+
+// now - since - seconds, computed without further rounding.
+double overshoot(float now, float since, float seconds) {
+  return static_cast<double>(now) - static_cast<double>(since) - static_cast<double>(seconds);
+}
+
 }  // namespace
 
-bool moreThanSince(float now, float since, float seconds) { return now - since > seconds + kSlack; }
+bool moreThanSince(float now, float since, float seconds) {
+  return overshoot(now, since, seconds) > roundingBound(now, since, seconds);
+}
 
-bool waitIsOver(float now, float since, float seconds) { return now - since >= seconds - kSlack; }
+bool waitIsOver(float now, float since, float seconds) {
+  return overshoot(now, since, seconds) >= -roundingBound(now, since, seconds);
+}
 
 }  // namespace axle

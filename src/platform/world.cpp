@@ -11,9 +11,9 @@ World::~World() {
 }
 
 SceneObject& World::addRoot(std::unique_ptr<SceneObject> object) {
-  object->attachTo(this);
+  object->attachTo(EngineKey{}, this);
   roots_.push_back(std::move(object));
-  notifyStructure();
+  notifyStructure(EngineKey{});
   return *roots_.back();
 }
 
@@ -22,21 +22,21 @@ SceneObject& World::createObject(std::string name, SceneObject* parent) {
   return parent ? parent->addChild(std::move(o)) : addRoot(std::move(o));
 }
 
-std::unique_ptr<SceneObject> World::releaseRoot(SceneObject& root) {
+std::unique_ptr<SceneObject> World::releaseRoot(EngineKey, SceneObject& root) {
   auto it = std::find_if(roots_.begin(), roots_.end(), [&](const auto& r) { return r.get() == &root; });
   if (it == roots_.end()) return nullptr;
   std::unique_ptr<SceneObject> owned = std::move(*it);
   roots_.erase(it);
-  objectsRemoved();
+  objectsRemoved(EngineKey{});
   return owned;
 }
 
-std::vector<std::unique_ptr<SceneObject>> World::takeUnkeptRoots() {
+std::vector<std::unique_ptr<SceneObject>> World::takeUnkeptRoots(EngineKey) {
   std::vector<std::unique_ptr<SceneObject>> taken;
   std::vector<std::unique_ptr<SceneObject>> kept;
   for (auto& r : roots_) (r->keptAcrossLoads() ? kept : taken).push_back(std::move(r));
   roots_ = std::move(kept);
-  notifyStructure();
+  notifyStructure(EngineKey{});
   return taken;
 }
 

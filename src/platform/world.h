@@ -34,17 +34,16 @@ class World {
 
   Runtime& runtime() const { return *runtime_; }
   bool hasRuntime() const { return runtime_ != nullptr; }
-  void setRuntime(Runtime* runtime) { runtime_ = runtime; }
-  void setListener(WorldListener* listener) { listener_ = listener; }
-  WorldListener* listener() const { return listener_; }
+  void setRuntime(EngineKey, Runtime* runtime) { runtime_ = runtime; }
+  void setListener(EngineKey, WorldListener* listener) { listener_ = listener; }
 
   SceneObject& addRoot(std::unique_ptr<SceneObject> object);
   // A new empty object, under `parent` or as a root.
   SceneObject& createObject(std::string name, SceneObject* parent = nullptr);
   const std::vector<std::unique_ptr<SceneObject>>& roots() const { return roots_; }
-  std::unique_ptr<SceneObject> releaseRoot(SceneObject& root);
+  std::unique_ptr<SceneObject> releaseRoot(EngineKey, SceneObject& root);
   // Removes and returns every root not kept across loads, keeping the others in order.
-  std::vector<std::unique_ptr<SceneObject>> takeUnkeptRoots();
+  std::vector<std::unique_ptr<SceneObject>> takeUnkeptRoots(EngineKey);
 
   // Active objects only, first in scene order.
   SceneObject* find(std::string_view name) const;
@@ -59,17 +58,17 @@ class World {
     for (const auto& r : roots_) visitTree(*r, visit);
   }
 
-  void notifyActivation(SceneObject& object, bool active) {
+  void notifyActivation(EngineKey, SceneObject& object, bool active) {
     if (listener_) listener_->activationChanged(object, active);
   }
-  void notifyStructure() {
+  void notifyStructure(EngineKey) {
     ++structureVersion_;
     if (listener_) listener_->structureChanged();
   }
   // Grows whenever objects or components are added, moved or taken out; lets a component keep
   // resolved pointers to objects until the tree changes.
   std::uint64_t structureVersion() const { return structureVersion_; }
-  void objectsRemoved() { ++structureVersion_; }
+  void objectsRemoved(EngineKey) { ++structureVersion_; }
 
  private:
   template <class F>

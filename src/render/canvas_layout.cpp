@@ -20,6 +20,14 @@ Rect CanvasLayout::toWindow(const Rect& canvas) const {
   return {corner.x, corner.y, canvas.width * scale, canvas.height * scale};
 }
 
+WindowSize fitWindowToArea(int width, int height, int areaWidth, int areaHeight) {
+  const int usableHeight = areaHeight - kTitleBarAllowance;
+  if (width <= 0 || height <= 0 || areaWidth <= 0 || usableHeight <= 0) return {width, height};
+  const double scale =
+      std::min({1.0, static_cast<double>(areaWidth) / width, static_cast<double>(usableHeight) / height});
+  return {std::max(1, static_cast<int>(width * scale)), std::max(1, static_cast<int>(height * scale))};
+}
+
 Rect CanvasLayout::canvasRect() const { return toWindow(Rect{0, 0, kCanvasWidth, kCanvasHeight}); }
 
 }  // namespace axle

@@ -23,4 +23,14 @@ struct CanvasLayout {
   Rect canvasRect() const;
 };
 
+// A window of `width` x `height` screen units shrunk, keeping its shape, to fit a screen's
+// work area of `areaWidth` x `areaHeight` with room left for the title bar; never grown. An
+// unknown (empty) work area leaves the size as it is.
+struct WindowSize {
+  int width = 0;
+  int height = 0;
+};
+inline constexpr int kTitleBarAllowance = 60;
+WindowSize fitWindowToArea(int width, int height, int areaWidth, int areaHeight);
+
 }  // namespace axle

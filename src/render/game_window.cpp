@@ -13,7 +13,6 @@
 #include <cstdlib>
 
 #include "engine/engine.h"
-#include "render/button_clicks.h"
 #include "render/scene_renderer.h"
 
 #ifndef AXLE_UI_FONT
@@ -50,6 +49,13 @@ bool startGlfw() {
   return true;
 }
 
+WindowSize fittedToScreen(int width, int height) {
+  GLFWmonitor* monitor = glfwGetPrimaryMonitor();
+  int x = 0, y = 0, areaWidth = 0, areaHeight = 0;
+  if (monitor) glfwGetMonitorWorkarea(monitor, &x, &y, &areaWidth, &areaHeight);
+  return fitWindowToArea(width, height, areaWidth, areaHeight);
+}
+
 bool envSet(const char* name) {
   const char* v = std::getenv(name);
   return v && *v;
@@ -75,7 +81,9 @@ bool GameWindow::open(const WindowOptions& options, std::string& error) {
   glfwWindowHint(GLFW_VISIBLE, options.visible ? GLFW_TRUE : GLFW_FALSE);
   glfwWindowHint(GLFW_RESIZABLE, options.resizable ? GLFW_TRUE : GLFW_FALSE);
   glfwWindowHint(GLFW_DEPTH_BITS, 24);
-  window_ = glfwCreateWindow(options.width, options.height, "Axle", nullptr, nullptr);
+  const WindowSize size = options.fitToWorkArea ? fittedToScreen(options.width, options.height)
+                                                : WindowSize{options.width, options.height};
+  window_ = glfwCreateWindow(size.width, size.height, "Axle", nullptr, nullptr);
   if (!window_) {
     error = "cannot open an OpenGL 3.3 window: " + lastGlfwError;
     return false;
@@ -158,9 +166,9 @@ void GameWindow::onFocus(GLFWwindow* w, int focused) {
 void GameWindow::beginFrame(Engine& engine) {
   glfwPollEvents();
   updateLayout();
-  const Pointer& mouse = pointer_.advance(ads_.covering());
-  if (!mouse.pressed) return;
-  if (!ads_.tap(mouse.position, engine.time())) routeTap(engine.world(), mouse);
+  // The ad overlay takes the pointer first; UI buttons are pressed by the engine's frame.
+  const Pointer& mouse = pointer_.advance();
+  if (mouse.pressed && ads_.tap(mouse.position, engine.time())) pointer_.takeTap();
 }
 
 void GameWindow::draw(Engine& engine, float realDt, float frameMs) {

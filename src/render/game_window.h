@@ -2,9 +2,10 @@
 // the 3D pass, the UI and overlays through Dear ImGui, and the mouse as the finger.
 //
 // Per frame, around Engine::runFrame:
-//   beginFrame()  polls window events, lays the canvas out, computes the pointer and hands a
-//                 tap to the ad overlay or else the UI button under it (UiButton::press());
-//   runFrame()    the engine samples the pointer from pointer();
+//   beginFrame()  polls window events, lays the canvas out, computes the pointer and offers a
+//                 tap to the ad overlay first;
+//   runFrame()    the engine samples the pointer from pointer() and presses the UI button
+//                 under a tap the overlay did not take (engine/ui_taps.h);
 //   draw()        3D, UI in scene order, the ad overlay, the F3 debug overlay;
 //   present()     swaps buffers (capture() before it reads the finished picture).
 #pragma once
@@ -31,6 +32,8 @@ struct WindowOptions {
   int height = 960;
   bool visible = true;
   bool resizable = true;
+  // Shrink the size, keeping its shape, to fit the primary screen's work area.
+  bool fitToWorkArea = false;
 };
 
 class GameWindow {

@@ -26,8 +26,9 @@ void MousePointer::push(bool down, Vec2 canvas) {
   ++count_;
 }
 
-const Pointer& MousePointer::advance(bool hidden) {
+const Pointer& MousePointer::advance() {
   const bool was = down_;
+  tapTaken_ = false;
   Vec2 at = cursor_;
   if (count_ > 0) {
     const Change& next = queue_[head_];
@@ -40,14 +41,6 @@ const Pointer& MousePointer::advance(bool hidden) {
   current_.pressed = down_ && !was;
   current_.released = !down_ && was;
   current_.position = at;
-
-  if (hidden && down_) swallowing_ = true;
-  const bool wasReported = reported_.held;
-  reported_.held = down_ && !swallowing_;
-  reported_.pressed = reported_.held && !wasReported;
-  reported_.released = !reported_.held && wasReported;
-  reported_.position = at;
-  if (!down_) swallowing_ = false;
   return current_;
 }
 

@@ -25,14 +25,15 @@ class MousePointer : public PointerSource {
   // The window lost focus: a held button will not report its release, so release it.
   void focusLost();
 
-  // Computes this frame's pointer; call once per frame before the engine samples it. While
-  // `hidden` (an ad covers the game) the game sees the pointer up, and a hold that met the
-  // cover stays hidden until it is released.
-  const Pointer& advance(bool hidden = false);
-  // The mouse as it is, for taps on the window's own overlays and the UI buttons.
+  // Computes this frame's pointer; call once per frame before the engine samples it. The
+  // engine hides it from the game while an ad covers it (Engine::setPointerCover).
+  const Pointer& advance();
+  // The mouse as it is this frame.
   const Pointer& current() const { return current_; }
-  // What the game sees.
-  Pointer sample() override { return reported_; }
+  // One of the window's overlays took this frame's tap; the engine presses no UI button for it.
+  void takeTap() { tapTaken_ = true; }
+  Pointer sample() override { return current_; }
+  bool tapTaken() const override { return tapTaken_; }
 
  private:
   struct Change {
@@ -49,9 +50,8 @@ class MousePointer : public PointerSource {
   std::size_t count_ = 0;
   Vec2 cursor_{};
   bool down_ = false;
-  bool swallowing_ = false;
+  bool tapTaken_ = false;
   Pointer current_;
-  Pointer reported_;
 };
 
 }  // namespace axle

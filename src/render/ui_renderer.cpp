@@ -4,11 +4,11 @@
 
 #include <cstdio>
 
+#include "engine/ui_walk.h"
 #include "platform/ui_button.h"
 #include "platform/ui_image.h"
 #include "platform/ui_slider.h"
 #include "platform/ui_text.h"
-#include "render/ui_walk.h"
 
 namespace axle {
 

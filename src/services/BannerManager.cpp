@@ -8,12 +8,10 @@ namespace axle {
 
 const EventParams BannerManager::banner1 = adParams("banner", "bottom", "watched");
 
-BannerManager::~BannerManager() {
-  if (releaseInstance(Instance, *this)) bannerAdUnitId.clear();
-}
+BannerManager::~BannerManager() = default;
 
 void BannerManager::loaded() {
-  if (claimInstance(Instance, *this)) bannerAdUnitId = rt().adConfig().bannerUnit;
+  if (claim_.claim(*this)) bannerAdUnitId = rt().adConfig().bannerUnit;
 }
 
 void BannerManager::creation() {
@@ -27,12 +25,12 @@ void BannerManager::InitializeBannerAds() {
   ads.onBannerLoaded(lifeline_.bind(this, &BannerManager::OnBannerAdLoadedEvent));
 }
 
-void BannerManager::ShowBannerAd() {
-  if (Instance) Instance->rt().ads().showBanner(bannerAdUnitId);
+void BannerManager::ShowBannerAd(Runtime& rt) {
+  if (const BannerManager* live = Instance(rt)) rt.ads().showBanner(live->bannerAdUnitId);
 }
 
-void BannerManager::HideBannerAd() {
-  if (Instance) Instance->rt().ads().hideBanner(bannerAdUnitId);
+void BannerManager::HideBannerAd(Runtime& rt) {
+  if (const BannerManager* live = Instance(rt)) rt.ads().hideBanner(live->bannerAdUnitId);
 }
 
 void BannerManager::OnBannerAdLoadedEvent(const std::string&) {

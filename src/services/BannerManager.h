@@ -1,9 +1,10 @@
 // The banner placement: creates the bottom banner once and shows or hides it on request.
 //
-// The banner operations are class-wide, so any component may call ShowBannerAd or
-// HideBannerAd; they do nothing until a banner placement has been loaded. Like the two other
-// placements it is a single instance: the first one loaded becomes `Instance` and survives
-// scene loads, and a later copy destroys its object when loaded. (Without this guard every
+// The banner operations are class-wide, so any component may call ShowBannerAd(rt()) or
+// HideBannerAd(rt()); they do nothing until a banner placement has been loaded in that game.
+// Like the two other placements it is a single instance per running game: the first one
+// loaded becomes `Instance(rt())` and survives scene loads, and a later copy destroys its
+// object when loaded. (Without this guard every
 // retried scene would add a banner and one more "video_ads_watch" per banner load.)
 //
 // Reports "video_ads_watch" with `banner1` each time the SDK says the banner loaded.
@@ -28,17 +29,18 @@ class BannerManager : public Component {
   void creation() override;
 
   void InitializeBannerAds();
-  static void ShowBannerAd();
-  static void HideBannerAd();
+  static void ShowBannerAd(Runtime& rt);
+  static void HideBannerAd(Runtime& rt);
 
-  static inline BannerManager* Instance = nullptr;
+  static BannerManager* Instance(Runtime& rt) { return liveInstance<BannerManager>(rt); }
 
  private:
-  bool live() const { return Instance == this; }
+  bool live() const { return claim_.live(); }
   void OnBannerAdLoadedEvent(const std::string& unit);
 
-  static inline std::string bannerAdUnitId;
+  std::string bannerAdUnitId;
   static const EventParams banner1;
+  InstanceClaim claim_;
   Lifeline lifeline_;
 };
 

@@ -3,6 +3,7 @@
 #include "platform/ad_network.h"
 #include "platform/runtime.h"
 #include "platform/scene_object.h"
+#include "platform/time_gates.h"
 #include "services/RewardManager.h"
 
 namespace axle {
@@ -14,10 +15,10 @@ constexpr float kMinSecondsBetween = 20.0f;
 InterstitialManager::InterstitialManager()
     : interstitial(adParams("interstitial", "ad_on_play", "success")) {}
 
-InterstitialManager::~InterstitialManager() { releaseInstance(Instance, *this); }
+InterstitialManager::~InterstitialManager() = default;
 
 void InterstitialManager::loaded() {
-  if (claimInstance(Instance, *this)) adUnitId = rt().adConfig().interstitialUnit;
+  if (claim_.claim(*this)) adUnitId = rt().adConfig().interstitialUnit;
 }
 
 void InterstitialManager::creation() {
@@ -48,9 +49,10 @@ void InterstitialManager::ShowInterstitialAd() {
     return;
   }
   // Without a rewarded placement nothing suppresses interstitials.
-  const bool suppressed = RewardManager::Instance && RewardManager::Instance->showinter;
+  const RewardManager* reward = RewardManager::Instance(rt());
+  const bool suppressed = reward && reward->showinter;
   const float now = rt().time();
-  if (now - tt <= kMinSecondsBetween || suppressed) return;
+  if (!moreThanSince(now, tt, kMinSecondsBetween) || suppressed) return;
   tt = now;
   ads.showInterstitial(adUnitId);
   reportAd(analytics, ad_event::kAvailable, interstitial, "success", "true");

@@ -1,11 +1,13 @@
 // The interstitial placement: keeps one interstitial loaded and shows it on request, at most
 // once per 20 s and never while a granted reward suppresses interstitials.
 //
-// A single instance for the whole run: the first one loaded becomes `Instance` and survives
-// scene loads; a later copy destroys its object when loaded and does nothing else. `Instance`
-// clears itself when its component is destroyed, so it never points at a dead placement.
+// A single instance per running game: the first one loaded becomes `Instance(rt())` and
+// survives scene loads; a later copy destroys its object when loaded and does nothing else.
+// The slot clears itself when its component is destroyed, so it never points at a dead
+// placement, and it goes with its engine.
 //
-// Requesters set "placement" in `interstitial`, then call ShowInterstitialAd on `Instance`.
+// Requesters set "placement" in `interstitial`, then call ShowInterstitialAd on
+// `Instance(rt())`.
 // Reports: "video_ads_available" (shown: "success"; none loaded: "not_available" with
 // "connection" "false"), then "video_ads_started" for a shown ad, and "video_ads_watch" when
 // the SDK says it is on screen. Nothing is reported while the ad SDK is not initialised.
@@ -39,11 +41,11 @@ class InterstitialManager : public Component {
   std::int32_t retryAttempt = 0;
 
  public:
-  static inline InterstitialManager* Instance = nullptr;
+  static InterstitialManager* Instance(Runtime& rt) { return liveInstance<InterstitialManager>(rt); }
   EventParams interstitial;
 
  private:
-  bool live() const { return Instance == this; }
+  bool live() const { return claim_.live(); }
   void LoadInterstitial();
   void OnInterstitialLoadedEvent(const std::string& unit);
   void OnInterstitialFailedEvent(const std::string& unit, int error);
@@ -52,6 +54,7 @@ class InterstitialManager : public Component {
   void OnInterstitialDisplayedEvent(const std::string& unit);
 
   float tt = 0;  // engine time of the last interstitial shown, or of creation
+  InstanceClaim claim_;
   Lifeline lifeline_;
 };
 

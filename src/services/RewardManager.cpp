@@ -4,6 +4,7 @@
 #include "platform/fields.h"
 #include "platform/runtime.h"
 #include "platform/scene_object.h"
+#include "platform/time_gates.h"
 
 namespace axle {
 
@@ -13,7 +14,7 @@ constexpr float kSuppressSeconds = 15.0f;
 
 RewardManager::RewardManager() : reward1(adParams("rewarded", "rewarded", "success")) {}
 
-RewardManager::~RewardManager() { releaseInstance(Instance, *this); }
+RewardManager::~RewardManager() = default;
 
 void RewardManager::describe(FieldVisitor& v) {
   v.field("showinter", showinter);
@@ -21,7 +22,7 @@ void RewardManager::describe(FieldVisitor& v) {
 }
 
 void RewardManager::loaded() {
-  if (claimInstance(Instance, *this)) adUnitId = rt().adConfig().rewardedUnit;
+  if (claim_.claim(*this)) adUnitId = rt().adConfig().rewardedUnit;
 }
 
 void RewardManager::creation() {
@@ -29,7 +30,7 @@ void RewardManager::creation() {
 }
 
 void RewardManager::frame() {
-  if (live() && rt().time() - time > kSuppressSeconds) showinter = false;
+  if (live() && moreThanSince(rt().time(), time, kSuppressSeconds)) showinter = false;
 }
 
 void RewardManager::InitializeRewardedAds() {

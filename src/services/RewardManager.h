@@ -1,11 +1,11 @@
 // The rewarded placement: keeps one rewarded ad loaded, shows it to a requester that armed it
 // and calls the requester back when the SDK grants the reward.
 //
-// A single instance for the whole run, guarded like InterstitialManager (`Instance` clears
-// itself when its component is destroyed).
+// A single instance per running game, guarded like InterstitialManager (`Instance(rt())`
+// clears itself when its component is destroyed).
 //
 // Calling protocol, in one step: set "placement" in `reward1`, set `showr`, call
-// ShowRewardAd(callback) on `Instance`. The callback runs on the main thread only if the
+// ShowRewardAd(callback) on `Instance(rt())`. The callback runs on the main thread only if the
 // reward is granted; a refused request drops it. Every request clears `showr`. A granted
 // reward sets `showinter`, which keeps interstitials away until the first frame more than
 // 15 s later, and writes the debug line "we4".
@@ -45,7 +45,7 @@ class RewardManager : public Component {
   void InitializeRewardedAds();
   void ShowRewardAd(std::function<void()> onReward);
 
-  static inline RewardManager* Instance = nullptr;
+  static RewardManager* Instance(Runtime& rt) { return liveInstance<RewardManager>(rt); }
   EventParams reward1;
 
  private:
@@ -58,7 +58,7 @@ class RewardManager : public Component {
   bool showr = false;
 
  private:
-  bool live() const { return Instance == this; }
+  bool live() const { return claim_.live(); }
   void LoadRewardedAd();
   void OnRewardedAdLoadedEvent(const std::string& unit);
   void OnRewardedAdFailedEvent(const std::string& unit, int error);
@@ -69,6 +69,7 @@ class RewardManager : public Component {
   void OnRewardedAdReceivedRewardEvent(const std::string& unit);
 
   std::function<void()> onRewardEvent;
+  InstanceClaim claim_;
   Lifeline lifeline_;
 };
 

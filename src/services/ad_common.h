@@ -9,6 +9,7 @@
 
 #include "platform/analytics.h"
 #include "platform/event_params.h"
+#include "platform/runtime.h"
 #include "platform/scene_object.h"
 
 namespace axle {
@@ -55,27 +56,50 @@ inline void keepPlacementAcrossLoads(SceneObject& object) {
   object.keepAcrossLoads();
 }
 
-// The placements' single-instance guard, run when a placement is loaded: while another live
-// instance exists this copy destroys its own object; otherwise it becomes `instance` and is
-// kept across loads. Returns whether `self` is the live instance.
+// The live placement of type T in this running game, or nullptr.
 template <class T>
-bool claimInstance(T*& instance, T& self) {
-  if (instance && instance != &self) {
-    self.object().destroy();
-    return false;
-  }
-  instance = &self;
-  keepPlacementAcrossLoads(self.object());
-  return true;
+T* liveInstance(Runtime& rt) {
+  return static_cast<T*>(rt.singleInstance(T::kType));
 }
 
-// A destroyed instance is not live: it clears `instance` when it was the one.
-template <class T>
-bool releaseInstance(T*& instance, const T& self) {
-  if (instance != &self) return false;
-  instance = nullptr;
-  return true;
-}
+// The placements' single-instance guard, one per running game (Runtime::singleInstance).
+// claim() runs when a placement is loaded: while another live instance of its type exists in
+// the game, this copy destroys its own object; otherwise it becomes the live one and is kept
+// across loads. The live instance gives its slot up when it is destroyed.
+class InstanceClaim {
+ public:
+  InstanceClaim() = default;
+  InstanceClaim(const InstanceClaim&) = delete;
+  InstanceClaim& operator=(const InstanceClaim&) = delete;
+  ~InstanceClaim() { release(); }
+
+  // Returns whether `self` is the live instance.
+  template <class T>
+  bool claim(T& self) {
+    Component*& slot = self.rt().singleInstance(T::kType);
+    if (slot && slot != &self) {
+      self.object().destroy();
+      return false;
+    }
+    slot = &self;
+    slot_ = &slot;
+    owner_ = &self;
+    keepPlacementAcrossLoads(self.object());
+    return true;
+  }
+  bool live() const { return slot_ != nullptr; }
+  // Returns whether this was the live instance.
+  bool release() {
+    if (!slot_) return false;
+    if (*slot_ == owner_) *slot_ = nullptr;
+    slot_ = nullptr;
+    return true;
+  }
+
+ private:
+  Component** slot_ = nullptr;
+  const Component* owner_ = nullptr;
+};
 
 // The ad SDK keeps the handlers it was given for as long as it lives, which may be longer than
 // the placement (a test's engine, a copy that destroyed itself). Handlers bound through a

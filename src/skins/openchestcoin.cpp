@@ -66,7 +66,7 @@ bool openchestcoin::isRewardLevel(std::int32_t level) {
 void openchestcoin::winsoon() {
   decide();
   startMeter();
-  BannerManager::HideBannerAd();
+  BannerManager::HideBannerAd(rt());
 }
 
 // Wheels, body and the opponent all touch the chest; only the player's car, found up the
@@ -79,7 +79,7 @@ void openchestcoin::collisionEnter(const Contact& c) {
   startMeter();
   one = true;
   car->win = true;
-  BannerManager::HideBannerAd();
+  BannerManager::HideBannerAd(rt());
 }
 
 bool openchestcoin::decide() {
@@ -92,7 +92,7 @@ bool openchestcoin::decide() {
   }
   levelCompleteDisplay();
   playCoinchest();
-  BannerManager::HideBannerAd();
+  BannerManager::HideBannerAd(rt());
   return false;
 }
 

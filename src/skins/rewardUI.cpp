@@ -37,7 +37,7 @@ void rewardUI::creation() {
 }
 
 void rewardUI::rewardclaim() {
-  if (RewardManager* ads = RewardManager::Instance) {
+  if (RewardManager* ads = RewardManager::Instance(rt())) {
     ads->reward1.set("placement", "skinpopup");
     ads->showr = true;
     ads->ShowRewardAd(lifeline_.bind(this, &rewardUI::rewardclaim1));
@@ -62,7 +62,7 @@ void rewardUI::nothanks() {
 void rewardUI::nextlevel() {
   LoadCurrentlevel();
   rt().loadScene(levelLoader.currentlevel);
-  InterstitialManager* ads = InterstitialManager::Instance;
+  InterstitialManager* ads = InterstitialManager::Instance(rt());
   if (!ads) return;
   ads->interstitial.set("placement", "ad-nextlevel");
   ads->ShowInterstitialAd();

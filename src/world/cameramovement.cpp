@@ -5,6 +5,7 @@
 #include "platform/particle_effect.h"
 #include "platform/runtime.h"
 #include "platform/scene_object.h"
+#include "platform/time_gates.h"
 
 namespace axle {
 
@@ -18,9 +19,6 @@ constexpr float kTurnBack = 2.0f;      // slerp factor per second
 constexpr Vec3 kBoostNudge{0.0f, 0.08f, -0.75f};
 constexpr float kTireBoostSeconds = 1.0f;
 constexpr float kSlowDownSeconds = 2.0f;
-// Engine time is a float: a frame that lands exactly on the full second can read a hair
-// past it. The timers must only fire on the frame after the full wait.
-constexpr float kTimerSlack = 1e-4f;
 }  // namespace
 
 void cameramovement::describe(FieldVisitor& v) {
@@ -121,7 +119,7 @@ void cameramovement::runTimer(Timer t, float now) {
     time = now;  // both timers share the start time
     t.started = true;
   }
-  if (now - time > t.seconds + kTimerSlack) {
+  if (moreThanSince(now, time, t.seconds)) {
     moveFieldOfView(kRestFov, t.returnRate);
     t.effect = false;
     t.started = false;

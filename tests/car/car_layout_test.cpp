@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <functional>
 
-#include "app/level_checks.h"
+#include "app/all_components.h"
 #include "car/car_layout_rules.h"
 #include "car/slide.h"
 #include "engine/scenefile/component_registry.h"
@@ -37,7 +37,7 @@ void PrintTo(const Broken& b, std::ostream* os) { *os << b.name; }
 
 class CarLayoutTest : public ::testing::TestWithParam<Broken> {
  protected:
-  CarLayoutTest() : checks(registry), library(registry) {
+  CarLayoutTest() : library((registerAllComponents(registry), registry)) {
     std::string error;
     if (!library.open(std::filesystem::path(AXLE_SOURCE_DIR) / "levels", error))
       throw std::runtime_error(error);
@@ -49,7 +49,6 @@ class CarLayoutTest : public ::testing::TestWithParam<Broken> {
     return problems;
   }
   ComponentRegistry registry;
-  const LevelChecks checks;
   SceneLibrary library;
   World world;
 };

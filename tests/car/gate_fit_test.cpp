@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/level_checks.h"
+#include "app/all_components.h"
 #include "car/obstacle_rig.h"
 #include "engine/scenefile/scene_library.h"
 #include "world/scaler.h"
@@ -19,7 +19,7 @@ constexpr float kGateZ = 10;
 // one gate on it.
 class GateFitTest : public ObstacleTest {
  protected:
-  GateFitTest() : checks(registry), library(registry) {}
+  GateFitTest() : library((registerAllComponents(registry), registry)) {}
   ~GateFitTest() override { std::filesystem::remove_all(dir); }
 
   void openGate(const std::string& gate, float posX, float posY) {
@@ -42,7 +42,6 @@ class GateFitTest : public ObstacleTest {
 
   std::filesystem::path dir;
   ComponentRegistry registry;
-  LevelChecks checks;
   SceneLibrary library;
 };
 

@@ -226,7 +226,7 @@ TEST_F(DiamondsTest, ThreeTimesWithoutAnAdSwitchesOffAndPaysNothing) {
   EXPECT_TRUE(buttonAt("HUD/collect").enabled());
   EXPECT_FALSE(saved.hasKey("gem"));
   EXPECT_FALSE(at("HUD/diamonds").activeSelf());
-  EXPECT_EQ(placementOf(RewardManager::Instance->reward1), "GemMultiply");
+  EXPECT_EQ(placementOf(RewardManager::Instance(engine)->reward1), "GemMultiply");
 }
 
 TEST_F(DiamondsTest, ARewardArrivingAfterTheNextSceneLoadedChangesNothing) {

@@ -18,7 +18,6 @@
 #include "platform/ui_slider.h"
 #include "platform/ui_text.h"
 #include "render/ad_overlay.h"
-#include "render/button_clicks.h"
 #include "render/debug_overlay.h"
 #include "render/mouse_pointer.h"
 #include "render/scene_batches.h"
@@ -143,17 +142,25 @@ TEST_F(FrameAllocations, GatheringTheSceneAllocatesNothingAfterTheFirstFrame) {
             0);
 }
 
+// Clicks on the HUD's button through the engine's frames: sampling, routing and pressing.
 TEST_F(FrameAllocations, PointerAndTapsAllocateNothing) {
   MousePointer mouse;
   mouse.setLayout(CanvasLayout::fit(540, 960));
-  EXPECT_EQ(allocationsIn([&] {
-              for (int i = 0; i < 20; ++i) {
-                mouse.buttonChanged(i % 2 == 0, {270, 480});
-                mouse.cursorMoved({100, 100});
-                routeTap(engine.world(), mouse.advance());
-              }
-            }),
-            0);
+  engine.setPointerSource(&mouse);
+  int presses = 0;
+  engine.world().findPath("HUD/button")->getComponent<UiButton>()->bind([&presses] { ++presses; });
+  auto click = [&] {
+    for (int i = 0; i < 20; ++i) {
+      mouse.buttonChanged(i % 2 == 0, {270, 480});
+      mouse.cursorMoved({100, 100});
+      mouse.advance();
+      engine.runFrame();
+    }
+  };
+  click();  // warm
+  EXPECT_EQ(allocationsIn(click), 0);
+  EXPECT_EQ(presses, 20);
+  engine.setPointerSource(nullptr);
 }
 
 TEST_F(FrameAllocations, UiPassAllocatesNothingOnceWarm) {

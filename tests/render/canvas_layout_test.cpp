@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/pointer.h"
 
 namespace axle {
@@ -64,6 +66,30 @@ TEST(CanvasLayout, MinimisedWindowGivesAUsableLayout) {
   EXPECT_GT(layout.scale, 0);  // no division by zero when mapping the pointer
   const Vec2 p = layout.toCanvas({10, 10});
   EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y));
+}
+
+// The portrait window on screens of several sizes: shrunk with its shape kept to fit the work
+// area less the title bar, never grown, and left alone when the area is unknown.
+TEST(WindowFit, ShrinksToTheWorkAreaKeepingItsShape) {
+  struct Case {
+    int areaWidth, areaHeight;
+    WindowSize expected;
+  };
+  const Case cases[] = {
+      {1280, 720, {371, 660}},   // 720 - 60 rows for the title bar: 0.6875 of 960
+      {1920, 1080, {540, 960}},  // fits as it is
+      {1920, 1200, {540, 960}},  // not grown
+      {400, 2000, {400, 711}},   // a narrow area limits the width
+      {0, 0, {540, 960}},        // unknown
+      {1280, 50, {540, 960}},    // no room at all left after the title bar: unknown too
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.areaWidth << " x " << c.areaHeight);
+    const WindowSize got = fitWindowToArea(540, 960, c.areaWidth, c.areaHeight);
+    EXPECT_EQ(got.width, c.expected.width);
+    EXPECT_EQ(got.height, c.expected.height);
+    EXPECT_LE(got.height, std::max(960, c.areaHeight - kTitleBarAllowance));
+  }
 }
 
 }  // namespace

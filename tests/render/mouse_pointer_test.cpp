@@ -10,8 +10,8 @@ class MousePointerTest : public ::testing::Test {
  protected:
   void SetUp() override { mouse.setLayout(CanvasLayout::fit(540, 960)); }  // half scale
   // One frame: the pointer the game samples.
-  Pointer frame(bool hidden = false) {
-    mouse.advance(hidden);
+  Pointer frame() {
+    mouse.advance();
     return mouse.sample();
   }
   static std::string edges(const Pointer& p) {
@@ -76,26 +76,6 @@ TEST_F(MousePointerTest, LostFocusReleasesAHeldButton) {
   frame();
   mouse.focusLost();
   EXPECT_EQ(edges(frame()), "--R");
-}
-
-TEST_F(MousePointerTest, CoveredGameSeesTheFingerLiftAndNotTheHoldThatMetTheCover) {
-  mouse.buttonChanged(true, {10, 10});
-  EXPECT_EQ(edges(frame()), "PH-");
-  EXPECT_EQ(edges(frame(true)), "--R");   // an ad comes up under the finger
-  EXPECT_TRUE(mouse.current().held);      // the overlay still sees the real mouse
-  EXPECT_EQ(edges(frame(false)), "---");  // the ad went, the same hold goes on: still hidden
-  mouse.buttonChanged(false, {10, 10});
-  EXPECT_EQ(edges(frame()), "---");
-  mouse.buttonChanged(true, {10, 10});  // a new touch reaches the game again
-  EXPECT_EQ(edges(frame()), "PH-");
-}
-
-TEST_F(MousePointerTest, TapOnTheCoverNeverReachesTheGame) {
-  mouse.buttonChanged(true, {10, 10});
-  EXPECT_EQ(edges(frame(true)), "---");
-  EXPECT_TRUE(mouse.current().pressed);
-  mouse.buttonChanged(false, {10, 10});
-  EXPECT_EQ(edges(frame(false)), "---");
 }
 
 }  // namespace

@@ -443,15 +443,25 @@ TEST_F(InXvfb, PlayLevels) {
 TEST_F(WindowUnderXvfb, PlayShowsTheLevelAndItsStartScreen) {
   const fs::path shot = dir / "play.png";
   run("InXvfb.PlayLevels", shot);
+  EXPECT_NE(readAll(shot.string() + ".log").find("axle play: wrote " + shot.string() + "\n"),
+            std::string::npos);
   Png png(shot);
   ASSERT_TRUE(png.loaded());
-  ASSERT_EQ(png.width, 540);
-  ASSERT_EQ(png.height, 960);
+  // The 540 x 960 window is taller than the 1280 x 720 screen: it was fitted to it, shape kept.
+  const WindowSize fitted = fitWindowToArea(540, 960, 1280, 720);
+  ASSERT_LT(fitted.height, 720);
+  ASSERT_EQ(png.width, fitted.width);
+  ASSERT_EQ(png.height, fitted.height);
+  // Rows and areas below are those of a 540 x 960 picture, scaled.
+  const float s = static_cast<float>(png.width) / 540;
+  auto at = [s](int v) { return static_cast<int>(static_cast<float>(v) * s); };
   // The track and cars: a good share of the middle of the picture is neither sky nor one flat colour.
   const Rgb sky = skyPixel();
-  EXPECT_GT(png.count(0, 300, 540, 700, [&](Rgb p) { return !near(p, sky, 12); }), 540 * 400 / 4);
+  EXPECT_GT(png.count(0, at(300), png.width, at(700), [&](Rgb p) { return !near(p, sky, 12); }),
+            at(at(540 * 400 / 4)));
   // The start button's green, as the HUD prefab paints it (0.2, 0.78, 0.35), under the dimming panel or not.
-  EXPECT_GT(png.count(0, 600, 540, 800, [](Rgb p) { return p.g > p.r + 60 && p.g > p.b + 40; }), 2000);
+  EXPECT_GT(png.count(0, at(600), png.width, at(800), [](Rgb p) { return p.g > p.r + 60 && p.g > p.b + 40; }),
+            at(at(2000)));
 }
 
 // The real level 1 in the window: a click on its START button starts the race (the start

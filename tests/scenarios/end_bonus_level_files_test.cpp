@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "app/level_checks.h"
+#include "app/all_components.h"
 #include "engine/physics/bullet_physics.h"
 #include "engine/scenefile/component_registry.h"
 #include "engine/scenefile/scene_library.h"
@@ -23,7 +23,7 @@ const std::filesystem::path kLevels = std::filesystem::path(AXLE_SOURCE_DIR) / "
 
 class EndBonusLevelFilesTest : public ::testing::Test {
  protected:
-  EndBonusLevelFilesTest() : checks(registry), library(registry) {
+  EndBonusLevelFilesTest() : library((registerAllComponents(registry), registry)) {
     std::string error;
     if (!library.open(kLevels, error)) throw std::runtime_error(error);
     engine.setSceneProvider(&library);
@@ -46,7 +46,6 @@ class EndBonusLevelFilesTest : public ::testing::Test {
   bool shown(std::string_view path) { return at(path).activeSelf(); }
 
   ComponentRegistry registry;
-  const LevelChecks checks;
   SceneLibrary library;
   MemorySettingsStore store;
   RecordingAnalytics analytics;

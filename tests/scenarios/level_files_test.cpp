@@ -5,10 +5,11 @@
 
 #include <filesystem>
 
-#include "app/level_checks.h"
+#include "app/all_components.h"
 #include "engine/scenefile/component_registry.h"
 #include "engine/scenefile/scene_library.h"
 #include "flow/level_scene.h"
+#include "scenarios/temp_dir.h"
 
 namespace axle::test {
 namespace {
@@ -17,7 +18,7 @@ const std::filesystem::path kLevels = std::filesystem::path(AXLE_SOURCE_DIR) / "
 
 class LevelFilesTest : public ::testing::Test {
  protected:
-  LevelFilesTest() : checks(registry), library(registry) {
+  LevelFilesTest() : library((registerAllComponents(registry), registry)) {
     std::string error;
     if (!library.open(kLevels, error)) throw std::runtime_error(error);
     engine.setSceneProvider(&library);
@@ -41,8 +42,7 @@ class LevelFilesTest : public ::testing::Test {
     return shown;
   }
 
-  ComponentRegistry registry;
-  const LevelChecks checks;  // every component type and layout rule, as `axle` has them
+  ComponentRegistry registry;  // every component type and layout rule, as `axle` has them
   SceneLibrary library;
   MemorySettingsStore store;
   RecordingAnalytics analytics;
@@ -51,7 +51,7 @@ class LevelFilesTest : public ::testing::Test {
 
 TEST_F(LevelFilesTest, FiftyScenesPassEveryLayoutRule) {
   EXPECT_EQ(library.sceneCount(), 50);
-  EXPECT_EQ(checks.run(library), std::vector<std::string>{});
+  EXPECT_EQ(library.validateAll(), std::vector<std::string>{});
 }
 
 TEST_F(LevelFilesTest, FirstLaunchOnTheRealHud) {
@@ -129,6 +129,32 @@ TEST_F(LevelFilesTest, TheShopsBuyButtonSellsALockedSkinAndItsCloseButtonHidesIt
   EXPECT_EQ(owned, 1);
   ASSERT_TRUE(get<UiButton>("HUD/shop/close").press());
   EXPECT_FALSE(at("HUD/shop").activeSelf());
+}
+
+}  // namespace
+}  // namespace axle::test
+
+namespace axle::test {
+namespace {
+
+// The game folders' level-wide rules run on a scene holding any game component, and skip a
+// scene made only of engine components.
+TEST(AllComponents, LevelRulesSkipScenesWithoutGameComponents) {
+  TempDir dir;
+  writeText(dir / "build.json", R"({"scenes": ["engine_only.json", "level.json"]})");
+  writeText(dir / "engine_only.json",
+            R"({"objects": [{"name": "Title", "components": [{"type": "UiText"}]}]})");
+  writeText(dir / "level.json", R"({"objects": [{"name": "Car", "components": [{"type": "slide"}]}]})");
+  ComponentRegistry registry;
+  registerAllComponents(registry);
+  SceneLibrary library(registry);
+  std::string error;
+  ASSERT_TRUE(library.open(dir.path(), error)) << error;
+  const std::vector<std::string> problems = library.validateAll();
+  ASSERT_FALSE(problems.empty());
+  for (const std::string& line : problems)
+    EXPECT_EQ(line.find("engine_only.json"), std::string::npos) << line;
+  EXPECT_NE(problems.front().find("level.json: "), std::string::npos) << problems.front();
 }
 
 }  // namespace

@@ -80,7 +80,8 @@ TEST_F(LevelStartScenario, AStoredLevelIsLoadedRightAfterSceneZeroAndStartsNorma
   storeInt("currentlevel", 7);
   const nlohmann::json state = run("until scene 7 0.1\npress startgame\n");
   EXPECT_EQ(state["scene"], 7);
-  EXPECT_NEAR(state["time"].get<double>(), 1.0 / 60, 1e-6);  // the frame after scene 0's first
+  // Scene 7 came the frame after scene 0's first; the press is a tap of two frames.
+  EXPECT_NEAR(state["time"].get<double>(), 3.0 / 60, 1e-6);
   const std::vector<nlohmann::json> events = s.events();
   ASSERT_EQ(events.size(), 1u);  // scene 0 reported nothing
   EXPECT_EQ(events[0]["params"]["level_number"], 8);

@@ -10,6 +10,7 @@
 #include "platform/analytics.h"
 #include "platform/runtime.h"
 #include "platform/ui_button.h"
+#include "platform/ui_image.h"
 #include "support/code_scenes.h"
 
 namespace axle {
@@ -101,6 +102,43 @@ TEST_F(ScriptFixture, PressUsesTheActiveBoundButton) {
   EXPECT_FALSE(run("press go\n", error));
   EXPECT_EQ(error, "s.txt:1: press go: no active, enabled button is bound to \"go\"");
   EXPECT_EQ(presses, 2);
+}
+
+TEST_F(ScriptFixture, ATapIsDownForOneFrameAndUpForTheNextAndPressesWhatIsUnderIt) {
+  std::string error;
+  ASSERT_TRUE(run("tap 540 960\ntap 10 10\ntap 600 980\n", error)) << error;
+  EXPECT_EQ(presses, 2) << "the tap in the corner met no button";
+  const auto& seen = probe->seen;
+  ASSERT_EQ(seen.size(), 1u + 3 * 2);
+  for (std::size_t tap = 0; tap < 3; ++tap) {
+    EXPECT_TRUE(seen[1 + 2 * tap].pressed) << tap;
+    EXPECT_TRUE(seen[2 + 2 * tap].released) << tap;
+  }
+  EXPECT_EQ(seen[3].position.x, 10.0f);
+
+  EXPECT_FALSE(run("pointer down 1 1\ntap 540 960\n", error));
+  EXPECT_EQ(error, "s.txt:2: tap: the pointer is already down (\"pointer up\" first)");
+  EXPECT_FALSE(run("pointer down 1 1\npress go\n", error));
+  EXPECT_EQ(error, "s.txt:2: press go: the pointer is already down (\"pointer up\" first)");
+  EXPECT_EQ(presses, 2);
+}
+
+TEST_F(ScriptFixture, PressFailsWhenSomethingElseWouldTakeTheTap) {
+  engine.runFrame();
+  auto& cover = engine.world().createObject("cover");
+  auto& image = cover.addComponent<UiImage>();
+  image.size = {1080, 1920};
+  image.color = {0, 0, 0, 1};
+  std::string error;
+  EXPECT_FALSE(run("press go\n", error));
+  EXPECT_EQ(error,
+            "s.txt:1: press go: the button \"button\" at (540, 960) is covered by UiImage on \"cover\"");
+  image.color.a = 0;  // clear: the tap goes through
+  ASSERT_TRUE(run("press go\n", error)) << error;
+  button->offset = {0, 2000};
+  EXPECT_FALSE(run("press go\n", error));
+  EXPECT_EQ(error, "s.txt:1: press go: the button \"button\" at (540, 2960) is off the canvas");
+  EXPECT_EQ(presses, 1);
 }
 
 TEST_F(ScriptFixture, EachUntilEventConsumesOneReport) {

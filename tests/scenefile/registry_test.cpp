@@ -104,5 +104,41 @@ TEST_F(ValidateAllTest, ABrokenPrefabIsReportedOnceAndRegistryConflictsToo) {
                 shown("prefabs/car.json") + ": /object/active: expected true or false, got \"yes\""}));
 }
 
+// Counts the scenes built: one Counted component per scene.
+int builtCounted = 0;
+
+class Counted : public Component {
+  AXLE_COMPONENT(Counted)
+ public:
+  Counted() { ++builtCounted; }
+};
+
+void namesEveryRoot(const World& scene, std::vector<std::string>& problems) {
+  for (const auto& root : scene.roots()) problems.push_back(root->name());
+}
+
+void countsRoots(const World& scene, std::vector<std::string>& problems) {
+  problems.push_back(std::to_string(scene.roots().size()) + " roots");
+}
+
+TEST_F(ValidateAllTest, ScopedRulesRunOnlyWhereTheirComponentIsAndEachSceneIsBuiltOnce) {
+  registry.add<Counted>();
+  registry.add<HookWatch>();
+  registry.addRule("HookWatch", "watched", namesEveryRoot);
+  registry.addRule(std::vector<std::string>{"HookWatch", "UiText"}, "labelled or watched", countsRoots);
+  write("build.json", R"({"scenes": ["level01.json", "level02.json", "level03.json"]})");
+  write("level01.json",
+        R"({"objects": [{"name": "a", "components": [{"type": "Counted"}, {"type": "HookWatch"}]}]})");
+  write("level02.json",
+        R"({"objects": [{"name": "b", "components": [{"type": "Counted"}, {"type": "UiText"}]}]})");
+  write("level03.json", R"({"objects": [{"name": "c", "components": [{"type": "Counted"}]}]})");
+  ASSERT_TRUE(open()) << openError;
+  builtCounted = 0;
+  EXPECT_EQ(library->validateAll(),
+            (std::vector<std::string>{shown("level01.json") + ": a", shown("level01.json") + ": 1 roots",
+                                      shown("level02.json") + ": 1 roots"}));
+  EXPECT_EQ(builtCounted, 3);
+}
+
 }  // namespace
 }  // namespace axle::test

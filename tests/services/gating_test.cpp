@@ -48,20 +48,63 @@ TEST(InterstitialGate, AGrantedRewardHoldsInterstitialsForFifteenSeconds) {
     rig.runUntil(30);
     rig.requestReward("GemMultiply");
     rig.grantReward();
-    EXPECT_TRUE(RewardManager::Instance->showinter);
+    EXPECT_TRUE(RewardManager::Instance(rig.engine)->showinter);
     rig.runUntil(30 + c.afterReward);
     rig.requestInterstitial("ad-nextlevel");
     EXPECT_EQ(rig.ads.count("showInterstitial"), c.shown ? 1 : 0);
-    EXPECT_EQ(RewardManager::Instance->showinter, !c.shown);
+    EXPECT_EQ(RewardManager::Instance(rig.engine)->showinter, !c.shown);
   }
 }
 
 TEST(InterstitialGate, WithoutARewardedPlacementNothingSuppresses) {
   PlacementRig rig(Placements{.rewarded = false});
-  ASSERT_EQ(RewardManager::Instance, nullptr);
+  ASSERT_EQ(RewardManager::Instance(rig.engine), nullptr);
   rig.runUntil(21);
   rig.requestInterstitial("ad-replay");
   EXPECT_EQ(rig.ads.count("showInterstitial"), 1);
+}
+
+}  // namespace
+}  // namespace axle::test
+
+namespace axle::test {
+namespace {
+
+// The gates counted in frames at 60 a second, from several start frames: an interstitial is
+// refused exactly 20 s after the last one and shown on the next frame; a reward granted on a
+// frame holds interstitials until exactly 901 frames later.
+TEST(InterstitialGate, OpensTheFrameAfterTheFullLengthWhateverFrameItStarted) {
+  for (std::int64_t start : {1301, 2000, 4321}) {
+    SCOPED_TRACE(start);
+    PlacementRig rig(Placements{.rewarded = false});
+    rig.engine.runFrames(static_cast<int>(start - rig.engine.frameCount()));
+    rig.requestInterstitial("ad-nextlevel");
+    ASSERT_EQ(rig.ads.count("showInterstitial"), 1);
+    rig.engine.runFrames(1200);
+    rig.requestInterstitial("ad-nextlevel");
+    EXPECT_EQ(rig.ads.count("showInterstitial"), 1) << "exactly 20 s after the last one";
+    rig.engine.runFrame();
+    rig.requestInterstitial("ad-nextlevel");
+    EXPECT_EQ(rig.ads.count("showInterstitial"), 2);
+  }
+}
+
+TEST(InterstitialGate, ARewardsHoldEndsExactly901FramesAfterIt) {
+  for (std::int64_t start : {1, 301, 1301, 2000}) {
+    SCOPED_TRACE(start);
+    PlacementRig rig;
+    rig.engine.runFrames(static_cast<int>(start - rig.engine.frameCount()));
+    rig.requestReward("GemMultiply");
+    rig.engine.runFrame();  // the reward arrives during this frame's work
+    rig.grantReward();
+    const std::int64_t granted = rig.engine.frameCount();
+    std::int64_t lifted = -1;
+    while (lifted < 0 && rig.engine.frameCount() < granted + 1000) {
+      rig.engine.runFrame();
+      if (!RewardManager::Instance(rig.engine)->showinter) lifted = rig.engine.frameCount();
+    }
+    EXPECT_EQ(lifted - granted, 901);
+  }
 }
 
 }  // namespace

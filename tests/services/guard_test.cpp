@@ -1,5 +1,6 @@
 // One live instance per placement across scene loads: later copies destroy themselves, the
-// first one stays in charge, and `Instance` never outlives its component.
+// first one stays in charge, `Instance` never outlives its component, and each running game
+// has its own.
 #include <gtest/gtest.h>
 
 #include "services/placement_rig.h"
@@ -10,7 +11,7 @@ namespace {
 struct Kind {
   const char* name;
   Placements only;
-  Component* (*instance)();
+  Component* (*instance)(Runtime&);
   int (*count)(PlacementRig&);
   // What the live instance asked the SDK for at its creation.
   std::size_t (*subscriptions)(const FakeAdNetwork&);
@@ -18,17 +19,17 @@ struct Kind {
 const Kind kKinds[] = {
     {"BannerManager",
      {.init = false, .interstitial = false, .rewarded = false},
-     []() -> Component* { return BannerManager::Instance; },
+     [](Runtime& rt) -> Component* { return BannerManager::Instance(rt); },
      [](PlacementRig& r) { return r.countInWorld<BannerManager>(); },
      [](const FakeAdNetwork& a) { return a.bannerHandlers.size() + a.count("createBanner"); }},
     {"InterstitialManager",
      {.init = false, .banner = false, .rewarded = false},
-     []() -> Component* { return InterstitialManager::Instance; },
+     [](Runtime& rt) -> Component* { return InterstitialManager::Instance(rt); },
      [](PlacementRig& r) { return r.countInWorld<InterstitialManager>(); },
      [](const FakeAdNetwork& a) { return a.interstitialLoads.size(); }},
     {"RewardManager",
      {.init = false, .banner = false, .interstitial = false},
-     []() -> Component* { return RewardManager::Instance; },
+     [](Runtime& rt) -> Component* { return RewardManager::Instance(rt); },
      [](PlacementRig& r) { return r.countInWorld<RewardManager>(); },
      [](const FakeAdNetwork& a) { return a.rewardedLoads.size(); }},
 };
@@ -37,13 +38,13 @@ TEST(PlacementGuard, ALaterCopyDestroysItselfAndTheFirstStaysInCharge) {
   for (const Kind& k : kKinds) {
     SCOPED_TRACE(k.name);
     PlacementRig rig(k.only, 3);
-    Component* first = k.instance();
+    Component* first = k.instance(rig.engine);
     ASSERT_NE(first, nullptr);
     const std::size_t asked = k.subscriptions(rig.ads);
     for (int scene : {1, 2, 0, 1}) {
       rig.loadScene(scene);
       rig.engine.runFrame();  // the copy's destruction takes effect at the end of its frame
-      EXPECT_EQ(k.instance(), first);
+      EXPECT_EQ(k.instance(rig.engine), first);
       EXPECT_EQ(k.count(rig), 1);
     }
     EXPECT_EQ(k.subscriptions(rig.ads), asked) << "a copy talked to the SDK";
@@ -67,9 +68,9 @@ TEST(PlacementGuard, APlacementUnderALevelObjectSurvivesAloneAsARoot) {
   int levels = 0;
   engine.world().forEachObject([&](SceneObject& o) { levels += o.name() == "Level"; });
   EXPECT_EQ(levels, 1);
-  ASSERT_NE(RewardManager::Instance, nullptr);
-  EXPECT_EQ(RewardManager::Instance->object().parent(), nullptr);
-  EXPECT_EQ(RewardManager::Instance->object().name(), "rewarded");
+  ASSERT_NE(RewardManager::Instance(engine), nullptr);
+  EXPECT_EQ(RewardManager::Instance(engine)->object().parent(), nullptr);
+  EXPECT_EQ(RewardManager::Instance(engine)->object().name(), "rewarded");
 }
 
 TEST(PlacementGuard, OneBannerLoadReportsOnceAfterSeveralSceneLoads) {
@@ -85,16 +86,40 @@ TEST(PlacementGuard, InstanceClearsWhenItsComponentIsDestroyed) {
     SCOPED_TRACE(k.name);
     {
       PlacementRig rig(k.only);
-      Component* first = k.instance();
+      Component* first = k.instance(rig.engine);
       first->object().destroy();
       rig.engine.runFrame();
-      EXPECT_EQ(k.instance(), nullptr);
+      EXPECT_EQ(k.instance(rig.engine), nullptr);
       rig.loadScene(1);  // the next scene's copy takes over
-      ASSERT_NE(k.instance(), nullptr);
+      ASSERT_NE(k.instance(rig.engine), nullptr);
       EXPECT_EQ(k.count(rig), 1);
-      EXPECT_TRUE(k.instance()->object().keptAcrossLoads());
+      EXPECT_TRUE(k.instance(rig.engine)->object().keptAcrossLoads());
     }
-    EXPECT_EQ(k.instance(), nullptr) << "dangling after its engine is gone";
+  }
+}
+
+// Engines built one after the other, and two alive at once (a batch of runs in one process),
+// each have their own live placements, and a game's copy is never destroyed for another's.
+TEST(PlacementGuard, EachEngineHasItsOwnPlacements) {
+  for (const Kind& k : kKinds) {
+    SCOPED_TRACE(k.name);
+    for (int round = 0; round < 2; ++round) {
+      PlacementRig rig(k.only);
+      ASSERT_NE(k.instance(rig.engine), nullptr) << "round " << round;
+      EXPECT_EQ(&k.instance(rig.engine)->rt(), &rig.engine);
+      EXPECT_EQ(k.count(rig), 1);
+    }
+    PlacementRig first(k.only);
+    PlacementRig second(k.only);
+    first.loadScene(1);
+    second.loadScene(1);
+    second.engine.runFrame();
+    for (PlacementRig* rig : {&first, &second}) {
+      ASSERT_NE(k.instance(rig->engine), nullptr);
+      EXPECT_EQ(&k.instance(rig->engine)->rt(), &rig->engine);
+      EXPECT_EQ(k.count(*rig), 1);
+    }
+    EXPECT_NE(k.instance(first.engine), k.instance(second.engine));
   }
 }
 
@@ -102,8 +127,8 @@ TEST(PlacementGuard, HandlersOfADestroyedPlacementDoNothing) {
   PlacementRig rig;
   AdCallbacks rewarded = rig.ads.rewarded;
   auto banner = rig.ads.bannerHandlers.at(0);
-  RewardManager::Instance->object().destroy();
-  BannerManager::Instance->object().destroy();
+  RewardManager::Instance(rig.engine)->object().destroy();
+  BannerManager::Instance(rig.engine)->object().destroy();
   rig.engine.runFrame();
   rewarded.rewardReceived("cccccccccccccccc");
   rewarded.loadFailed("cccccccccccccccc", 204);
@@ -115,8 +140,8 @@ TEST(PlacementGuard, HandlersOfADestroyedPlacementDoNothing) {
 
 TEST(BannerOperations, CreateAtTheBottomTransparentAndShowHideByUnit) {
   PlacementRig rig;
-  BannerManager::ShowBannerAd();
-  BannerManager::HideBannerAd();
+  BannerManager::ShowBannerAd(rig.engine);
+  BannerManager::HideBannerAd(rig.engine);
   EXPECT_EQ(rig.ads.calls,
             (std::vector<std::string>{"createBanner bbbbbbbbbbbbbbbb bottom",
                                       "bannerBackground bbbbbbbbbbbbbbbb 1.000000 1.000000 "
@@ -126,8 +151,8 @@ TEST(BannerOperations, CreateAtTheBottomTransparentAndShowHideByUnit) {
 
 TEST(BannerOperations, DoNothingWithoutABannerPlacement) {
   PlacementRig rig(Placements{.banner = false});
-  BannerManager::ShowBannerAd();
-  BannerManager::HideBannerAd();
+  BannerManager::ShowBannerAd(rig.engine);
+  BannerManager::HideBannerAd(rig.engine);
   EXPECT_TRUE(rig.ads.calls.empty());
 }
 

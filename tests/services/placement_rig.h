@@ -140,13 +140,13 @@ class PlacementRig {
 
   // The requester's side of the calling protocol.
   void requestReward(const char* placement, bool arm = true) {
-    RewardManager::Instance->reward1.set("placement", placement);
-    RewardManager::Instance->showr = arm;
-    RewardManager::Instance->ShowRewardAd([this] { granted.push_back(analytics.events().size()); });
+    RewardManager::Instance(engine)->reward1.set("placement", placement);
+    RewardManager::Instance(engine)->showr = arm;
+    RewardManager::Instance(engine)->ShowRewardAd([this] { granted.push_back(analytics.events().size()); });
   }
   void requestInterstitial(const char* placement) {
-    InterstitialManager::Instance->interstitial.set("placement", placement);
-    InterstitialManager::Instance->ShowInterstitialAd();
+    InterstitialManager::Instance(engine)->interstitial.set("placement", placement);
+    InterstitialManager::Instance(engine)->ShowInterstitialAd();
   }
   // Grants the reward of the rewarded ad on screen, as the SDK does.
   void grantReward() { ads.rewarded.rewardReceived(PlacementRig::config().rewardedUnit); }

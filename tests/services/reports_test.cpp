@@ -125,7 +125,8 @@ TEST(PlacementReports, NothingIsReportedWhileTheSdkIsNotInitialised) {
   rig.ads.interstitialReady = false;
   rig.requestInterstitial("ad-replay");  // not even "not_available"
   rig.requestReward("extrawheel");
-  EXPECT_TRUE(RewardManager::Instance->showr) << "left armed, as the request never reached the SDK";
+  EXPECT_TRUE(RewardManager::Instance(rig.engine)->showr)
+      << "left armed, as the request never reached the SDK";
   rig.ads.rewardedReady = false;
   rig.requestReward("shop100gem");
   EXPECT_TRUE(rig.analytics.events().empty());

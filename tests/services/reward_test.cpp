@@ -27,7 +27,7 @@ TEST(RewardProtocol, EveryRequestDisarms) {
     rig.requestReward("shop100gem", arm);
     shows += shown;
     EXPECT_EQ(rig.ads.count("showRewarded cccccccccccccccc"), shows);
-    EXPECT_FALSE(RewardManager::Instance->showr);
+    EXPECT_FALSE(RewardManager::Instance(rig.engine)->showr);
   }
   const auto* last = rig.analytics.last("video_ads_available");
   ASSERT_NE(last, nullptr);
@@ -38,8 +38,8 @@ TEST(RewardProtocol, TheRewardGoesToTheRequesterOfTheAdShown) {
   PlacementRig rig;
   std::vector<std::string> granted;
   auto ask = [&](const char* who, bool arm) {
-    RewardManager::Instance->showr = arm;
-    RewardManager::Instance->ShowRewardAd([&granted, who] { granted.push_back(who); });
+    RewardManager::Instance(rig.engine)->showr = arm;
+    RewardManager::Instance(rig.engine)->ShowRewardAd([&granted, who] { granted.push_back(who); });
   };
   ask("extrawheel", true);
   ask("shop100gem", false);  // refused: its callback is dropped
@@ -50,8 +50,8 @@ TEST(RewardProtocol, TheRewardGoesToTheRequesterOfTheAdShown) {
 
 TEST(RewardProtocol, ARewardWithoutACallbackIsStillReported) {
   PlacementRig rig;
-  RewardManager::Instance->showr = true;
-  RewardManager::Instance->ShowRewardAd({});
+  RewardManager::Instance(rig.engine)->showr = true;
+  RewardManager::Instance(rig.engine)->ShowRewardAd({});
   rig.grantReward();
   EXPECT_EQ(rig.analytics.count("video_ads_watch"), 1);
 }

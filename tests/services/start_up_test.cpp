@@ -88,9 +88,9 @@ TEST_F(LocalStartUp, ARewardedAdFromRequestToGrantedBonus) {
   ASSERT_TRUE(ads.isInitialized());
   ASSERT_TRUE(ads.isRewardedReady("00000000000000c1"));
   int bonus = 0;
-  RewardManager::Instance->reward1.set("placement", "GemMultiply");
-  RewardManager::Instance->showr = true;
-  RewardManager::Instance->ShowRewardAd([&] { ++bonus; });
+  RewardManager::Instance(engine)->reward1.set("placement", "GemMultiply");
+  RewardManager::Instance(engine)->showr = true;
+  RewardManager::Instance(engine)->ShowRewardAd([&] { ++bonus; });
   engine.runFor(2);
   EXPECT_EQ(bonus, 1);
   EXPECT_EQ(analytics.count("video_ads_watch"), 2);  // the banner's load and the reward
@@ -107,10 +107,10 @@ TEST_F(LocalStartUp, AMalformedKeyKeepsTheSdkDownAndTheGameSilent) {
   EXPECT_FALSE(ads.isInitialized());
 
   engine.runFor(30);
-  RewardManager::Instance->showr = true;
-  RewardManager::Instance->ShowRewardAd([] {});
-  InterstitialManager::Instance->ShowInterstitialAd();
-  BannerManager::ShowBannerAd();
+  RewardManager::Instance(engine)->showr = true;
+  RewardManager::Instance(engine)->ShowRewardAd([] {});
+  InterstitialManager::Instance(engine)->ShowInterstitialAd();
+  BannerManager::ShowBannerAd(engine);
   engine.runFor(5);
   EXPECT_TRUE(analytics.events().empty());
   EXPECT_FALSE(ads.bannerVisible());

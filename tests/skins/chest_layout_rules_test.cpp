@@ -6,6 +6,7 @@
 
 #include <functional>
 
+#include "engine/engine_key.h"
 #include "platform/mesh_renderer.h"
 #include "support/finish_chest_scene.h"
 
@@ -62,7 +63,7 @@ void PrintTo(const Broken& b, std::ostream* os) { *os << b.name; }
 
 void drop(World& w, std::string_view path) {
   SceneObject& o = at(w, path);
-  o.parent()->releaseChild(o);
+  o.parent()->releaseChild(engineKey(), o);
 }
 
 const Broken kBroken[] = {

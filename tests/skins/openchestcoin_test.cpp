@@ -307,7 +307,7 @@ TEST_F(FinishChestBannerTest, EveryBranchOfBothEntriesHidesTheBanner) {
     store.replaceAll({});
     if (c.allOwned) ownAll();
     openLevel(c.stored, kScenes + 1 + c.stored);
-    ASSERT_NE(BannerManager::Instance, nullptr);
+    ASSERT_NE(BannerManager::Instance(engine), nullptr);
     int before = hides();
     chest().winsoon();
     EXPECT_EQ(hides() - before, c.hides);

@@ -48,7 +48,7 @@ TEST_F(RewardPopupTest, DeclineBanksTheChestGemsAndLoadsTheNextLevelATenthOfASec
   engine.runFrames(2);  // the call at 0.1 s, the load in the frame after
   EXPECT_EQ(engine.activeSceneIndex(), 5);
   EXPECT_EQ(ads.count("showInterstitial"), 1);
-  EXPECT_EQ(placementOf(InterstitialManager::Instance->interstitial), "ad-nextlevel");
+  EXPECT_EQ(placementOf(InterstitialManager::Instance(engine)->interstitial), "ad-nextlevel");
 }
 
 TEST_F(RewardPopupTest, ClaimAtLevelThreeUnlocksAndSelectsSkinOneAndLoadsAtOnce) {
@@ -102,7 +102,7 @@ TEST_F(RewardPopupTest, ClaimWithoutAnAdReportsDisablesAndLeavesDeclineWorking) 
   grantReward();
   EXPECT_EQ(reportsOf("skin_unlock").size(), 1u);
   EXPECT_EQ(placementOf(reportsOf("skin_unlock")[0]->params), "new_skin");
-  EXPECT_EQ(placementOf(RewardManager::Instance->reward1), "skinpopup");
+  EXPECT_EQ(placementOf(RewardManager::Instance(engine)->reward1), "skinpopup");
   EXPECT_FALSE(buttonAt("rewardcamera/popup/claim").enabled());
   EXPECT_EQ(saved.readInt("yellowch"), std::nullopt);
   EXPECT_EQ(saved.readInt("currentlevel"), 2);
@@ -195,7 +195,7 @@ using ShopBannerTest = PayoutTest;
 
 TEST_F(ShopBannerTest, ClosingTheShopLeavesTheBannerHidden) {
   openLevel(3);
-  BannerManager::HideBannerAd();
+  BannerManager::HideBannerAd(engine);
   at("HUD/shop").setActive(true);
   engine.runFrame();
   get<shopselection>("HUD/shop").exitshop();

@@ -1,5 +1,7 @@
 #include "engine/scenefile/component_registry.h"
 
+#include <algorithm>
+
 #include "platform/animator.h"
 #include "platform/camera.h"
 #include "platform/mesh_renderer.h"
@@ -8,6 +10,7 @@
 #include "platform/ui_image.h"
 #include "platform/ui_slider.h"
 #include "platform/ui_text.h"
+#include "platform/world.h"
 
 namespace axle {
 
@@ -19,7 +22,25 @@ void ComponentRegistry::add(std::string_view type, Factory make) {
 }
 
 void ComponentRegistry::addRule(std::string_view name, Rule rule) {
-  if (rule) rules_.push_back({std::string(name), rule});
+  addRule(std::vector<std::string>{}, name, rule);
+}
+
+void ComponentRegistry::addRule(std::string_view componentType, std::string_view name, Rule rule) {
+  addRule(std::vector<std::string>{std::string(componentType)}, name, rule);
+}
+
+void ComponentRegistry::addRule(std::vector<std::string> scope, std::string_view name, Rule rule) {
+  if (rule) rules_.push_back({std::string(name), std::move(scope), rule});
+}
+
+bool ComponentRegistry::NamedRule::appliesTo(const World& scene) const {
+  if (scope.empty()) return true;
+  bool found = false;
+  scene.forEachObject([&](SceneObject& o) {
+    for (const auto& c : o.components())
+      found = found || std::find(scope.begin(), scope.end(), c->typeName()) != scope.end();
+  });
+  return found;
 }
 
 void ComponentRegistry::registerBuiltins() {

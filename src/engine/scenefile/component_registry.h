@@ -1,6 +1,6 @@
 // The component types scene files may name (type name -> factory) and the structural rules
-// `axle levels check` runs on every scene. Game folders and physics register through the
-// ComponentCatalog interface; the loader asks for factories by name, once per load.
+// `axle levels check` and every start-up run, each on the scenes it applies to. Game folders and physics
+// register through the ComponentCatalog interface; the loader asks for factories by name, once per load.
 #pragma once
 
 #include <map>
@@ -17,12 +17,18 @@ class ComponentRegistry final : public ComponentCatalog {
  public:
   struct NamedRule {
     std::string name;
+    // Runs on a scene holding a component of one of these types; on every scene when empty.
+    std::vector<std::string> scope;
     Rule rule;
+    bool appliesTo(const World& scene) const;
   };
 
   // A type registered twice keeps its first factory; the clash is reported by conflicts().
   void add(std::string_view type, Factory make) override;
+  // Straight into the registry a rule without a component type runs on every scene.
   void addRule(std::string_view name, Rule rule) override;
+  void addRule(std::string_view componentType, std::string_view name, Rule rule) override;
+  void addRule(std::vector<std::string> scope, std::string_view name, Rule rule);
   using ComponentCatalog::add;
 
   // The platform's state components: MeshRenderer, Camera, ParticleEffect, Animator and the

@@ -105,7 +105,8 @@ std::vector<std::string> SceneLibrary::validateAll() const {
       continue;
     }
     std::vector<std::string> found;
-    for (const auto& rule : registry_.rules()) rule.rule(scratch, found);
+    for (const auto& rule : registry_.rules())
+      if (rule.appliesTo(scratch)) rule.rule(scratch, found);
     for (auto& line : found) note(scenes_[static_cast<std::size_t>(i)].name + ": " + line);
   }
   return problems;

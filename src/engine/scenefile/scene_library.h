@@ -30,9 +30,9 @@ class SceneLibrary final : public SceneProvider {
   // The scene file as error lines name it (the levels folder as given, then the file).
   std::filesystem::path scenePath(int buildIndex) const;
 
-  // Builds every scene into a scratch world (running no hook) and runs every registered
-  // rule on it: one line per problem, each starting with the file it is in; empty when all
-  // is well.
+  // Builds every scene once into a scratch world (running no hook) and runs the registered
+  // rules that apply to it: one line per problem, each starting with the file it is in (a
+  // registry conflict or a broken prefab once); empty when all is well.
   std::vector<std::string> validateAll() const;
 
  private:

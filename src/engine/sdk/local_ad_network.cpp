@@ -304,6 +304,11 @@ std::optional<ShowingAd> LocalAdNetwork::showing() const {
   return core_->showing->ad;
 }
 
+bool LocalAdNetwork::fullScreenAdUp() const {
+  std::lock_guard lock(core_->mutex);
+  return core_->showing && core_->showing->onScreen;
+}
+
 void LocalAdNetwork::closeShowing(bool completed) {
   std::lock_guard lock(core_->mutex);
   core_->close(0, completed);

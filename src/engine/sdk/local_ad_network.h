@@ -89,6 +89,8 @@ class LocalAdNetwork final : public AdNetwork {
   // The window's hooks. An ad is reported from the queue drain of the frame it was shown in,
   // with its displayed callback.
   std::optional<ShowingAd> showing() const;
+  // A full-screen ad is on screen (what showing() says, without copying it).
+  bool fullScreenAdUp() const;
   // Closes the ad on screen; `completed` says the viewer waited it out (a rewarded ad then
   // grants its reward unless its outcome is close). Does nothing when no ad shows.
   void closeShowing(bool completed);

@@ -1,6 +1,6 @@
-// Taps on UI buttons: which element is on top takes the tap, and the press runs the button's
-// bound operation the way a script's `press` does.
-#include "render/button_clicks.h"
+// Taps on UI buttons through the engine's frame: which element is on top takes the tap, and
+// the press runs the button's bound operation in the frame the pointer goes down.
+#include "engine/ui_taps.h"
 
 #include <gtest/gtest.h>
 
@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "engine/pointer_source.h"
 #include "platform/ui_button.h"
 #include "platform/ui_image.h"
 #include "platform/ui_text.h"
-#include "render/mouse_pointer.h"
 #include "support/code_scenes.h"
 
 namespace axle {
@@ -42,6 +42,7 @@ struct TapCase {
   std::function<void(World&, Presses&)> build;
   Vec2 tap;
   Presses expected;
+  const char* top;  // the object on top at the tapped point, "" for none
 };
 
 const Vec2 kCentre{540, 960};
@@ -52,19 +53,23 @@ std::vector<TapCase> tapCases() {
       {"inside_enabled_button",
        [](World& w, Presses& log) { addButton(w.createObject("start"), log); },
        kCentre,
-       {"start"}},
+       {"start"},
+       "start"},
       {"edge_of_button_counts",
        [](World& w, Presses& log) { addButton(w.createObject("start"), log); },
        {340, 860},
-       {"start"}},
+       {"start"},
+       "start"},
       {"outside_every_button",
        [](World& w, Presses& log) { addButton(w.createObject("start"), log); },
        {100, 100},
-       {}},
+       {},
+       ""},
       {"disabled_button_does_nothing",
        [](World& w, Presses& log) { addButton(w.createObject("start"), log).setEnabled(false); },
        kCentre,
-       {}},
+       {},
+       "start"},
       {"button_under_inactive_parent",
        [](World& w, Presses& log) {
          auto& panel = w.createObject("panel");
@@ -72,42 +77,48 @@ std::vector<TapCase> tapCases() {
          panel.setActive(false);
        },
        kCentre,
-       {}},
+       {},
+       ""},
       {"opaque_panel_drawn_over_shields",
        [](World& w, Presses& log) {
          addButton(w.createObject("start"), log);
          addImage(w.createObject("popup"), kFullCanvas, 0.8f);
        },
        kCentre,
-       {}},
+       {},
+       "popup"},
       {"panel_drawn_under_does_not",
        [](World& w, Presses& log) {
          addImage(w.createObject("background"), kFullCanvas, 1);
          addButton(w.createObject("start"), log);
        },
        kCentre,
-       {"start"}},
+       {"start"},
+       "start"},
       {"transparent_image_lets_through",
        [](World& w, Presses& log) {
          addButton(w.createObject("start"), log);
          addImage(w.createObject("glass"), kFullCanvas, 0);
        },
        kCentre,
-       {"start"}},
+       {"start"},
+       "start"},
       {"disabled_image_is_not_there",
        [](World& w, Presses& log) {
          addButton(w.createObject("start"), log);
          addImage(w.createObject("popup"), kFullCanvas, 1).setEnabled(false);
        },
        kCentre,
-       {"start"}},
+       {"start"},
+       "start"},
       {"text_over_button_lets_through",
        [](World& w, Presses& log) {
          addButton(w.createObject("start"), log);
          w.createObject("caption").addComponent<UiText>().size = kFullCanvas;
        },
        kCentre,
-       {"start"}},
+       {"start"},
+       "start"},
       {"icon_inside_button_presses_it",
        [](World& w, Presses& log) {
          auto& start = w.createObject("start");
@@ -115,21 +126,24 @@ std::vector<TapCase> tapCases() {
          addImage(start.addChild("icon"), {100, 100}, 1);
        },
        kCentre,
-       {"start"}},
+       {"start"},
+       "start/icon"},
       {"later_button_is_on_top",
        [](World& w, Presses& log) {
          addButton(w.createObject("under"), log);
          addButton(w.createObject("over"), log, {100, 0});
        },
        {640, 960},
-       {"over"}},
+       {"over"},
+       "over"},
       {"disabled_button_on_top_takes_the_tap",
        [](World& w, Presses& log) {
          addButton(w.createObject("under"), log);
          addButton(w.createObject("over"), log).setEnabled(false);
        },
        kCentre,
-       {}},
+       {},
+       "over"},
       {"clear_enabled_button_over_its_image",
        [](World& w, Presses& log) {
          auto& start = w.createObject("start");
@@ -137,7 +151,8 @@ std::vector<TapCase> tapCases() {
          addButton(start, log).color = {0, 0, 0, 0};
        },
        kCentre,
-       {"start"}},
+       {"start"},
+       "start"},
       {"clear_disabled_button_is_not_there",
        [](World& w, Presses& log) {
          addButton(w.createObject("start"), log);
@@ -147,7 +162,8 @@ std::vector<TapCase> tapCases() {
          lose.setEnabled(false);
        },
        kCentre,
-       {"start"}},
+       {"start"},
+       "start"},
       {"button_placed_inside_its_panel",
        [](World& w, Presses& log) {
          auto& panel = w.createObject("panel");
@@ -156,73 +172,132 @@ std::vector<TapCase> tapCases() {
          addButton(panel.addChild("inner"), log, {0, 200});
        },
        {0, 200},
-       {"inner"}},
+       {"inner"},
+       "panel/inner"},
   };
 }
 
+// Each case through a running engine: the scripted pointer goes down at the point for a frame,
+// is held for a frame and goes up; only the frame it went down in presses.
 class TapOnUi : public ::testing::TestWithParam<TapCase> {};
 
 TEST_P(TapOnUi, PressesTheButtonDrawnOnTopOrNothing) {
   const TapCase& c = GetParam();
   Presses log;
-  World world;
-  c.build(world, log);
-  Pointer tap;
-  tap.pressed = tap.held = true;
-  tap.position = c.tap;
-  routeTap(world, tap);
-  EXPECT_EQ(log, c.expected);
+  test::CodeScenes scenes;
+  scenes.add([&](World& w) { c.build(w, log); });
+  Engine engine;
+  ScriptedPointer pointer;
+  engine.setSceneProvider(&scenes);
+  engine.setPointerSource(&pointer);
+  engine.start(0);
+  engine.runFrame();
+  ASSERT_TRUE(log.empty());
 
-  // Only the press edge taps: holding or releasing over a button does nothing more.
-  tap.pressed = false;
-  routeTap(world, tap);
-  tap.held = false;
-  tap.released = true;
-  routeTap(world, tap);
-  EXPECT_EQ(log, c.expected);
+  const UiHit hit = uiHitAt(engine.world(), c.tap);
+  EXPECT_EQ(hit.top ? hit.top->object().path() : "", c.top);
+
+  pointer.down(c.tap);
+  engine.runFrame();
+  EXPECT_EQ(log, c.expected) << "pressed in the frame the pointer went down";
+  engine.runFrame();
+  pointer.up();
+  engine.runFrames(2);
+  EXPECT_EQ(log, c.expected) << "holding or releasing presses nothing more";
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, TapOnUi, ::testing::ValuesIn(tapCases()),
                          [](const auto& param) { return std::string(param.param.name); });
 
-// The whole mouse path without a window: a left click in window pixels reaches the button's
-// operation in the running engine, and the game still sees the raw pointer.
-TEST(MouseClickOnButton, RunsTheBoundOperationAndKeepsThePointerForTheGame) {
+// A press that opens a panel acts at once: the frame's own hooks already see it, and the next
+// tap meets the panel's button.
+TEST(TapInTheFrame, ThePressRunsBeforeTheFramesHooks) {
   test::CodeScenes scenes;
   Presses log;
-  UiButton* button = nullptr;
-  scenes.add([&](World& w) { button = &addButton(w.createObject("start"), log, {0, 600}); });
+  SceneObject* panel = nullptr;
+  scenes.add([&](World& w) {
+    auto& open = addButton(w.createObject("open"), log);
+    panel = &w.createObject("panel");
+    addImage(*panel, kFullCanvas, 1);
+    addButton(panel->addChild("close"), log);
+    panel->setActive(false);
+    open.bind([&] {
+      log.push_back("open");
+      panel->setActive(true);
+    });
+  });
   Engine engine;
+  ScriptedPointer pointer;
   engine.setSceneProvider(&scenes);
-  MousePointer mouse;
-  engine.setPointerSource(&mouse);
+  engine.setPointerSource(&pointer);
   engine.start(0);
   engine.runFrame();
+  pointer.down(kCentre);
+  engine.runFrame();
+  EXPECT_EQ(log, Presses{"open"});
+  EXPECT_TRUE(panel->activeInHierarchy());
+  pointer.up();
+  engine.runFrame();
+  pointer.down(kCentre);
+  engine.runFrame();
+  EXPECT_EQ(log, (Presses{"open", "close"}));
+}
 
-  // A 540 x 960 window shows the canvas at half size: the button's centre (540, 1560) is at (270, 780).
-  mouse.setLayout(CanvasLayout::fit(540, 960));
-  mouse.buttonChanged(true, {270, 780});
-  mouse.buttonChanged(false, {270, 780});
-  for (int frame = 0; frame < 3; ++frame) {
-    const Pointer& p = mouse.advance();
-    routeTap(engine.world(), p);
+// While something covers the game (a full-screen ad) the game sees the pointer up, a hold that
+// met the cover stays hidden until it is released, and a tap on the cover presses nothing.
+struct CoveredGame : ::testing::Test {
+  test::CodeScenes scenes;
+  Presses log;
+  Engine engine;
+  ScriptedPointer pointer;
+  bool covered = false;
+
+  CoveredGame() {
+    scenes.add([this](World& w) { addButton(w.createObject("start"), log); });
+    engine.setSceneProvider(&scenes);
+    engine.setPointerSource(&pointer);
+    engine.setPointerCover([this] { return covered; });
+    engine.start(0);
     engine.runFrame();
-    if (frame == 0) {
-      EXPECT_TRUE(engine.pointer().pressed);
-      EXPECT_FLOAT_EQ(engine.pointer().position.y, 1560);
-    }
   }
-  EXPECT_EQ(log, Presses{"start"});
+  std::string frame() {
+    engine.runFrame();
+    const Pointer& p = engine.pointer();
+    return std::string(p.pressed ? "P" : "-") + (p.held ? "H" : "-") + (p.released ? "R" : "-");
+  }
+};
 
-  // A click beside it, and one after the game disabled it, run nothing.
-  mouse.buttonChanged(true, {20, 780});
-  routeTap(engine.world(), mouse.advance());
-  mouse.buttonChanged(false, {20, 780});
-  routeTap(engine.world(), mouse.advance());
-  button->setEnabled(false);
-  mouse.buttonChanged(true, {270, 780});
-  routeTap(engine.world(), mouse.advance());
+TEST_F(CoveredGame, SeesTheFingerLiftAndNotTheHoldThatMetTheCover) {
+  pointer.down({10, 10});
+  EXPECT_EQ(frame(), "PH-");
+  covered = true;  // an ad comes up under the finger
+  EXPECT_EQ(frame(), "--R");
+  covered = false;  // the ad went, the same hold goes on: still hidden
+  EXPECT_EQ(frame(), "---");
+  pointer.up();
+  EXPECT_EQ(frame(), "---");
+  pointer.down(kCentre);  // a new touch reaches the game again, and the button
+  EXPECT_EQ(frame(), "PH-");
   EXPECT_EQ(log, Presses{"start"});
+}
+
+TEST_F(CoveredGame, ATapOnTheCoverNeverReachesTheGame) {
+  covered = true;
+  pointer.down(kCentre);
+  EXPECT_EQ(frame(), "---");
+  covered = false;
+  pointer.up();
+  EXPECT_EQ(frame(), "---");
+  EXPECT_TRUE(log.empty());
+}
+
+TEST(DescribeUi, NamesTypeStateAndPath) {
+  World world;
+  auto& hud = world.createObject("hud");
+  auto& image = addImage(hud.addChild("popup"), kFullCanvas, 1);
+  EXPECT_EQ(describeUi(image), "UiImage on \"hud/popup\"");
+  image.setEnabled(false);
+  EXPECT_EQ(describeUi(image), "disabled UiImage on \"hud/popup\"");
 }
 
 }  // namespace

@@ -1,0 +1,7 @@
+#include "engine/engine_key.h"
+
+namespace axle {
+
+EngineKey engineKey() { return EngineKey{}; }
+
+}  // namespace axle
