@@ -242,11 +242,12 @@ TEST_F(StoreFixture, AFileThatCannotBeReadIsNeverWrittenOver) {
 }
 
 TEST_F(StoreFixture, AFailedWriteIsReportedOnceAndRetried) {
-  // After the start the data directory's place is taken by a file, so it cannot be created.
+  // After the start the data directory's place is taken by a file, so it cannot be made again.
   TempDir parent;
   FileSettingsStore store(parent / "data" / "sub",
                           [this](std::string_view line) { reported.emplace_back(line); });
   ASSERT_EQ(store.load(), FileSettingsStore::LoadResult::FirstLaunch);
+  std::filesystem::remove_all(parent / "data");
   writeText(parent / "data", "not a directory");
   store.writeInt("gem", 1);
   EXPECT_FALSE(store.flush());
