@@ -1,6 +1,7 @@
 #include "app/sim_command.h"
 
 #include <cstdio>
+#include <fstream>
 
 #include "app/session_script.h"
 #include "engine/engine.h"
@@ -55,10 +56,18 @@ bool writeJsonFile(const std::filesystem::path& file, const nlohmann::ordered_js
     error = printable(file.string() + ": cannot write: no directory " + file.parent_path().string());
     return false;
   }
+  const std::string text = json.dump(1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + '\n';
+  // A pipe or a device (--state /dev/stdout) is written to as it is; it has nothing to lose.
+  if (std::filesystem::exists(file, ec) && !std::filesystem::is_regular_file(file, ec)) {
+    std::ofstream out(file, std::ios::binary);
+    out << text;
+    out.flush();
+    if (out) return true;
+    error = printable(file.string() + ": cannot write");
+    return false;
+  }
   // Atomic, so a failed write leaves the previous file (or none), never a truncated one.
-  if (replaceFileAtomically(
-          file, json.dump(1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + '\n', error))
-    return true;
+  if (replaceFileAtomically(file, text, error)) return true;
   error = printable(error);
   return false;
 }

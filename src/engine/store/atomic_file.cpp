@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -59,6 +60,12 @@ bool replaceFileAtomically(const std::filesystem::path& target, std::string_view
   std::filesystem::create_directories(dir, ec);
   if (ec) {
     error = dir.string() + ": cannot create the directory: " + ec.message();
+    return false;
+  }
+  // Renaming over a device, a FIFO or a folder would replace it, not write to it.
+  struct stat st {};
+  if (::stat(target.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+    error = target.string() + ": cannot replace: not a regular file";
     return false;
   }
   std::string name = (dir / temporaryPrefix(target)).string() + std::to_string(::getpid()) + "-XXXXXX";
