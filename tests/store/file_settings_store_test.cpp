@@ -318,6 +318,17 @@ TEST_F(StoreFixture, KeysThatAreNotUtf8AreRefusedAndNoAcceptedKeyBreaksTheFile) 
   EXPECT_EQ(again.values().size(), std::size(accepted));
 }
 
+TEST_F(StoreFixture, AFileTheNextStartWouldRefuseIsNeverWritten) {
+  writeText(file(), R"({"gem": 7})");
+  auto store = makeStore();
+  ASSERT_EQ(store.load(), FileSettingsStore::LoadResult::Loaded);
+  store.writeInt(std::string((16 << 20) + 1, 'k'), 1);
+  EXPECT_FALSE(store.flush());
+  ASSERT_EQ(reported.size(), 1u);
+  EXPECT_NE(reported[0].find("larger than 16 MB"), std::string::npos) << reported[0].substr(0, 200);
+  EXPECT_EQ(readText(file()), R"({"gem": 7})");
+}
+
 TEST_F(StoreFixture, AFailedWriteIsReportedOnceAndRetried) {
   // After the start the data directory's place is taken by a file, so it cannot be made again.
   TempDir parent;

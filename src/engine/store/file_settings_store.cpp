@@ -117,7 +117,14 @@ bool FileSettingsStore::write() {
     return true;
   }
   std::string error;
-  if (!replaceFileAtomically(file_, text, error)) {
+  // The next start would refuse a file this large and lose every value in it.
+  if (text.size() > kMaxTextFileBytes) {
+    error = file_.string() + ": not saved: it would be larger than " +
+            std::to_string(kMaxTextFileBytes >> 20) + " MB";
+  } else {
+    replaceFileAtomically(file_, text, error);
+  }
+  if (!error.empty()) {
     if (!failing_) report_(error + "; will retry");
     failing_ = true;
     return false;
