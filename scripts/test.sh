@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, then builds and runs every test twice: a normal build (with the
-# benchmarks compiled, not run) and an AddressSanitizer + UndefinedBehaviorSanitizer build.
+# benchmarks compiled, not run) and an AddressSanitizer + UndefinedBehaviorSanitizer build; then
+# replays the inputs that once broke a parser and fuzzes each parser briefly (scripts/fuzz.sh,
+# AXLE_FUZZ_SECONDS per target, default 15).
 set -euo pipefail
 
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -20,5 +22,8 @@ ctest --test-dir "$build" --output-on-failure -j "$jobs"
 echo "== sanitizer build (ASan + UBSan)"
 "$root/scripts/build.sh" "$asan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DAXLE_SANITIZE=ON -DAXLE_BENCH=OFF
 ctest --test-dir "$asan" --output-on-failure -j "$jobs"
+
+echo "== fuzzing (libFuzzer + ASan + UBSan, clang)"
+"$root/scripts/fuzz.sh" "${AXLE_FUZZ_SECONDS:-15}"
 
 echo "== all tests passed"

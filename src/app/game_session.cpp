@@ -72,7 +72,7 @@ bool GameSession::openData(const SessionOptions& options, std::string& error) {
   }
   store_ = std::make_unique<FileSettingsStore>(dataDir_);
   if (store_->load() == FileSettingsStore::LoadResult::Unreadable) {
-    error = "cannot use the stored progress in " + dataDir_.string();
+    error.clear();  // the store has said why, in one line
     return false;
   }
   engine_ = std::make_unique<Engine>(EngineOptions{.seed = options.seed, .headless = options.headless});

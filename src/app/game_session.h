@@ -50,7 +50,8 @@ class GameSession {
   GameSession(const GameSession&) = delete;
   GameSession& operator=(const GameSession&) = delete;
 
-  // False with the lines to print in `error` (several lines when scenes are broken).
+  // False with the lines to print in `error` (several lines when scenes are broken; none when
+  // the stored progress cannot be used, which the store has reported itself).
   bool open(const SessionOptions& options, std::string& error);
   // The last open() failed because of the level files (the command then exits with 2).
   bool levelsRejected() const { return levelsRejected_; }

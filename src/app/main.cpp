@@ -1,8 +1,12 @@
 // The `axle` command: play, sim, store and levels (see README.md).
 #include <CLI/CLI.hpp>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
 #include <filesystem>
 
 #include "app/levels_command.h"
+#include "app/session_script.h"
 #include "app/sim_command.h"
 #include "app/store_command.h"
 #ifdef AXLE_WINDOW
@@ -17,13 +21,38 @@ std::filesystem::path defaultLevels() {
   return AXLE_LEVELS_DIR;
 }
 
+// A finite number of seconds from 0 to the longest run a script may ask for.
+const CLI::Validator kSeconds(
+    [](std::string& text) -> std::string {
+      double value = 0;
+      const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+      if (ec == std::errc{} && ptr == text.data() + text.size() && std::isfinite(value) && value >= 0 &&
+          value <= axle::SessionScript::kMaxSeconds)
+        return "";
+      return "expected seconds from 0 to " +
+             std::to_string(static_cast<int>(axle::SessionScript::kMaxSeconds));
+    },
+    "SECONDS");
+
+// Digits only: a sign or a value past 64 bits would silently wrap into another seed.
+const CLI::Validator kSeed(
+    [](std::string& text) -> std::string {
+      std::uint64_t value = 0;
+      const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+      if (!text.empty() && ec == std::errc{} && ptr == text.data() + text.size()) return "";
+      return "expected a whole number from 0 to 18446744073709551615";
+    },
+    "SEED");
+
 // The options every run of the game takes; `S` is SessionOptions or PlayOptions.
 template <class S>
 void addSessionOptions(CLI::App& command, S& s) {
   command.add_option("--data-dir", s.dataDir, "Where stored progress and events.jsonl live")
       ->default_str("$XDG_DATA_HOME/axle or ~/.local/share/axle");
   command.add_option("--levels", s.levelsDir, "The levels folder (holds build.json)")->default_str("levels/");
-  command.add_option("--seed", s.seed, "Seed of the game's random numbers")->capture_default_str();
+  command.add_option("--seed", s.seed, "Seed of the game's random numbers")
+      ->check(kSeed)
+      ->capture_default_str();
   command.add_option("--ads", s.ads, "Local ad network: fill, nofill, fail or close")
       ->check(CLI::IsMember({"fill", "nofill", "fail", "close"}))
       ->capture_default_str();
@@ -40,7 +69,7 @@ int main(int argc, char** argv) {
   CLI::App* playCommand = app.add_subcommand("play", "Play the game in a window");
   addSessionOptions(*playCommand, play);
   playCommand->add_option("--seconds", play.seconds, "Stop after this much game time (0: until closed)")
-      ->check(CLI::NonNegativeNumber);
+      ->check(kSeconds);
   playCommand->add_option("--screenshot", play.screenshot, "Write the last frame to this PNG file");
 #endif
 
@@ -49,7 +78,7 @@ int main(int argc, char** argv) {
   addSessionOptions(*simCommand, sim.session);
   CLI::Option* simSeconds =
       simCommand->add_option("--seconds", sim.seconds, "Game time to run (with a script: at least this long)")
-          ->check(CLI::NonNegativeNumber)
+          ->check(kSeconds)
           ->capture_default_str();
   simCommand->add_option("--script", sim.script, "Session script: one command per line");
   simCommand->add_option("--state", sim.state, "Write the state dump here at the end");

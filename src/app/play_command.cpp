@@ -37,7 +37,7 @@ int runPlay(const PlayOptions& options) {
   std::string error;
   if (!session.open(sessionOptions, error)) {
     // The session's lines may be several (one per broken scene); print them as they are.
-    std::fprintf(stderr, "%s\n", error.c_str());
+    if (!error.empty()) std::fprintf(stderr, "%s\n", error.c_str());
     return session.levelsRejected() ? 2 : 1;
   }
 

@@ -6,6 +6,7 @@
 
 #include "engine/engine.h"
 #include "engine/pointer_source.h"
+#include "engine/printable.h"
 #include "engine/sdk/recording_analytics.h"
 #include "engine/ui_taps.h"
 #include "platform/pointer.h"
@@ -25,10 +26,13 @@ std::vector<std::string> words(std::string_view line) {
   return out;
 }
 
+// The same white space as words() splits on, so a line trimmed to nothing has no words.
+constexpr const char* kSpace = " \t\n\v\f\r";
+
 std::string_view trim(std::string_view s) {
-  const auto begin = s.find_first_not_of(" \t\r");
+  const auto begin = s.find_first_not_of(kSpace);
   if (begin == std::string_view::npos) return {};
-  const auto end = s.find_last_not_of(" \t\r");
+  const auto end = s.find_last_not_of(kSpace);
   return s.substr(begin, end - begin + 1);
 }
 
@@ -44,6 +48,7 @@ class LineParser {
   LineParser(std::string_view line, SessionScript::Command& c) : line_(line), w_(words(line)), c_(c) {}
 
   bool parse(std::string& error) {
+    if (w_.empty()) return fail("expected a command", error);
     const std::string& verb = w_[0];
     if (verb == "wait") return count(2, error) && seconds(1, c_.a, error) && set(Kind::Wait);
     if (verb == "press") return count(2, error) && text(1) && set(Kind::Press);
@@ -81,13 +86,15 @@ class LineParser {
     const std::string& what = w_[1];
     c_.b = SessionScript::kDefaultTimeout;
     if (w_.size() == 4 && (!seconds(3, c_.b, error) || c_.b <= 0))
-      return fail("until: the timeout must be a positive number of seconds, got \"" + w_[3] + "\"", error);
+      return fail("until: the timeout must be a positive number of seconds up to " + kMaxShown + ", got \"" +
+                      w_[3] + "\"",
+                  error);
     if (what == "scene") {
       int index = -1;
       const auto [ptr, ec] = std::from_chars(w_[2].data(), w_[2].data() + w_[2].size(), index);
       if (ec != std::errc{} || ptr != w_[2].data() + w_[2].size() || index < 0)
         return fail("until scene: expected a build index, got \"" + w_[2] + "\"", error);
-      c_.a = static_cast<float>(index);
+      c_.scene = index;
       return set(Kind::UntilScene);
     }
     text(2);
@@ -109,9 +116,11 @@ class LineParser {
     if (verb == "dump") return "dump FILE";
     return "pointer down X Y | pointer up | pointer move X Y";
   }
+  // Bounded, so a script cannot ask for a run that never ends.
   bool seconds(std::size_t i, float& out, std::string& error) {
-    if (number(w_[i], out) && out >= 0) return true;
-    return fail(w_[0] + ": expected seconds (a number, zero or more), got \"" + w_[i] + "\"", error);
+    if (number(w_[i], out) && out >= 0 && out <= SessionScript::kMaxSeconds) return true;
+    return fail(w_[0] + ": expected seconds (a number from 0 to " + kMaxShown + "), got \"" + w_[i] + "\"",
+                error);
   }
   bool coordinate(std::size_t i, float& out, std::string& error) {
     if (number(w_[i], out)) return true;
@@ -129,6 +138,8 @@ class LineParser {
     error = std::move(message);
     return false;
   }
+
+  inline static const std::string kMaxShown = std::to_string(static_cast<int>(SessionScript::kMaxSeconds));
 
   std::string_view line_;
   std::vector<std::string> w_;
@@ -222,7 +233,7 @@ bool SessionScript::parse(std::string_view text, std::string name, std::string& 
     c.line = lineNo;
     std::string why;
     if (!LineParser(line, c).parse(why)) {
-      error = name_ + ":" + std::to_string(lineNo) + ": " + why;
+      error = printable(name_ + ":" + std::to_string(lineNo) + ": " + why);
       commands_.clear();
       return false;
     }
@@ -236,7 +247,7 @@ bool SessionScript::run(ScriptTarget& target, std::string& error) {
   for (const Command& c : commands_) {
     std::string why;
     if (!execute(c, target, why)) {
-      error = name_ + ":" + std::to_string(c.line) + ": " + why;
+      error = printable(name_ + ":" + std::to_string(c.line) + ": " + why);
       return false;
     }
   }
@@ -304,7 +315,7 @@ bool SessionScript::until(const Command& c, ScriptTarget& target, std::string& e
   while (!conditionHolds(c, target)) {
     // A 2 s timeout gives up after 120 frames, not 121.
     if (waitIsOver(engine.time(), start, c.b)) {
-      const std::string what = c.kind == Kind::UntilScene ? std::to_string(static_cast<int>(c.a)) : c.text;
+      const std::string what = c.kind == Kind::UntilScene ? std::to_string(c.scene) : c.text;
       std::ostringstream message;
       message << "until " << untilWhat(c.kind) << " " << what << ": not reached within " << c.b
               << " s (scene " << engine.activeSceneIndex() << ", time " << engine.time() << ")";
@@ -321,7 +332,7 @@ bool SessionScript::conditionHolds(const Command& c, ScriptTarget& target) {
   Engine& engine = target.engine;
   switch (c.kind) {
     case Kind::UntilScene:
-      return engine.activeSceneIndex() == static_cast<int>(c.a);
+      return engine.activeSceneIndex() == c.scene;
     case Kind::UntilActive:
       return engine.find(c.text) != nullptr;
     case Kind::UntilInactive:

@@ -51,6 +51,8 @@ struct ScriptTarget {
 class SessionScript {
  public:
   static constexpr float kDefaultTimeout = 30.0f;
+  // The longest wait, drag or timeout a script may ask for.
+  static constexpr float kMaxSeconds = 3600.0f;
 
   // `name` is how error lines name the script (its file).
   bool parse(std::string_view text, std::string name, std::string& error);
@@ -76,7 +78,8 @@ class SessionScript {
     };
     Kind kind = Kind::Wait;
     int line = 0;
-    float a = 0, b = 0;  // seconds, coordinates, scene index, timeout: what the kind needs
+    float a = 0, b = 0;  // seconds, coordinates, timeout: what the kind needs
+    int scene = 0;       // the build index of `until scene`
     std::string text;    // operation, name, file or ad arguments
   };
   const std::vector<Command>& commands() const { return commands_; }

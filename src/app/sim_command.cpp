@@ -2,12 +2,14 @@
 
 #include <cstdio>
 #include <fstream>
-#include <sstream>
 
 #include "app/session_script.h"
 #include "engine/engine.h"
 #include "engine/pointer_source.h"
+#include "engine/printable.h"
 #include "engine/sdk/local_ad_network.h"
+#include "engine/store/atomic_file.h"
+#include "engine/text_file.h"
 #ifdef AXLE_WINDOW
 #include "render/window_loop.h"
 #endif
@@ -16,20 +18,19 @@ namespace axle {
 
 namespace {
 
+// An empty message: the failure has been reported already.
 int failWith(const std::string& message, int status = 1) {
-  std::fprintf(stderr, "%s\n", message.c_str());
+  if (!message.empty()) std::fprintf(stderr, "%s\n", message.c_str());
   return status;
 }
 
 bool readScript(const std::filesystem::path& file, SessionScript& script, std::string& error) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    error = "axle sim: cannot read the script " + file.string();
+  const TextFile text = readTextFile(file);
+  if (!text.ok) {
+    error = printable("axle sim: cannot read the script " + file.string() + ": " + text.why);
     return false;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
-  return script.parse(text.str(), file.string(), error);
+  return script.parse(text.text, file.string(), error);
 }
 
 bool screenshot(GameSession& session, const std::filesystem::path& file, std::string& error) {
@@ -52,11 +53,25 @@ bool screenshot(GameSession& session, const std::filesystem::path& file, std::st
 
 bool writeJsonFile(const std::filesystem::path& file, const nlohmann::ordered_json& json,
                    std::string& error) {
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  out << json.dump(1) << '\n';
-  out.close();
-  if (out) return true;
-  error = file.string() + ": cannot write";
+  // A dump goes where it is asked to, into a folder that is there.
+  std::error_code ec;
+  if (file.has_parent_path() && !std::filesystem::is_directory(file.parent_path(), ec)) {
+    error = printable(file.string() + ": cannot write: no directory " + file.parent_path().string());
+    return false;
+  }
+  const std::string text = json.dump(1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + '\n';
+  // A pipe or a device (--state /dev/stdout) is written to as it is; it has nothing to lose.
+  if (std::filesystem::exists(file, ec) && !std::filesystem::is_regular_file(file, ec)) {
+    std::ofstream out(file, std::ios::binary);
+    out << text;
+    out.flush();
+    if (out) return true;
+    error = printable(file.string() + ": cannot write");
+    return false;
+  }
+  // Atomic, so a failed write leaves the previous file (or none), never a truncated one.
+  if (replaceFileAtomically(file, text, error)) return true;
+  error = printable(error);
   return false;
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/printable.h"
 #include "engine/store/data_dir.h"
 #include "engine/store/file_settings_store.h"
 #include "engine/store/settings_file.h"
@@ -13,7 +14,7 @@ namespace axle {
 namespace {
 
 int fail(const std::string& message, int status = 1) {
-  std::fprintf(stderr, "axle store: %s\n", message.c_str());
+  std::fprintf(stderr, "axle store: %s\n", printable(message).c_str());
   return status;
 }
 
@@ -30,13 +31,16 @@ bool parseWhole(const std::string& text, T& out) {
 }
 
 bool looksLikeInt(const std::string& text) {
-  const std::size_t digits = text.find_first_not_of("+-") == 1 ? 1 : 0;
+  const std::size_t digits = text.starts_with('+') || text.starts_with('-') ? 1 : 0;
   return text.size() > digits && text.find_first_not_of("0123456789", digits) == std::string::npos;
 }
 
 int set(FileSettingsStore& store, const StoreOptions& o) {
   // from_chars does not take a leading '+'.
   const std::string value = o.value.starts_with('+') ? o.value.substr(1) : o.value;
+  auto sign = [](char c) { return c == '+' || c == '-'; };
+  if (o.value.size() > 1 && sign(o.value[0]) && sign(o.value[1]))
+    return fail("\"" + o.value + "\" has more than one sign", 2);
   if (looksLikeInt(o.value)) {
     int i = 0;
     if (!parseWhole(value, i)) return fail("\"" + o.value + "\" does not fit an int", 2);
@@ -61,9 +65,11 @@ int runStore(const StoreOptions& o) {
     dir = *found;
   }
   if ((o.action == "get" || o.action == "set") && o.key.empty()) return fail("a key must not be empty", 2);
+  std::string why;
+  if (o.action == "set" && !FileSettingsStore::acceptsKey(o.key, why)) return fail(why, 2);
   FileSettingsStore store(dir);
-  if (store.load() == FileSettingsStore::LoadResult::Unreadable)
-    return fail("cannot use " + store.file().string());
+  // The store has said why, in one line.
+  if (store.load() == FileSettingsStore::LoadResult::Unreadable) return 1;
 
   if (o.action == "list") {
     for (const auto& [key, value] : store.values()) std::printf("%s %s\n", key.c_str(), show(value).c_str());

@@ -1,6 +1,8 @@
 // The demo scenes (levels/demo) through `axle sim`: a routine, a delayed activation, a scene
 // load with an object kept across it, a button press, seeded randomness and physics.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 
 #include "scenarios/scenario.h"
 
@@ -64,6 +66,44 @@ TEST(DemoScenario, StoredProgressCarriesOverToTheNextRun) {
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(s.settings()["demo_scenes"], expected);
   }
+}
+
+// Each visit to the first scene brings its keeper along again; only the first one stays.
+TEST(DemoScenario, TheKeptObjectStaysOneWhateverTheSceneSwitches) {
+  Scenario s(demoLevels());
+  const auto run = s.sim(
+      "until scene 1 2\npress switchnow\nuntil scene 0 1\nuntil scene 1 2\npress switchnow\nuntil scene 0 "
+      "1\nwait 0.1\n");
+  ASSERT_EQ(run.status, 0) << run.err;
+  const auto state = s.state();
+  int keepers = 0;
+  for (const auto& o : state["objects"]) keepers += o["name"] == "Keeper";
+  EXPECT_EQ(keepers, 1);
+  EXPECT_EQ(fields(state, "Keeper", "DemoKeeper")["scenesSeen"], 5);
+  EXPECT_EQ(s.settings()["demo_scenes"], 5) << "a copy counted the scenes too";
+}
+
+// A dump that cannot be written whole leaves the previous one as it was.
+TEST(DemoScenario, AFailedStateWriteLeavesTheOldFile) {
+  Scenario s(demoLevels());
+  const auto state = s.dir() / "kept.json";
+  writeText(state, "previous");
+  // A file size limit stands in for a full disk: the dump does not fit, the rest does.
+  const auto previous = ::signal(SIGXFSZ, SIG_IGN);
+  rlimit saved{};
+  ::getrlimit(RLIMIT_FSIZE, &saved);
+  const rlimit limit{2048, saved.rlim_max};
+  ::setrlimit(RLIMIT_FSIZE, &limit);
+  const auto run = s.run({"sim", "--levels", s.levels().string(), "--data-dir", s.dataDir().string(),
+                          "--seconds", "0.1", "--state", state.string()});
+  ::setrlimit(RLIMIT_FSIZE, &saved);
+  ::signal(SIGXFSZ, previous);
+  EXPECT_EQ(run.status, 1);
+  ASSERT_EQ(run.errLines().size(), 1u) << run.err;
+  EXPECT_NE(run.err.find(state.string()), std::string::npos) << run.err;
+  EXPECT_EQ(readText(state), "previous");
+  for (const auto& entry : std::filesystem::directory_iterator(s.dir()))
+    EXPECT_FALSE(entry.path().filename().string().starts_with("kept.json.tmp")) << entry.path();
 }
 
 TEST(DemoScenario, WithoutAScriptItRunsTheGivenSeconds) {

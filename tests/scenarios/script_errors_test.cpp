@@ -29,11 +29,21 @@ const ScriptCase kCases[] = {
     {"UntilBadScene", "until scene first\n", 1, "until scene"},
     {"UntilZeroTimeout", "until active Lamp 0\n", 1, "timeout"},
     {"AdsWithoutArguments", "ads\n", 1, "ads"},
+    // Runs that would never end.
+    {"EndlessWait", "wait 1e30\n", 1, "wait: expected seconds (a number from 0 to 3600), got \"1e30\""},
+    {"EndlessDrag", "drag 1 1e15\n", 1, "drag: expected seconds (a number from 0 to 3600)"},
+    {"EndlessTimeout", "until active Lamp 1e30\n", 1,
+     "timeout must be a positive number of seconds up to 3600"},
+    // What the line holds is escaped, so it cannot clear the screen or fake a second line.
+    {"EscapeInACommand", "jump\x1b[2J\n", 1, "unknown command \"jump\\x1b[2J\""},
     // Failing while running.
     {"PressUnbound", "wait 0.1\npress startgame\n", 2, "press startgame"},
     {"TapWhileHeld", "pointer down 1 1\ntap 540 900\n", 2, "tap: the pointer is already down"},
     {"UntilActiveTimesOut", "until active NoSuchObject 0.5\n", 1, "until active NoSuchObject"},
     {"UntilSceneTimesOut", "until scene 7 0.2\n", 1, "until scene 7"},
+    // Build indices are ints, not floats: each is reported as written.
+    {"UntilLastIntScene", "until scene 2147483647 0.1\n", 1, "until scene 2147483647: not reached"},
+    {"UntilSceneBeyondFloats", "until scene 16777217 0.1\n", 1, "until scene 16777217: not reached"},
     {"UntilEventTimesOut", "until event level_start 0.3\n", 1, "until event level_start"},
     {"UntilInactiveTimesOut", "until inactive Keeper 0.2\n", 1, "until inactive Keeper"},
     {"DumpUnwritable", "dump /nonexistent-axle-dir/state.json\n", 1, "nonexistent-axle-dir"},
@@ -59,6 +69,46 @@ TEST_P(ScriptErrors, NameTheScriptLine) {
 
 INSTANTIATE_TEST_SUITE_P(Sim, ScriptErrors, ::testing::ValuesIn(kCases),
                          [](const auto& c) { return std::string(c.param.name); });
+
+TEST(ScriptFile, ADirectoryIsNotAScript) {
+  Scenario s(demoLevels());
+  const auto run = s.run({"sim", "--levels", s.levels().string(), "--data-dir", s.dataDir().string(),
+                          "--script", s.dir().string(), "--state", s.statePath().string()});
+  EXPECT_EQ(run.status, 1);
+  ASSERT_EQ(run.errLines().size(), 1u) << run.err;
+  EXPECT_NE(run.err.find("cannot read the script " + s.dir().string() + ": is a directory"),
+            std::string::npos)
+      << run.err;
+  EXPECT_FALSE(std::filesystem::exists(s.statePath()));
+}
+
+// Numbers on the command line: refused in a short line rather than wrapped, taken as "not a
+// number" or run forever.
+TEST(CommandLine, BadNumbersAreRefusedBeforeTheRun) {
+  const std::vector<std::vector<std::string>> cases = {
+      {"--seconds", "nan"},
+      {"--seconds", "inf"},
+      {"--seconds", "-1"},
+      {"--seconds", "1e30"},
+      {"--seconds", "abc"},
+      {"--seed", "-1"},
+      {"--seed", "18446744073709551616"},
+      {"--seed", "12abc"},
+      {"--seed", "99999999999999999999999999"},
+  };
+  for (const auto& extra : cases) {
+    SCOPED_TRACE(extra[0] + " " + extra[1]);
+    Scenario s(demoLevels());
+    const auto run = s.sim("", extra);
+    EXPECT_NE(run.status, 0);
+    EXPECT_FALSE(std::filesystem::exists(s.statePath())) << "it ran";
+    EXPECT_NE(run.err.find(extra[0]), std::string::npos) << run.err;
+    std::size_t digits = 0, longest = 0;
+    for (char c : run.err)
+      longest = std::max(longest, digits = std::isdigit(static_cast<unsigned char>(c)) ? digits + 1 : 0);
+    EXPECT_LT(longest, 30u) << "a bound shown as a huge number: " << run.err;
+  }
+}
 
 TEST(ScriptTimeouts, AConditionAlreadyMetRunsNoFrame) {
   Scenario s(demoLevels());

@@ -174,5 +174,15 @@ TEST(SessionScriptParse, CommentsBlankLinesAndDefaults) {
   EXPECT_EQ(c[2].text, "rewarded  close");
 }
 
+// Form feed and vertical tab are white space like any other: a line of them is blank.
+TEST(SessionScriptParse, EveryKindOfWhiteSpaceMakesABlankLine) {
+  SessionScript script;
+  std::string error;
+  ASSERT_TRUE(script.parse("\f\nwait\v1\f\n\v\n \t\f\v\r\n", "s", error)) << error;
+  ASSERT_EQ(script.commands().size(), 1u);
+  EXPECT_EQ(script.commands()[0].line, 2);
+  EXPECT_EQ(script.commands()[0].a, 1.0f);
+}
+
 }  // namespace
 }  // namespace axle

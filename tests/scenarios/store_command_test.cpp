@@ -1,6 +1,7 @@
 // `axle store`: values set from the command line keep the type their text shows.
 #include <gtest/gtest.h>
 
+#include "engine/store/file_settings_store.h"
 #include "scenarios/scenario.h"
 
 namespace axle::test {
@@ -32,11 +33,47 @@ TEST(StoreCommand, RefusesValuesThatAreNeitherAndKeepsTheFile) {
   Scenario s;
   ASSERT_EQ(s.store({"set", "gem", "20"}).status, 0);
   const std::string before = readText(s.settingsPath());
-  for (const char* bad : {"abc", "1.2.3", "3000000000", "nan", "inf", "1e40", "12abc", "", "-"}) {
+  for (const char* bad :
+       {"abc", "1.2.3", "3000000000", "nan", "inf", "1e40", "12abc", "", "-", "+-5", "++5", "+-0.5"}) {
     const auto run = s.store({"set", "gem", bad});
     EXPECT_EQ(run.status, 2) << bad;
     EXPECT_EQ(run.errLines().size(), 1u) << bad << ": " << run.err;
   }
+  EXPECT_EQ(readText(s.settingsPath()), before);
+}
+
+TEST(StoreCommand, RefusesAKeyThatIsNotUtf8) {
+  Scenario s;
+  ASSERT_EQ(s.store({"set", "gem", "20"}).status, 0);
+  const std::string before = readText(s.settingsPath());
+  for (const char* bad : {"\xff", "\xfe", "level\xc3"}) {
+    const auto run = s.store({"set", bad, "1"});
+    EXPECT_EQ(run.status, 2) << bad;
+    ASSERT_EQ(run.errLines().size(), 1u) << run.err;
+    EXPECT_NE(run.err.find("not valid UTF-8"), std::string::npos) << run.err;
+  }
+  EXPECT_EQ(readText(s.settingsPath()), before);
+}
+
+// A game holding the data folder: the command waits briefly, then refuses without writing.
+TEST(StoreCommand, WaitsForTheFolderThenRefusesInOneLine) {
+  Scenario s;
+  ASSERT_EQ(s.store({"set", "gem", "20"}).status, 0);
+  const std::string before = readText(s.settingsPath());
+  FileSettingsStore game(s.dataDir(), [](std::string_view) {});
+  ASSERT_EQ(game.load(), FileSettingsStore::LoadResult::Loaded);
+  const auto run = s.store({"set", "gem", "21"});
+  EXPECT_EQ(run.status, 1);
+  ASSERT_EQ(run.errLines().size(), 1u) << run.err;
+  EXPECT_NE(run.err.find("in use by another Axle process"), std::string::npos) << run.err;
+  EXPECT_EQ(readText(s.settingsPath()), before);
+
+  const auto sim = Scenario(demoLevels())
+                       .run({"sim", "--levels", demoLevels().string(), "--data-dir", s.dataDir().string(),
+                             "--seconds", "0.1"});
+  EXPECT_EQ(sim.status, 1);
+  ASSERT_EQ(sim.errLines().size(), 1u) << sim.err;
+  EXPECT_NE(sim.err.find("in use by another Axle process"), std::string::npos) << sim.err;
   EXPECT_EQ(readText(s.settingsPath()), before);
 }
 

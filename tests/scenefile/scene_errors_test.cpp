@@ -54,6 +54,9 @@ std::map<std::string, std::string> prefabChain(int count) {
 
 const std::string kTooDeepPath = nestedPath(65);
 
+// 100,000 arrays, each in the next: deep enough to exhaust the stack of a recursive walk.
+const std::string kDeep = std::string(100000, '[') + std::string(100000, ']');
+
 const BrokenCase kBroken[] = {
     {"syntax error",
      {{"level01.json", "{\"objects\": [\n  {\"name\": \"a\",, }\n]}"}},
@@ -158,6 +161,33 @@ const BrokenCase kBroken[] = {
      "level01.json",
      "/objects/0/components/0/fields/target",
      "path \"~/a\" starts with \"~\" outside a prefab"},
+    {"number past double's range",
+     {{"level01.json", R"({"objects": [{"name": "a", "position": [1e999, 0, 0]}]})"}},
+     "level01.json",
+     "line 1, column 45",
+     "number overflow parsing '1e999'"},
+    {"deep nesting of objects",
+     {{"level01.json", "{\"objects\": " + kDeep + "}"}},
+     "level01.json",
+     "line 1, column 524",
+     "nested deeper than 512 arrays and objects"},
+    {"deep nesting in a field value",
+     {{"level01.json", probeScene("{\"weights\": " + kDeep + "}")}},
+     "level01.json",
+     "line 1, column 589",
+     "nested deeper than 512 arrays and objects"},
+    // Names from the file are escaped, so a crafted one cannot fake a second error line.
+    {"newline and escape in a key",
+     {{"level01.json", R"({"objects": [{"name": "a", "colo\nur\u001b[2J": "red"}]})"}},
+     "level01.json",
+     "/objects/0/colo\\nur\\x1b[2J",
+     "unknown key \"colo\\nur\\x1b[2J\""},
+    {"NUL and newline in a type",
+     {{"level01.json",
+       R"({"objects": [{"name": "a", "components": [{"type": "Pro\u0000be\nfake: line"}]}]})"}},
+     "level01.json",
+     "/objects/0/components/0/type",
+     "unknown component type \"Pro\\x00be\\nfake: line\""},
     {"unknown key",
      {{"level01.json", R"({"objects": [{"name": "a", "colour": "red"}]})"}},
      "level01.json",
@@ -285,7 +315,7 @@ INSTANTIATE_TEST_SUITE_P(Faults, BrokenSceneTest, ::testing::ValuesIn(kBroken),
 
 struct BrokenListCase {
   const char* label;
-  const char* buildList;
+  std::string buildList;
   const char* what;  // the whole line after "<levels>/build.json: "
 };
 
@@ -299,6 +329,9 @@ const BrokenListCase kBrokenLists[] = {
     {"missing_file", R"({"scenes": ["level09.json"]})",
      "/scenes/0: cannot open \"level09.json\" (No such file or directory)"},
     {"escaping", R"({"scenes": ["../level01.json"]})", "/scenes/0: path \"../level01.json\" leaves levels/"},
+    {"number_overflow", R"({"scenes": [1e999]})", "line 1, column 17: number overflow parsing '1e999'"},
+    {"deep_nesting", R"({"scenes": )" + kDeep + "}",
+     "line 1, column 523: nested deeper than 512 arrays and objects"},
 };
 
 class BrokenBuildListTest : public LevelsFolder, public ::testing::WithParamInterface<BrokenListCase> {};
@@ -313,6 +346,24 @@ TEST_P(BrokenBuildListTest, OpenFailsWithOneLineAndNoScenes) {
 
 INSTANTIATE_TEST_SUITE_P(Faults, BrokenBuildListTest, ::testing::ValuesIn(kBrokenLists),
                          [](const auto& p) { return std::string(p.param.label); });
+
+// Sixteen small prefabs, each holding three of the next: 43 million objects if expanded.
+TEST_F(LevelsFolder, PrefabsThatMultiplyAreStoppedWithOneLine) {
+  for (int i = 0; i < 15; ++i) {
+    const std::string next = R"({"prefab": "prefabs/p)" + std::to_string(i + 1) + R"(.json"})";
+    write("prefabs/p" + std::to_string(i) + ".json",
+          R"({"object": {"name": "p", "children": [)" + next + "," + next + "," + next + "]}}");
+  }
+  write("prefabs/p15.json", R"({"object": {"name": "leaf"}})");
+  writeScene(R"({"objects": [{"prefab": "prefabs/p0.json"}]})");
+  ASSERT_TRUE(open()) << openError;
+  std::string error;
+  EXPECT_FALSE(library->build(0, world, error));
+  EXPECT_TRUE(world.roots().empty());
+  EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+  EXPECT_NE(error.find("the scene expands to more than 100000 objects"), std::string::npos) << error;
+  EXPECT_EQ(library->validateAll(), std::vector<std::string>{error});
+}
 
 TEST_F(LevelsFolder, MissingLevelsFolderOrBuildListIsRefused) {
   library = std::make_unique<SceneLibrary>(registry);

@@ -144,8 +144,35 @@ TEST_F(AdSettingsTest, MalformedSettingsAreRefusedWithoutShowingTheirValue) {
        kKey},
       // The parser's own message would quote the unterminated string, that is the key.
       {"broken JSON inside the key", "{\n\"sdk_key\": \"" + kKey + "\n}", {}, "line 2", kKey.substr(0, 20)},
-      {"unknown setting", R"({"sdk_key": ")" + kKey + R"(", "sdk_kye": "x"})", {}, "sdk_kye", kKey},
+      // No name is shown: any part of the file may be the key, pasted where it does not belong.
+      {"unknown setting",
+       R"({"sdk_key": ")" + kKey + R"(", "sdk_kye": "x"})",
+       {},
+       "unknown setting",
+       "sdk_kye"},
       {"key pasted as a name", "{\"" + kKey + "\": \"x\"}", {}, "unknown setting", kKey.substr(0, 20)},
+      {"key and a space as a name", "{\"" + kKey + " \": \"x\"}", {}, "unknown setting", kKey.substr(0, 20)},
+      {"key assignment as a name",
+       "{\"sdk_key=" + kKey + "\": 1}",
+       {},
+       "unknown setting",
+       kKey.substr(0, 20)},
+      {"key in a nested value", "{\"sdk_key\": {\"" + kKey + "\": 1}}", {}, "sdk_key", kKey.substr(0, 20)},
+      {"number past double's range",
+       "{\"sdk_key\": \"" + kKey + "\",\n \"banner_unit\": 1e999}",
+       {},
+       "line 2",
+       "1e999"},
+      {"deep nesting",
+       "{\"sdk_key\": " + std::string(100000, '[') + std::string(100000, ']') + "}",
+       {},
+       "ads.json",
+       "[["},
+      {"control characters in the environment",
+       fullFile(kKey),
+       {{"AXLE_AD_BANNER_UNIT", "\n\x1b[2Jfake line"}},
+       "AXLE_AD_BANNER_UNIT",
+       "fake line"},
       {"not an object", "[\"" + kKey + "\"]", {}, "ads.json", kKey.substr(0, 20)},
   };
   for (const Case& c : cases) {
@@ -161,6 +188,14 @@ TEST_F(AdSettingsTest, MalformedSettingsAreRefusedWithoutShowingTheirValue) {
     EXPECT_TRUE(s.config().sdkKey.empty());
     EXPECT_TRUE(s.config().rewardedUnit.empty());
   }
+}
+
+TEST_F(AdSettingsTest, WhatIsNotAFileIsRefusedWithOneLine) {
+  std::filesystem::create_directories(dir / "ads.json");
+  const AdSettings s = load();
+  ASSERT_FALSE(s.ok());
+  EXPECT_NE(s.error().find("ads.json: cannot be read: is a directory"), std::string::npos) << s.error();
+  EXPECT_TRUE(s.config().sdkKey.empty());
 }
 
 }  // namespace

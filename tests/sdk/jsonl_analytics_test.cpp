@@ -2,6 +2,10 @@
 #include "engine/sdk/jsonl_analytics.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <bit>
 #include <cfloat>
@@ -148,6 +152,34 @@ TEST(JsonlAnalytics, WriteFailureIsLoggedOnceAndLaterReportsAreDropped) {
   EXPECT_FALSE(sink.ok());
   ASSERT_EQ(logged.size(), 1u);
   EXPECT_NE(logged[0].find("/dev/full: write failed"), std::string::npos) << logged[0];
+}
+
+// A disk that fills up part way through a line: the file keeps whole lines only.
+TEST(JsonlAnalytics, ALineThatDoesNotFitIsTakenBackWhole) {
+  const auto path = tempFile("filling.jsonl");
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    // A file size limit stands in for the full disk: writes past it fail with EFBIG.
+    ::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{1000, 1000};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    Engine engine;
+    engine.setLogSink([](std::string_view) {});
+    JsonlAnalytics sink(engine, path);
+    EventParams p;
+    p.set("padding", std::string(90, 'x'));
+    for (int i = 0; i < 50 && sink.ok(); ++i) sink.report("level_start", p);
+    ::_exit(sink.ok() ? 1 : 0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the limit never hit";
+  std::ifstream in(path, std::ios::binary);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_FALSE(text.empty());
+  EXPECT_EQ(text.back(), '\n') << "the last line was cut short";
+  for (const auto& line : readLines(path)) EXPECT_TRUE(ordered::accept(line)) << line;
 }
 
 }  // namespace

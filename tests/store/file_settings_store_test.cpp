@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <bit>
 #include <climits>
 #include <cmath>
+#include <fstream>
+#include <functional>
 #include <limits>
 #include <vector>
 
@@ -163,7 +166,12 @@ INSTANTIATE_TEST_SUITE_P(
                       CorruptCase{"IntTooBig", R"({"gem": 3000000000})"},
                       CorruptCase{"IntTooSmall", R"({"gem": -3000000000})"},
                       CorruptCase{"FloatTooBig", R"({"progression": 1e39})"},
-                      CorruptCase{"RepeatedKey", R"({"gem": 1, "gem": 2})"}),
+                      CorruptCase{"RepeatedKey", R"({"gem": 1, "gem": 2})"},
+                      // Past 64 bits the parser sees a float; the key must not change type.
+                      CorruptCase{"IntPastSixtyFourBits", R"({"gem": 99999999999999999999})"},
+                      // The reason quotes the key: escaped, so the file cannot fake a second line.
+                      CorruptCase{"ControlCharactersInAKey",
+                                  R"({"a\u001b[2J\nfake": 1, "a\u001b[2J\nfake": 2})"}),
     [](const auto& c) { return std::string(c.param.what); });
 
 TEST_F(StoreFixture, TwoCorruptFilesInOneSecondAreBothKept) {
@@ -252,12 +260,93 @@ TEST_F(StoreFixture, AFileThatCannotBeReadIsNeverWrittenOver) {
   EXPECT_EQ(readText(file() / "keep"), "x");
 }
 
+// Neither blocks (a FIFO with no writer), reads forever (/dev/zero) nor reads a file no game
+// could have written: refused in one line, and never written over.
+TEST_F(StoreFixture, WhatIsNotASettingsFileIsRefusedWithOneLine) {
+  struct Case {
+    const char* what;
+    std::function<void(const std::filesystem::path&)> make;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"a FIFO", [](const auto& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0644), 0); }, "is not a regular file"},
+      {"a link to /dev/zero", [](const auto& f) { std::filesystem::create_symlink("/dev/zero", f); },
+       "is not a regular file"},
+      {"a file over 16 MB",
+       [](const auto& f) { std::ofstream(f) << "{\"gem\": 1" << std::string((16 << 20) + 1, ' ') << "}"; },
+       "is larger than 16 MB"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove(file());
+    c.make(file());
+    const auto type = std::filesystem::symlink_status(file()).type();
+    reported.clear();
+    auto store = makeStore();
+    EXPECT_EQ(store.load(), FileSettingsStore::LoadResult::Unreadable);
+    ASSERT_EQ(reported.size(), 1u);
+    EXPECT_NE(reported[0].find(c.reason), std::string::npos) << reported[0];
+    store.writeInt("gem", 5);
+    EXPECT_FALSE(store.flush());
+    EXPECT_EQ(std::filesystem::symlink_status(file()).type(), type) << "the file was replaced";
+  }
+}
+
+// Two keys that are different bytes must never be written as the same JSON text, or the next
+// start finds a repeated key and loses every value.
+TEST_F(StoreFixture, KeysThatAreNotUtf8AreRefusedAndNoAcceptedKeyBreaksTheFile) {
+  auto store = makeStore();
+  ASSERT_EQ(store.load(), FileSettingsStore::LoadResult::FirstLaunch);
+  const std::string refused[] = {"\xff",
+                                 "\xfe",
+                                 "cut\xc3",
+                                 "\xc0\xaf" /* overlong "/" */,
+                                 "\xed\xa0\x80" /* a surrogate */,
+                                 "\xf4\x90\x80\x80" /* past U+10FFFF */};
+  for (const std::string& key : refused) {
+    store.writeInt(key, 1);
+    store.writeFloat(key, 1.5f);
+  }
+  EXPECT_TRUE(store.values().empty());
+  EXPECT_EQ(reported.size(), 2 * std::size(refused));
+  for (const auto& line : reported) EXPECT_EQ(line.find('\n'), std::string::npos) << line;
+
+  const std::string accepted[] = {"",
+                                  "a\nb",
+                                  "\x1b[2J",
+                                  std::string("nul\0inside", 10),
+                                  "\x7f",
+                                  "\"",
+                                  "\\",
+                                  "\xc3\xa9t\xc3\xa9",
+                                  "\xf0\x9f\x98\x80"};
+  for (std::size_t i = 0; i < std::size(accepted); ++i) store.writeInt(accepted[i], static_cast<int>(i));
+  store.writeFloat("\xc3\xa9t\xc3\xa9", 0.5f);
+  ASSERT_TRUE(store.flush());
+  auto again = makeStore();
+  ASSERT_EQ(again.load(), FileSettingsStore::LoadResult::Loaded);
+  EXPECT_EQ(again.values(), store.values());
+  EXPECT_EQ(again.values().size(), std::size(accepted));
+}
+
+TEST_F(StoreFixture, AFileTheNextStartWouldRefuseIsNeverWritten) {
+  writeText(file(), R"({"gem": 7})");
+  auto store = makeStore();
+  ASSERT_EQ(store.load(), FileSettingsStore::LoadResult::Loaded);
+  store.writeInt(std::string((16 << 20) + 1, 'k'), 1);
+  EXPECT_FALSE(store.flush());
+  ASSERT_EQ(reported.size(), 1u);
+  EXPECT_NE(reported[0].find("larger than 16 MB"), std::string::npos) << reported[0].substr(0, 200);
+  EXPECT_EQ(readText(file()), R"({"gem": 7})");
+}
+
 TEST_F(StoreFixture, AFailedWriteIsReportedOnceAndRetried) {
-  // After the start the data directory's place is taken by a file, so it cannot be created.
+  // After the start the data directory's place is taken by a file, so it cannot be made again.
   TempDir parent;
   FileSettingsStore store(parent / "data" / "sub",
                           [this](std::string_view line) { reported.emplace_back(line); });
   ASSERT_EQ(store.load(), FileSettingsStore::LoadResult::FirstLaunch);
+  std::filesystem::remove_all(parent / "data");
   writeText(parent / "data", "not a directory");
   store.writeInt("gem", 1);
   EXPECT_FALSE(store.flush());

@@ -11,6 +11,8 @@ namespace {
 // Deeper trees than this are taken for a runaway file rather than a level.
 constexpr int kMaxDepth = 64;
 constexpr std::size_t kMaxIncludes = 16;
+// Prefabs that include each other several times grow exponentially; no level comes near this.
+constexpr int kMaxObjects = 100000;
 
 std::string readName(const Json& v, const Origin& at) {
   std::string name = readString(v, at);
@@ -78,6 +80,8 @@ ObjectDecl SceneExpander::readObject(const Json& v, const Origin& at, int scope,
   if (v.contains("prefab")) return readInstance(v, at, scope, depth);
   checkKeys(v, at, {"name", "tag", "active", "position", "rotation", "scale", "components", "children"});
   if (!v.contains("name")) fail(at, "missing \"name\"");
+  if (objects_ >= kMaxObjects)
+    fail(at, "the scene expands to more than " + std::to_string(kMaxObjects) + " objects");
   ObjectDecl node;
   node.id = objects_++;
   readPose(node, v, at);

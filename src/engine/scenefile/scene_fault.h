@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/printable.h"
+
 namespace axle {
 
 // A parsed file, named as error lines show it.
@@ -28,7 +30,8 @@ struct Origin {
 
 class SceneFault : public std::runtime_error {
  public:
-  explicit SceneFault(const std::string& line) : std::runtime_error(line) {}
+  // Names and keys come from the file: escaped, so the line stays one line.
+  explicit SceneFault(const std::string& line) : std::runtime_error(printable(line)) {}
 };
 
 [[noreturn]] void fail(const Origin& where, const std::string& what);

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
-#include <nlohmann/json.hpp>
 
+#include "engine/json_text.h"
+#include "engine/printable.h"
 #include "engine/sdk/local_ad_network.h"
+#include "engine/text_file.h"
 
 namespace axle {
 
@@ -38,46 +38,30 @@ const Setting* findSetting(std::string_view name) {
   return nullptr;
 }
 
-std::size_t lineOf(const std::string& text, std::size_t byte) {
-  const auto end = text.begin() + static_cast<std::ptrdiff_t>(std::min(byte, text.size()));
-  return 1 + static_cast<std::size_t>(std::count(text.begin(), end, '\n'));
-}
-
 // Values read so far, each with where it came from (for the error line).
 struct Found {
   std::optional<std::string> value;
   std::string source;
 };
 
-// Reads ads.json into `found`; returns an error line or "".
+// Reads ads.json into `found`; returns an error line or "". No line quotes the file: any part
+// of it may be the key, pasted where it does not belong.
 std::string readFile(const std::filesystem::path& path, std::array<Found, 4>& found) {
-  std::error_code ec;
-  if (!std::filesystem::exists(path, ec)) return "";
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return path.string() + ": cannot be read";
-  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  nlohmann::json doc;
-  try {
-    doc = nlohmann::json::parse(text);
-  } catch (const nlohmann::json::parse_error& e) {
-    // The parser's own message quotes the text it read, which may be the key.
-    // e.byte counts the characters read, the offending one included.
-    return path.string() + ": line " + std::to_string(lineOf(text, e.byte > 0 ? e.byte - 1 : 0)) +
-           ": not valid JSON";
-  }
-  if (!doc.is_object()) return path.string() + ": expected a JSON object of ad settings";
-  for (const auto& [name, value] : doc.items()) {
+  const TextFile file = readTextFile(path);
+  if (file.missing) return "";
+  if (!file.ok) return printable(path.string()) + ": cannot be read: " + file.why;
+  const JsonText doc = parseJsonText(file.text);
+  // The parser's own reason quotes the text it read.
+  if (!doc.ok) return printable(path.string()) + ": line " + std::to_string(doc.line) + ": not valid JSON";
+  if (!doc.value.is_object()) return printable(path.string()) + ": expected a JSON object of ad settings";
+  for (const auto& [name, value] : doc.value.items()) {
     const Setting* s = findSetting(name);
-    if (!s) {
-      // A name is no secret, unless someone pasted the key where a name belongs.
-      const std::string shown =
-          AdSettings::isSdkKey(name) ? std::string("(a key-like name)") : '"' + name + '"';
-      return path.string() + ": unknown setting " + shown +
-             " (expected sdk_key, banner_unit, interstitial_unit, rewarded_unit)";
-    }
+    if (!s)
+      return printable(path.string()) +
+             ": an unknown setting name (expected sdk_key, banner_unit, interstitial_unit, rewarded_unit)";
     if (!value.is_string()) return path.string() + ": " + s->name + ": expected a string";
     const auto index = static_cast<std::size_t>(s - kSettings.data());
-    found[index] = {value.get<std::string>(), path.string() + ": " + s->name};
+    found[index] = {value.get<std::string>(), printable(path.string()) + ": " + s->name};
   }
   return "";
 }
@@ -126,8 +110,8 @@ AdSettings AdSettings::load(const std::filesystem::path& dataDir, const Environm
     const Setting& s = kSettings[i];
     if (!found[i].value) {
       // A deployment that sets some ids but not all is a mistake, not a request for test ids.
-      result.error_ = std::string("ad settings: ") + s.name + " is missing (set it in " + file.string() +
-                      " or " + s.env + ")";
+      result.error_ = std::string("ad settings: ") + s.name + " is missing (set it in " +
+                      printable(file.string()) + " or " + s.env + ")";
     } else if (!s.valid(*found[i].value)) {
       result.error_ = found[i].source + ": " + s.form;
     } else {

@@ -1,11 +1,15 @@
 #include "engine/sdk/jsonl_analytics.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstring>
 #include <nlohmann/json.hpp>
 
+#include "engine/printable.h"
 #include "platform/runtime.h"
 
 namespace axle {
@@ -30,12 +34,12 @@ void appendValue(std::string& out, const EventValue& value) {
 }  // namespace
 
 JsonlAnalytics::JsonlAnalytics(Runtime& rt, std::filesystem::path path) : rt_(rt), path_(std::move(path)) {
-  file_ = std::fopen(path_.c_str(), "wb");
-  if (!file_) error_ = path_.string() + ": cannot be written: " + std::strerror(errno);
+  fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd_ < 0) error_ = printable(path_.string()) + ": cannot be written: " + std::strerror(errno);
 }
 
 JsonlAnalytics::~JsonlAnalytics() {
-  if (file_) std::fclose(file_);
+  if (fd_ >= 0) ::close(fd_);
 }
 
 std::string JsonlAnalytics::number(float value) {
@@ -64,18 +68,30 @@ std::string JsonlAnalytics::line(float time, std::string_view event, const Event
 }
 
 void JsonlAnalytics::report(std::string_view event, const EventParams& params) {
-  if (!file_) return;
+  if (fd_ < 0) return;
   const std::string text = line(rt_.time(), event, params) + '\n';
-  if (std::fwrite(text.data(), 1, text.size(), file_) != text.size() || std::fflush(file_) != 0)
-    fail(std::strerror(errno));
+  std::string_view left = text;
+  while (!left.empty()) {
+    const ssize_t n = ::write(fd_, left.data(), left.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      const int err = n < 0 ? errno : ENOSPC;
+      // A line is in the file whole or not at all: take back the part that went in.
+      const bool takenBack = ::ftruncate(fd_, written_) == 0;
+      fail(std::string(std::strerror(err)) + (takenBack ? "" : "; its last line may be cut short"));
+      return;
+    }
+    left.remove_prefix(static_cast<std::size_t>(n));
+  }
+  written_ += static_cast<off_t>(text.size());
 }
 
 void JsonlAnalytics::fail(const std::string& what) {
   // Said once; later reports are dropped rather than half-written.
-  error_ = path_.string() + ": write failed: " + what;
+  error_ = printable(path_.string()) + ": write failed: " + what;
   rt_.log(error_);
-  std::fclose(file_);
-  file_ = nullptr;
+  ::close(fd_);
+  fd_ = -1;
 }
 
 }  // namespace axle

@@ -7,10 +7,12 @@
 // "time" is the engine time of the report. Parameters keep their insertion order; ints are
 // written as integers, floats always with a point or an exponent and in the shortest form
 // that reads back to the same bits (a float that is not finite, which JSON cannot hold, is
-// written as null). The file is started afresh for each run.
+// written as null). The file is started afresh for each run. Each line goes in whole or not at
+// all: a write that fails part way (a full disk) is taken back, and reporting stops.
 #pragma once
 
-#include <cstdio>
+#include <sys/types.h>
+
 #include <filesystem>
 #include <string>
 
@@ -43,7 +45,8 @@ class JsonlAnalytics final : public Analytics {
 
   Runtime& rt_;
   std::filesystem::path path_;
-  std::FILE* file_ = nullptr;
+  int fd_ = -1;
+  off_t written_ = 0;  // the bytes of whole lines in the file
   std::string error_;
 };
 

@@ -1,9 +1,12 @@
 #include "engine/store/atomic_file.h"
 
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
 #include <cstring>
 #include <system_error>
 #include <vector>
@@ -18,6 +21,14 @@ std::string temporaryPrefix(const std::filesystem::path& target) {
 
 std::string describe(const std::filesystem::path& file, const char* step, int err) {
   return file.string() + ": cannot " + step + ": " + std::strerror(err);
+}
+
+// Temporary files are named "<target>.tmp-<pid>-XXXXXX", so their owner can be told.
+bool ownerIsAlive(std::string_view rest) {
+  int pid = 0;
+  const auto [ptr, ec] = std::from_chars(rest.data(), rest.data() + rest.size(), pid);
+  if (ec != std::errc{} || ptr == rest.data() + rest.size() || *ptr != '-' || pid <= 0) return false;
+  return ::kill(pid, 0) == 0 || errno == EPERM;
 }
 
 bool writeAll(int fd, std::string_view content) {
@@ -51,7 +62,13 @@ bool replaceFileAtomically(const std::filesystem::path& target, std::string_view
     error = dir.string() + ": cannot create the directory: " + ec.message();
     return false;
   }
-  std::string name = (dir / temporaryPrefix(target)).string() + "XXXXXX";
+  // Renaming over a device, a FIFO or a folder would replace it, not write to it.
+  struct stat st {};
+  if (::stat(target.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+    error = target.string() + ": cannot replace: not a regular file";
+    return false;
+  }
+  std::string name = (dir / temporaryPrefix(target)).string() + std::to_string(::getpid()) + "-XXXXXX";
   std::vector<char> buffer(name.begin(), name.end());
   buffer.push_back('\0');
   const int fd = ::mkostemp(buffer.data(), O_CLOEXEC);
@@ -90,7 +107,9 @@ void removeStaleTemporaries(const std::filesystem::path& target) {
   std::error_code ec;
   for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
     const std::string name = it->path().filename().string();
-    if (name.starts_with(prefix)) std::filesystem::remove(it->path(), ec);
+    if (!name.starts_with(prefix) || ownerIsAlive(std::string_view(name).substr(prefix.size()))) continue;
+    std::error_code ignored;
+    std::filesystem::remove(it->path(), ignored);
   }
 }
 

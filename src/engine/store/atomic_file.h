@@ -11,9 +11,11 @@
 namespace axle {
 
 // Creates the directory when missing. False with a one-line error naming the file; the target
-// is then unchanged and no temporary file is left behind.
+// is then unchanged and no temporary file is left behind. A target that exists but is not a
+// regular file (a device, a FIFO, a folder) is refused.
 bool replaceFileAtomically(const std::filesystem::path& target, std::string_view content, std::string& error);
-// Removes temporary files a killed writer of `target` left behind.
+// Removes temporary files a killed writer of `target` left behind; those of a live process
+// are its own and stay.
 void removeStaleTemporaries(const std::filesystem::path& target);
 
 }  // namespace axle

@@ -9,34 +9,14 @@
 #include <cstring>
 #include <ctime>
 
+#include "engine/printable.h"
 #include "engine/store/atomic_file.h"
 #include "engine/store/settings_file.h"
+#include "engine/text_file.h"
 
 namespace axle {
 
 namespace {
-
-// The whole file, or nullopt with errno set (ENOENT when there is none).
-std::optional<std::string> readWholeFile(const std::filesystem::path& file) {
-  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return std::nullopt;
-  std::string text;
-  char buf[4096];
-  for (;;) {
-    const ssize_t n = ::read(fd, buf, sizeof buf);
-    if (n == 0) break;
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      const int err = errno;
-      ::close(fd);
-      errno = err;
-      return std::nullopt;
-    }
-    text.append(buf, static_cast<std::size_t>(n));
-  }
-  ::close(fd);
-  return text;
-}
 
 std::string utcStamp() {
   const std::time_t now = std::time(nullptr);
@@ -49,12 +29,15 @@ std::string utcStamp() {
 
 }  // namespace
 
-FileSettingsStore::FileSettingsStore(std::filesystem::path dataDir, Reporter report)
-    : file_(std::move(dataDir) / kFileName), report_(std::move(report)) {
+FileSettingsStore::FileSettingsStore(std::filesystem::path dataDir, Reporter report,
+                                     std::chrono::milliseconds lockWait)
+    : file_(std::move(dataDir) / kFileName), report_(std::move(report)), lockWait_(lockWait) {
   if (!report_)
     report_ = [](std::string_view line) {
       std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
     };
+  // Paths, keys and reasons may come from a hand-edited file: each report stays one line.
+  report_ = [inner = std::move(report_)](std::string_view line) { inner(printable(line)); };
 }
 
 FileSettingsStore::LoadResult FileSettingsStore::load() {
@@ -64,17 +47,19 @@ FileSettingsStore::LoadResult FileSettingsStore::load() {
   replaceAll({});
   clearDirty();
   savedText_ = encodeSettings({});
+  std::string error;
+  if (!lock_.held() && !lock_.acquire(file_.has_parent_path() ? file_.parent_path() : ".", lockWait_, error))
+    return unreadable(error + "; nothing will be saved");
+  // Only now: a temporary of the process that held the folder may still have been in use.
   removeStaleTemporaries(file_);
-  const auto text = readWholeFile(file_);
-  if (!text) {
-    if (errno == ENOENT) return LoadResult::FirstLaunch;
-    writable_ = false;
-    report_(file_.string() + ": cannot read: " + std::strerror(errno) + "; nothing will be saved");
-    return LoadResult::Unreadable;
+  const TextFile text = readTextFile(file_);
+  if (!text.ok) {
+    if (text.missing) return LoadResult::FirstLaunch;
+    return unreadable(file_.string() + ": cannot read: " + text.why + "; nothing will be saved");
   }
   SettingsValues values;
   std::string why;
-  if (!decodeSettings(*text, values, why)) {
+  if (!decodeSettings(text.text, values, why)) {
     if (!setAsideCorrupt(why)) return LoadResult::Unreadable;
     return LoadResult::SetAside;
   }
@@ -85,10 +70,17 @@ FileSettingsStore::LoadResult FileSettingsStore::load() {
   return LoadResult::Loaded;
 }
 
+FileSettingsStore::LoadResult FileSettingsStore::unreadable(const std::string& line) {
+  writable_ = false;
+  report_(line);
+  return LoadResult::Unreadable;
+}
+
 bool FileSettingsStore::setAsideCorrupt(const std::string& why) {
   const std::string base = file_.string() + std::string(kCorruptSuffix) + utcStamp();
   std::filesystem::path target = base;
-  for (int n = 2; std::filesystem::exists(target); ++n) target = base + "-" + std::to_string(n);
+  std::error_code ec;
+  for (int n = 2; std::filesystem::exists(target, ec); ++n) target = base + "-" + std::to_string(n);
   if (::rename(file_.c_str(), target.c_str()) != 0) {
     // Writing now would destroy the only copy: keep it and save nothing this run.
     writable_ = false;
@@ -125,7 +117,14 @@ bool FileSettingsStore::write() {
     return true;
   }
   std::string error;
-  if (!replaceFileAtomically(file_, text, error)) {
+  // The next start would refuse a file this large and lose every value in it.
+  if (text.size() > kMaxTextFileBytes) {
+    error = file_.string() + ": not saved: it would be larger than " +
+            std::to_string(kMaxTextFileBytes >> 20) + " MB";
+  } else {
+    replaceFileAtomically(file_, text, error);
+  }
+  if (!error.empty()) {
     if (!failing_) report_(error + "; will retry");
     failing_ = true;
     return false;
@@ -135,9 +134,29 @@ bool FileSettingsStore::write() {
   return true;
 }
 
+bool FileSettingsStore::acceptsKey(std::string_view key, std::string& why) {
+  // Two different byte strings must never be written as the same JSON key.
+  if (isValidUtf8(key)) return true;
+  why = "the key is not valid UTF-8";
+  return false;
+}
+
+bool FileSettingsStore::refusesKey(std::string_view key) {
+  std::string why;
+  if (acceptsKey(key, why)) return false;
+  report_("settings: refused to store \"" + printable(key) + "\": " + why);
+  return true;
+}
+
+void FileSettingsStore::writeInt(std::string_view key, int value) {
+  if (refusesKey(key)) return;
+  MemorySettingsStore::writeInt(key, value);
+}
+
 void FileSettingsStore::writeFloat(std::string_view key, float value) {
+  if (refusesKey(key)) return;
   if (!std::isfinite(value)) {
-    report_("settings: refused to store \"" + std::string(key) + "\": " + std::to_string(value) +
+    report_("settings: refused to store \"" + printable(key) + "\": " + std::to_string(value) +
             " is not a finite number");
     return;
   }

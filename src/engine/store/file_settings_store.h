@@ -1,6 +1,8 @@
 // The settings store of local runs: the values live in memory (MemorySettingsStore) and in
 // `settings.json` in the data directory (format: settings_file.h).
 //
+// - load() first takes the data folder's lock (folder_lock.h): while another process holds
+//   it, load() waits briefly, then refuses (Unreadable, one line) and the store never writes.
 // - load() reads the file once at start. No file is a first launch. A corrupt file is renamed
 //   aside to `settings.json.corrupt-<UTC timestamp>`, reported once, and the store starts
 //   empty (first-launch values); the corrupt file itself is never written over.
@@ -8,16 +10,19 @@
 //   file holds; the session calls it at the end of every frame and at exit, so a frame that
 //   changed nothing writes nothing. A failed write is reported once and retried at the next
 //   flush.
-// - Floats that are not finite are refused (JSON cannot hold them, and a file that cannot be
-//   read back would cost the player their progress).
+// - Floats that are not finite, and keys that are not UTF-8, are refused with one line and
+//   nothing stored (JSON cannot hold them, and a file that cannot be read back would cost the
+//   player their progress).
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <string_view>
 
 #include "engine/memory_settings_store.h"
+#include "engine/store/folder_lock.h"
 
 namespace axle {
 
@@ -25,16 +30,19 @@ class FileSettingsStore final : public MemorySettingsStore {
  public:
   static constexpr std::string_view kFileName = "settings.json";
   static constexpr std::string_view kCorruptSuffix = ".corrupt-";
+  static constexpr std::chrono::milliseconds kDefaultLockWait{2000};
   // Where warnings go, one line each (default: standard error).
   using Reporter = std::function<void(std::string_view)>;
 
-  explicit FileSettingsStore(std::filesystem::path dataDir, Reporter report = {});
+  explicit FileSettingsStore(std::filesystem::path dataDir, Reporter report = {},
+                             std::chrono::milliseconds lockWait = kDefaultLockWait);
 
   enum class LoadResult {
     FirstLaunch,  // no file yet
     Loaded,
     SetAside,    // the file was corrupt; it now has a new name and the store is empty
-    Unreadable,  // the file exists but cannot be read or set aside; the store never writes
+    Unreadable,  // the folder is another process's, or the file cannot be read or set aside;
+                 // reported in one line, and the store never writes
   };
   LoadResult load();
   // Writes the values if they differ from the file's. False (reported once) on failure.
@@ -42,7 +50,10 @@ class FileSettingsStore final : public MemorySettingsStore {
   // Removes every key and writes the empty store at once.
   bool reset();
 
+  void writeInt(std::string_view key, int value) override;
   void writeFloat(std::string_view key, float value) override;
+  // Whether `key` can be stored; false with the reason.
+  static bool acceptsKey(std::string_view key, std::string& why);
 
   const std::filesystem::path& file() const { return file_; }
   // The name the corrupt file was given by the last load (empty when none).
@@ -51,9 +62,13 @@ class FileSettingsStore final : public MemorySettingsStore {
  private:
   bool setAsideCorrupt(const std::string& why);
   bool write();
+  bool refusesKey(std::string_view key);
+  LoadResult unreadable(const std::string& line);
 
   std::filesystem::path file_;
   Reporter report_;
+  std::chrono::milliseconds lockWait_;
+  FolderLock lock_;
   std::string savedText_;  // what the file holds
   std::filesystem::path setAside_;
   bool writable_ = true;

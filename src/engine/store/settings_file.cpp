@@ -5,6 +5,8 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "engine/printable.h"
+
 namespace axle {
 
 namespace {
@@ -36,6 +38,9 @@ class FlatReader final : public nlohmann::json_sax<Json> {
   }
   // The literal text, so the float is read straight from its digits (no detour via double).
   bool number_float(number_float_t, const string_t& text) override {
+    // An integer too long for 64 bits reaches here too; it must not turn into a float.
+    if (text.find_first_of(".eE") == std::string::npos)
+      return fail("\"" + key_ + "\": " + text + " does not fit an int");
     float v = 0;
     const char* end = text.data() + text.size();
     const auto [ptr, ec] = std::from_chars(text.data(), end, v);
@@ -51,7 +56,7 @@ class FlatReader final : public nlohmann::json_sax<Json> {
   }
   bool key(string_t& k) override {
     key_ = k;
-    if (values.find(k) != values.end()) return fail("\"" + k + "\" appears twice");
+    if (values.find(k) != values.end()) return fail("\"" + key_ + "\" appears twice");
     return true;
   }
   bool end_object() override {
@@ -76,8 +81,9 @@ class FlatReader final : public nlohmann::json_sax<Json> {
     values.emplace(key_, v);
     return true;
   }
-  bool fail(std::string reason) {
-    if (why.empty()) why = std::move(reason);
+  // Keys and the parser's text come from the file: escaped so the reason stays one line.
+  bool fail(const std::string& reason) {
+    if (why.empty()) why = printable(reason);
     return false;
   }
 

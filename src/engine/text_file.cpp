@@ -1,0 +1,77 @@
+#include "engine/text_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace axle {
+
+namespace {
+
+TextFile failed(std::string why, bool missing = false) {
+  TextFile out;
+  out.why = std::move(why);
+  out.missing = missing;
+  return out;
+}
+
+std::string sizeLimit(std::size_t limit) {
+  if (limit % (std::size_t{1} << 20) == 0) return std::to_string(limit >> 20) + " MB";
+  return std::to_string(limit) + " bytes";
+}
+
+// Reads to the end, or one byte past `limit`.
+bool readAll(int fd, std::size_t limit, std::string& text) {
+  char buf[8192];
+  for (;;) {
+    const ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n == 0) return true;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    text.append(buf, static_cast<std::size_t>(n));
+    if (text.size() > limit) return true;
+  }
+}
+
+}  // namespace
+
+TextFile readTextFile(const std::filesystem::path& path, std::size_t limit) {
+  // Non-blocking, so a FIFO with no writer cannot hold the open; it is refused below.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0) {
+    const int err = errno;
+    return failed(std::strerror(err), err == ENOENT);
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) {
+    const int err = errno;
+    ::close(fd);
+    return failed(std::strerror(err));
+  }
+  if (!S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return failed(S_ISDIR(st.st_mode) ? "is a directory" : "is not a regular file");
+  }
+  if (static_cast<std::size_t>(st.st_size) > limit) {
+    ::close(fd);
+    return failed("is larger than " + sizeLimit(limit));
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  TextFile out;
+  out.text.reserve(static_cast<std::size_t>(st.st_size));
+  const bool read = readAll(fd, limit, out.text);
+  const int err = errno;
+  ::close(fd);
+  if (!read) return failed(std::strerror(err));
+  // The file grew while it was read.
+  if (out.text.size() > limit) return failed("is larger than " + sizeLimit(limit));
+  out.ok = true;
+  return out;
+}
+
+}  // namespace axle
