@@ -2,11 +2,11 @@
 
 #include "flow/UIcheck.h"
 #include "flow/diamonds.h"
+#include "flow/finish_layout_rules.h"
 #include "flow/level_layout_rules.h"
+#include "flow/next.h"
 #include "flow/payout_layout_rules.h"
 #include "flow/progressionUI.h"
-#include "flow/finish_layout_rules.h"
-#include "flow/next.h"
 #include "flow/tutoff.h"
 #include "flow/win.h"
 

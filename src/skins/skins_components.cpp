@@ -2,11 +2,11 @@
 
 #include "skins/activeselect.h"
 #include "skins/carselect.h"
+#include "skins/chest_layout_rules.h"
+#include "skins/openchestcoin.h"
 #include "skins/rewardUI.h"
 #include "skins/reward_layout_rules.h"
 #include "skins/shopselection.h"
-#include "skins/chest_layout_rules.h"
-#include "skins/openchestcoin.h"
 #include "skins/skin_layout_rules.h"
 
 namespace axle {

@@ -137,8 +137,8 @@ void slide1::frame() {
 
 void slide1::progressFill(float dt) {
   if (!fill_ || !winbase) return;
-  fill_->fill =
-      axle::progressFill(fill_->fill, transform().position().z, winbase->transform().position().z, kFillRate * dt);
+  fill_->fill = axle::progressFill(fill_->fill, transform().position().z, winbase->transform().position().z,
+                                   kFillRate * dt);
 }
 
 void slide1::moveWheelsAndBody(float dt) {

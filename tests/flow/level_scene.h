@@ -20,6 +20,7 @@
 #include "engine/engine.h"
 #include "engine/memory_settings_store.h"
 #include "engine/scenefile/operation_list.h"
+#include "engine/sdk/recording_analytics.h"
 #include "flow/UIcheck.h"
 #include "platform/analytics.h"
 #include "platform/camera.h"
@@ -46,18 +47,6 @@ inline constexpr Vec3 kCameraStart{0, 3, -6};
 // The aim point of variant k sits at (0, 1, k) above the car's origin, so each variant's
 // aim point is told apart by its z.
 inline Vec3 aimPointOf(int variant) { return {0, 1, static_cast<float>(variant)}; }
-
-class RecordingAnalytics : public Analytics {
- public:
-  struct Report {
-    std::string event;
-    EventParams params;
-  };
-  void report(std::string_view event, const EventParams& params) override {
-    reports.push_back({std::string(event), params});
-  }
-  std::vector<Report> reports;
-};
 
 // Sets one component-reference editor field by name, as the scene loader would; the way to
 // reach a private serialized field from a scene built in code.

@@ -13,10 +13,6 @@
 //   initAds, banner, interstitial, rewarded   the placements
 #pragma once
 
-// placement_rig.h first: its rig names the SDK's RecordingAnalytics, level_scene.h declares a
-// test one of the same name.
-#include "services/placement_rig.h"
-//
 #include <map>
 #include <string>
 #include <vector>
@@ -24,6 +20,7 @@
 #include "flow/diamonds.h"
 #include "flow/level_scene.h"
 #include "flow/progressionUI.h"
+#include "services/placement_rig.h"
 #include "skins/openchestcoin.h"
 #include "skins/rewardUI.h"
 #include "skins/shopselection.h"
@@ -147,9 +144,9 @@ class PayoutTest : public LevelTest {
     return out;
   }
   // Reports of one event, in order.
-  std::vector<const RecordingAnalytics::Report*> reportsOf(std::string_view event) const {
-    std::vector<const RecordingAnalytics::Report*> out;
-    for (const auto& r : analytics.reports)
+  std::vector<const RecordedEvent*> reportsOf(std::string_view event) const {
+    std::vector<const RecordedEvent*> out;
+    for (const auto& r : analytics.events())
       if (r.event == event) out.push_back(&r);
     return out;
   }

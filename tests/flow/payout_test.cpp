@@ -28,7 +28,7 @@ TEST_F(DiamondsTest, CreationFillsLevelFinishCollectsTheIconsAndHidesThePayout) 
       {"result", "win"},    {"time", std::int32_t{1}},  {"progress", 12},         {"continue", 0}};
   EXPECT_EQ(payout().levelfinish.entries(), expected);
   EXPECT_FALSE(at("HUD/diamonds").activeSelf());
-  EXPECT_TRUE(analytics.reports.empty());
+  EXPECT_TRUE(analytics.events().empty());
 }
 
 TEST_F(DiamondsTest, CollectPaysOnceAndThreeTimesPaysTriple) {
@@ -84,7 +84,7 @@ TEST_F(DiamondsTest, TheLevelMovesOnInTheFrameTheLastIconLands) {
     SCOPED_TRACE(count);
     scene = {.icons = count, .iconDistance = 400};
     openLevel(3);
-    analytics.reports.clear();
+    analytics.clear();
     payout().gemanim();
     const std::vector<SceneObject*> flying = icons();
     ASSERT_EQ(flying.size(), static_cast<std::size_t>(count));
@@ -118,7 +118,7 @@ TEST_F(DiamondsTest, NextLevelRunsOnceWhateverTheIconsStartWith) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     saved.replaceAll({});
-    analytics.reports.clear();
+    analytics.clear();
     scene = c.scene;
     const int level = 10;
     openLevel(level);
@@ -183,7 +183,7 @@ TEST_F(DiamondsTest, NoInterstitialFromLevelOneToTwoOneWithAdNextlevelFromTwoToT
     ads.calls.clear();
     openLevel(c.stored);
     passInterstitialGate();
-    analytics.reports.clear();
+    analytics.clear();
     payout().gemanim();
     ASSERT_GE(framesUntilNextLevel(), 0);
     EXPECT_EQ(ads.count("showInterstitial"), c.shown);
@@ -237,12 +237,12 @@ TEST_F(DiamondsTest, ARewardArrivingAfterTheNextSceneLoadedChangesNothing) {
   engine.runFrame();
   ASSERT_EQ(engine.activeSceneIndex(), 4);
   const auto before = saved.values();
-  const auto reports = analytics.reports.size();
+  const auto reports = analytics.events().size();
   grantReward();
   engine.runFrames(3);
   EXPECT_EQ(saved.values(), before);
-  EXPECT_EQ(analytics.reports.size(), reports + 1);  // only the placement's own "video_ads_watch"
-  EXPECT_EQ(analytics.reports.back().event, "video_ads_watch");
+  EXPECT_EQ(analytics.events().size(), reports + 1);  // only the placement's own "video_ads_watch"
+  EXPECT_EQ(analytics.events().back().event, "video_ads_watch");
   EXPECT_FALSE(at("HUD/diamonds").activeSelf());
 }
 

@@ -33,7 +33,7 @@ TEST_F(UIcheckTest, FirstLaunchShowsLevelOneTwentyGemsWhiteSettingsAndWritesNoth
   EXPECT_EQ(ui().maincar, &at("MainCar"));
   EXPECT_FALSE(get<UiImage>("HUD/panel").enabled());
   EXPECT_TRUE(store.values().empty());
-  EXPECT_TRUE(analytics.reports.empty());
+  EXPECT_TRUE(analytics.events().empty());
 }
 
 TEST_F(UIcheckTest, ShowsTheStoredProgress) {
@@ -73,7 +73,7 @@ TEST_F(UIcheckTest, AStoredLevelOtherThanTheOpenSceneLoadsThatSceneAndDoesNothin
   EXPECT_EQ(engine.activeSceneIndex(), 7);
   EXPECT_EQ(ui().levelnum->text, "LEVEL 8");
   EXPECT_EQ(std::get<std::int32_t>(*ui().levelstart.get("level_number")), 8);
-  EXPECT_TRUE(analytics.reports.empty());
+  EXPECT_TRUE(analytics.events().empty());
 }
 
 TEST_F(UIcheckTest, AStoredLevelOutsideTheBuildListPlaysTheOpenSceneAndKeepsTheStore) {
@@ -109,7 +109,7 @@ TEST_F(UIcheckTest, ReplayOneLoadsTheStoredLevel) {
   ui().replay1();
   engine.runFrame();
   EXPECT_EQ(engine.activeSceneIndex(), 3);
-  EXPECT_TRUE(analytics.reports.empty());
+  EXPECT_TRUE(analytics.events().empty());
   EXPECT_EQ(store.readInt("levelcount"), std::nullopt);
 }
 
@@ -195,14 +195,14 @@ TEST_F(UIcheckTest, StartgameHidesTheStartScreenStartsTheRaceAndReportsLevelStar
   EXPECT_FALSE(get<UiText>("HUD/progression/percent").enabled());
   EXPECT_TRUE(active("HUD/progression"));
 
-  ASSERT_EQ(analytics.reports.size(), 1u);
-  EXPECT_EQ(analytics.reports[0].event, "level_start");
+  ASSERT_EQ(analytics.events().size(), 1u);
+  EXPECT_EQ(analytics.events()[0].event, "level_start");
   const std::vector<EventParams::Entry> expected{
       {"level_number", std::int32_t{4}},     {"level_name", std::string("pyramids")},
       {"level_count", std::int32_t{5}},      {"level_diff", std::string("easy")},
       {"level_loop", std::int32_t{1}},       {"level_random", std::int32_t{0}},
       {"level_type", std::string("normal")}, {"game_mode", std::string("normal")}};
-  EXPECT_EQ(analytics.reports[0].params.entries(), expected);
+  EXPECT_EQ(analytics.events()[0].params.entries(), expected);
 }
 
 TEST_F(UIcheckTest, TheExtraGemMapIsReadyFromConstruction) {

@@ -168,12 +168,12 @@ TEST_F(FinishTest, ReplayAndNextlevelReloadTheStoredLevelWithoutCountingOrReport
     engine.runFrame();
     store.writeInt("currentlevel", 1);
     store.writeInt("levelcount", 4);
-    analytics.reports.clear();
+    analytics.clear();
     press();
     engine.runFrame();
     EXPECT_EQ(engine.activeSceneIndex(), 1);
     EXPECT_EQ(store.readInt("levelcount"), 4);
-    EXPECT_TRUE(analytics.reports.empty());
+    EXPECT_TRUE(analytics.events().empty());
   }
 }
 

@@ -81,8 +81,8 @@ TEST_F(LevelFilesTest, TheStartButtonRunsStartgame) {
   ASSERT_TRUE(get<UiButton>("HUD/start/play").press());
   EXPECT_FALSE(at("HUD/start").activeSelf());
   EXPECT_TRUE(get<cameramovement>("Main Camera").start);
-  ASSERT_EQ(analytics.reports.size(), 1u);
-  EXPECT_EQ(analytics.reports[0].event, "level_start");
+  ASSERT_EQ(analytics.events().size(), 1u);
+  EXPECT_EQ(analytics.events()[0].event, "level_start");
 }
 
 TEST_F(LevelFilesTest, TheSettingsButtonsAreBoundToTheirToggles) {

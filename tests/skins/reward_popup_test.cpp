@@ -33,7 +33,7 @@ TEST_F(RewardPopupTest, DeclineBanksTheChestGemsAndLoadsTheNextLevelATenthOfASec
   saved.writeInt("gem", 100);
   openOffer(4, {1});
   passInterstitialGate();
-  analytics.reports.clear();
+  analytics.clear();
   popup().nothanks();
   EXPECT_EQ(storedInt("gem"), 115);
   EXPECT_EQ(storedInt("currentlevel"), 5);
@@ -54,7 +54,7 @@ TEST_F(RewardPopupTest, DeclineBanksTheChestGemsAndLoadsTheNextLevelATenthOfASec
 TEST_F(RewardPopupTest, ClaimAtLevelThreeUnlocksAndSelectsSkinOneAndLoadsAtOnce) {
   openOffer(2, {0});
   passInterstitialGate();
-  analytics.reports.clear();
+  analytics.clear();
   claimWithAd();
   EXPECT_EQ(storedInt("yellowch"), 1);
   EXPECT_EQ(storedInt("selection"), 1);
@@ -122,7 +122,7 @@ TEST_F(RewardPopupTest, TheSecondEndNeitherBanksNorReportsNorLoads) {
   for (const Case c : {Case{"decline twice", true, false}, Case{"decline then the reward", true, true}}) {
     SCOPED_TRACE(c.name);
     saved.replaceAll({});
-    analytics.reports.clear();
+    analytics.clear();
     scene.chestGems = 15;
     saved.writeInt("gem", 100);
     openOffer(6, {2});
@@ -176,7 +176,7 @@ TEST_F(RewardPopupTest, WithoutChestOrPayoutTheLevelStillEnds) {
   for (const Case c : {Case{"no chest", false, true, 100, 1}, Case{"no payout", true, false, 107, 0}}) {
     SCOPED_TRACE(c.name);
     saved.replaceAll({});
-    analytics.reports.clear();
+    analytics.clear();
     scene.chest = c.chest;
     scene.payout = c.payout;
     saved.writeInt("gem", 100);

@@ -32,7 +32,7 @@ class ShopTest : public LevelTest {
       if (unlocks[k] >= 0) store.writeInt(kShopKeys[k], unlocks[k]);
     store.writeInt("gem", gems);
     open();
-    analytics.reports.clear();
+    analytics.clear();
     at("HUD/shop").setActive(true);
     engine.runFrame();
   }
@@ -95,7 +95,7 @@ TEST_F(ShopTest, APurchaseNeedsTwoHundredFiftyGems) {
     shop().randombutton();
     EXPECT_EQ(owned().size(), c.bought ? 1u : 0u);
     EXPECT_EQ(store.readInt("gem"), c.bought ? c.gems - 250 : c.gems);
-    EXPECT_EQ(analytics.reports.size(), c.bought ? 1u : 0u);
+    EXPECT_EQ(analytics.events().size(), c.bought ? 1u : 0u);
   }
 }
 
@@ -115,9 +115,9 @@ TEST_F(ShopTest, WithOneShopSkinLeftThePurchaseEndsOnItWhicheverItIs) {
     EXPECT_EQ(ui().gem->text, "0");
     EXPECT_EQ(colourOf(left), kWhite);
     EXPECT_TRUE(pressable(left));
-    ASSERT_EQ(analytics.reports.size(), 1u);
-    EXPECT_EQ(analytics.reports[0].event, "skin_unlock");
-    EXPECT_EQ(analytics.reports[0].params.entries(),
+    ASSERT_EQ(analytics.events().size(), 1u);
+    EXPECT_EQ(analytics.events()[0].event, "skin_unlock");
+    EXPECT_EQ(analytics.events()[0].params.entries(),
               (std::vector<EventParams::Entry>{{"placement", "new_skin"}}));
     EXPECT_EQ(store.readInt("selection"), 3);  // bought, not worn
     EXPECT_EQ(shownVariants(), std::vector<int>{0});
@@ -145,7 +145,7 @@ TEST_F(ShopTest, TheShopSellsEachOfItsSixSkinsOnceAndNeverOrangecar) {
     }
     EXPECT_EQ(store.readInt("gem"), 250);  // the seventh purchase found nothing to sell
     EXPECT_EQ(store.readInt("orangecar"), std::nullopt);
-    EXPECT_EQ(analytics.reports.size(), 6u);
+    EXPECT_EQ(analytics.events().size(), 6u);
   }
   // The engine's seeded draw reaches every shop index, the last one included.
   EXPECT_EQ(firstBought, (std::set<std::size_t>{0, 1, 2, 3, 4, 5}));
