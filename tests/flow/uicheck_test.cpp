@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "flow/level_scene.h"
+#include "support/level_start_expectations.h"
 
 namespace axle::test {
 namespace {
@@ -186,9 +187,7 @@ TEST_F(UIcheckTest, StartgameHidesTheStartScreenStartsTheRaceAndReportsLevelStar
   ASSERT_FALSE(chase().start);
   ui().startgame();
 
-  for (const char* hidden : {"HUD/start", "HUD/store1", "HUD/setting", "HUD/shop", "HUD/extrawheel",
-                             "HUD/rocket", "HUD/barrel", "HUD/mine"})
-    EXPECT_FALSE(active(hidden)) << hidden;
+  for (const std::string& hidden : kHiddenByStartgame) EXPECT_FALSE(active(hidden)) << hidden;
   EXPECT_TRUE(chase().start);
   EXPECT_FALSE(get<UiImage>("HUD/progression").enabled());
   EXPECT_FALSE(get<UiImage>("HUD/progression/fill").enabled());
@@ -197,12 +196,7 @@ TEST_F(UIcheckTest, StartgameHidesTheStartScreenStartsTheRaceAndReportsLevelStar
 
   ASSERT_EQ(analytics.events().size(), 1u);
   EXPECT_EQ(analytics.events()[0].event, "level_start");
-  const std::vector<EventParams::Entry> expected{
-      {"level_number", std::int32_t{4}},     {"level_name", std::string("pyramids")},
-      {"level_count", std::int32_t{5}},      {"level_diff", std::string("easy")},
-      {"level_loop", std::int32_t{1}},       {"level_random", std::int32_t{0}},
-      {"level_type", std::string("normal")}, {"game_mode", std::string("normal")}};
-  EXPECT_EQ(analytics.events()[0].params.entries(), expected);
+  EXPECT_EQ(analytics.events()[0].params.entries(), levelStartEntries(4, 5));
 }
 
 TEST_F(UIcheckTest, TheExtraGemMapIsReadyFromConstruction) {

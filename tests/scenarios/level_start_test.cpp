@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "scenarios/scenario.h"
+#include "support/level_start_expectations.h"
 
 namespace axle::test {
 namespace {
@@ -110,9 +111,7 @@ TEST_F(LevelStartScenario, StartgameHidesTheStartScreenStartsTheRaceAndReportsLe
   storeInt("currentlevel", 12);
   storeInt("levelcount", 20);
   const nlohmann::json state = run("until scene 12 1\npress startgame\nwait 0.2\n");
-  for (const char* hidden : {"HUD/start", "HUD/store1", "HUD/setting", "HUD/shop", "HUD/extrawheel",
-                             "HUD/rocket", "HUD/barrel", "HUD/mine"})
-    EXPECT_FALSE(activeAt(state, hidden)) << hidden;
+  for (const std::string& hidden : kHiddenByStartgame) EXPECT_FALSE(activeAt(state, hidden)) << hidden;
   EXPECT_EQ(raceFlags(state)["start"], true);
   EXPECT_EQ(componentAt(state, "HUD/progression", "UiImage")["enabled"], false);
   EXPECT_EQ(componentAt(state, "HUD/progression/fill", "UiImage")["enabled"], false);
@@ -124,12 +123,10 @@ TEST_F(LevelStartScenario, StartgameHidesTheStartScreenStartsTheRaceAndReportsLe
   ASSERT_TRUE(std::getline(lines, line));
   const auto event = nlohmann::ordered_json::parse(line);
   EXPECT_EQ(event["event"], "level_start");
-  const nlohmann::ordered_json expected = nlohmann::ordered_json::parse(
-      R"({"level_number": 13, "level_name": "pyramids", "level_count": 21, "level_diff": "easy",
-          "level_loop": 1, "level_random": 0, "level_type": "normal", "game_mode": "normal"})");
-  EXPECT_EQ(event["params"].dump(), expected.dump());
-  for (const char* key : {"level_number", "level_count", "level_loop", "level_random"})
-    EXPECT_TRUE(event["params"][key].is_number_integer()) << key;
+  nlohmann::ordered_json expected = nlohmann::ordered_json::object();
+  for (const auto& [key, value] : levelStartEntries(13, 21))
+    std::visit([&, &k = key](const auto& v) { expected[k] = v; }, value);
+  EXPECT_EQ(event["params"].dump(), expected.dump());  // keys, order, and ints written as ints
   EXPECT_FALSE(std::getline(lines, line)) << "a second event: " << line;
 }
 
