@@ -181,6 +181,7 @@ class CatalogueTest : public PayoutTest, public ::testing::WithParamInterface<Ca
   using PayoutTest::payout;
   using PayoutTest::popup;
   using PayoutTest::reportsOf;
+  using PayoutTest::saved;
   using PayoutTest::ui;
 };
 
@@ -190,6 +191,16 @@ const std::vector<Case> kCatalogue = {
      [](CatalogueTest& t) {
        t.wait(21);
        t.replay();
+       t.interstitialOnScreen();
+     },
+     join({{levelFinish("lose", 21)},
+           interShown("ad-replay"),
+           {inter("video_ads_watch", "ad-replay", "watched")}})},
+    {"replay then the interstitial on screen after the reload",
+     [](CatalogueTest& t) {
+       t.wait(21);
+       t.replay();
+       t.reload();
        t.interstitialOnScreen();
      },
      join({{levelFinish("lose", 21)},
@@ -285,6 +296,12 @@ const std::vector<Case> kCatalogue = {
     {"randombutton of the shop",
      [](CatalogueTest& t) { t.get<shopselection>("HUD/shop").randombutton(); },
      {offer("skin_unlock", "new_skin")}},
+    {"randombutton without enough gems",
+     [](CatalogueTest& t) {
+       t.saved.writeInt("gem", 249);
+       t.get<shopselection>("HUD/shop").randombutton();
+     },
+     {}},
     {"give100gem",
      [](CatalogueTest& t) {
        t.ui().give100gem();
