@@ -5,7 +5,7 @@
 //
 // Level 11 is lost to the opponent when nobody steers; after the retry the +1 WHEEL offer
 // (paid by a rewarded ad) makes the player's car fast enough to win it. The retry waits until
-// the interstitial placement's first 20 s are over, so that it shows its "ad-replay" ad.
+// the interstitial placement's first 20 s are surely over, so that it shows its "ad-replay" ad.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -111,7 +111,7 @@ TEST(AnalyticsScenario, ALostLevelItsRetryAndTheWinSendExactlyTheCatalogue) {
   std::string script =
       "wait 0.5\npress startgame\n"
       "until active retry 40\n"
-      "wait 10\npress replay\n"  // the lose screen's button
+      "wait 21\npress replay\n"  // the lose screen's button, past the first interstitial gate
       "wait 3\npress extrawheel\n"
       "wait 4\npress startgame\n";
   script +=
