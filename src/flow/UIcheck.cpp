@@ -162,7 +162,7 @@ void UIcheck::replay() {
 
 EventParams* UIcheck::levelFinishMap() const {
   auto* payout = diamonds ? diamonds->getComponent<axle::diamonds>() : nullptr;
-  return payout ? &payout->levelfinish : nullptr;
+  return payout ? &payout->levelFinish() : nullptr;
 }
 
 void UIcheck::store() {

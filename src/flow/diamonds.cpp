@@ -77,6 +77,11 @@ void diamonds::fillLevelFinish() {
   levelfinish.set("continue", std::int32_t{0});
 }
 
+EventParams& diamonds::levelFinish() {
+  if (levelfinish.empty()) fillLevelFinish();
+  return levelfinish;
+}
+
 void diamonds::gemanim() {
   if (nothanksgem) nothanksgem->setEnabled(false);
   pay(1);
@@ -134,7 +139,7 @@ Routine diamonds::DoCheck() {
 void diamonds::nextlevel() {
   if (onenext) return;
   onenext = true;
-  if (levelfinish.empty()) fillLevelFinish();  // shown only after the scene loaded
+  EventParams& finish = levelFinish();  // before the next index is stored
   LoadCurrentlevel();
   // The start screen plays the open scene for an index it cannot load; so the level just
   // played is that scene.
@@ -148,8 +153,8 @@ void diamonds::nextlevel() {
   SaveCurrentlevel();
   if (auto* meter = progression ? progression->getComponent<progressionUI>() : nullptr) meter->saveprogress();
   rt().loadScene(levelLoader.currentlevel);
-  levelfinish.set("time", rt().time() - time);
-  rt().analytics().report("level_finish", levelfinish);
+  finish.set("time", rt().time() - time);
+  rt().analytics().report("level_finish", finish);
   Loadcount();
   ++levelLoader.levelcount;
   Savecount();

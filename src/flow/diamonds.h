@@ -11,7 +11,9 @@
 //
 // `levelfinish` is the level's "level_finish" map; the other senders of that event (the
 // reward popup, the retry) write into it and report it. The payout object must be shown when
-// the scene loads so that its creation fills the map; creation then hides it.
+// the scene loads so that its creation fills the map; creation then hides it. A scene that
+// breaks that rule still sends whole reports: levelFinish() fills the map on first use (before
+// any next level index is stored).
 #pragma once
 
 #include <cstdint>
@@ -40,6 +42,8 @@ class diamonds : public Component {
   void gemanimreward();
   // Moves the game to the next level; runs once per payout, when the last icon lands.
   void nextlevel();
+  // `levelfinish`, filled from the store now if creation has not filled it.
+  EventParams& levelFinish();
 
  private:
   LevelLoader levelLoader;

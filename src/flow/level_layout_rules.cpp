@@ -89,12 +89,30 @@ void checkLoseScreen(const SceneObject& lose, Problems& problems) {
   if (lose.childCount() < 2) problems.push_back(lose.path() + ": the lose screen needs two children");
 }
 
+// The start screen's offers and the retry are buttons of the controller: the shop and extra
+// wheel offers on their objects, the retry on the lose screen itself, the +100 gems anywhere.
+void checkOffers(const World& scene, const UIcheck& ui, Problems& problems) {
+  const std::pair<const SceneObject*, const char*> offers[] = {{ui.store1, "store"},
+                                                               {ui.extrawheelui, "extrawheel"}};
+  for (const auto& [o, operation] : offers)
+    if (!hasButtonFor(*o, ui, operation))
+      problems.push_back(o->path() + ": no button bound to \"" + operation + "\"");
+  if (ui.lose->target != &ui || ui.lose->operation != "replay")
+    problems.push_back(ui.lose->object().path() + ": the lose button must be bound to \"replay\"");
+  bool gems = false;
+  scene.forEachObject([&](SceneObject& o) {
+    const auto* b = o.getComponent<UiButton>();
+    gems = gems || (b && b->target == &ui && b->operation == "give100gem");
+  });
+  if (!gems) problems.push_back("no button bound to \"give100gem\" of " + ui.object().path());
+}
+
 void checkNamedObjects(const World& scene, Problems& problems) {
   for (const char* name : {"MainCar", "lose", "diamonds", "progression"})
     if (!scene.find(name)) problems.push_back(std::string("no active object named \"") + name + "\"");
 }
 
-void checkController(const UIcheck& ui, Problems& problems) {
+void checkController(const World& scene, const UIcheck& ui, Problems& problems) {
   const std::size_t before = problems.size();
   checkReferences(ui, problems);
   if (problems.size() != before) return;  // the checks below follow the references
@@ -104,6 +122,7 @@ void checkController(const UIcheck& ui, Problems& problems) {
   checkMeter(*ui.progression, problems);
   checkLoseScreen(ui.lose->object(), problems);
   need<UiImage>(*ui.panel, "UiImage", problems);
+  checkOffers(scene, ui, problems);
 }
 
 }  // namespace
@@ -114,7 +133,7 @@ void checkLevelControllerLayout(const World& scene, std::vector<std::string>& pr
     problems.push_back("expected one UIcheck, found " + std::to_string(found.size()));
     return;
   }
-  checkController(*found.front(), problems);
+  checkController(scene, *found.front(), problems);
   checkNamedObjects(scene, problems);
 }
 

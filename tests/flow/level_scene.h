@@ -4,7 +4,8 @@
 //
 //   Main Camera (MainCamera)  Camera, cameramovement     wind, nitrowind
 //   MainCar (Player)          carselect                  car0..car7 (inactive), each body + eyetarget
-//   HUD                       UIcheck                    start, setting, gem, levelnum, store1,
+//   HUD                       UIcheck                    start (play, gem100), setting, gem, levelnum,
+//   store1,
 //                                                        progression, extrawheel, rocket, barrel, mine,
 //                                                        lose, diamonds, shop (child 4: skin buttons),
 //                                                        panel, skinselect (activeselect)
@@ -123,6 +124,7 @@ inline void buildHud(World& w) {
   auto& ui = hud.addComponent<UIcheck>();
   SceneObject& start = uiObject(hud, "start");
   button(uiObject(start, "play"), ui, "startgame");
+  button(uiObject(start, "gem100"), ui, "give100gem");
   SceneObject& setting = uiObject(hud, "setting");
   button(uiObject(setting, "sound"), ui, "sound");
   button(uiObject(setting, "haptic"), ui, "haptic");
@@ -135,18 +137,20 @@ inline void buildHud(World& w) {
   ui.levelnum = &hud.addChild("levelnum").addComponent<UiText>();
   ui.levelnum->text = "LEVEL ?";
   ui.store1 = &uiObject(hud, "store1");
+  button(*ui.store1, ui, "store");
   SceneObject& meter = uiObject(hud, "progression");
   uiObject(meter, "fill");
   meter.addChild("percent").addComponent<UiText>();
   ui.progression = &meter;
   ui.extrawheelui = &uiObject(hud, "extrawheel");
+  button(*ui.extrawheelui, ui, "extrawheel");
   ui.rocketui = &uiObject(hud, "rocket");
   ui.barrelui = &uiObject(hud, "barrel");
   ui.mineui = &uiObject(hud, "mine");
   SceneObject& lose = uiObject(hud, "lose");
   lose.addChild("title").setActive(false);
   lose.addChild("retry").setActive(false);
-  ui.lose = &lose.addComponent<UiButton>();
+  ui.lose = &button(lose, ui, "replay");
   ui.diamonds = &hud.addChild("diamonds");
   SceneObject& shop = uiObject(hud, "shop");
   for (const char* name : {"title", "buy", "close", "gems"}) uiObject(shop, name);
