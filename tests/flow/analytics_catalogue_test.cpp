@@ -125,8 +125,7 @@ std::vector<std::string> lines(const Reports& expected) {
   }
   return out;
 }
-std::vector<std::string> lines(const std::vector<RecordingAnalytics::Report>& actual,
-                               const Reports& expected) {
+std::vector<std::string> lines(const std::vector<RecordedEvent>& actual, const Reports& expected) {
   std::vector<std::string> out;
   for (std::size_t n = 0; n < actual.size(); ++n) {
     const auto& r = actual[n];
@@ -348,7 +347,7 @@ TEST_P(CatalogueTest, EveryReportMatchesTheCatalogue) {
   scene.payoutShown = c.payoutShownAtLoad;
   openLevel(kIndex);
   c.drive(*this);
-  EXPECT_EQ(lines(analytics.reports, c.expected), lines(c.expected));
+  EXPECT_EQ(lines(analytics.events(), c.expected), lines(c.expected));
 }
 
 std::string caseName(const ::testing::TestParamInfo<Case>& info) {

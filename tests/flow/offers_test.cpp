@@ -66,7 +66,7 @@ class OffersTest : public LevelTest {
   }
   int reportsOf(std::string_view event) const {
     int n = 0;
-    for (const auto& r : analytics.reports) n += r.event == event;
+    for (const auto& r : analytics.events()) n += r.event == event;
     return n;
   }
   std::string lastBannerCall() const {
