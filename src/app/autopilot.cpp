@@ -22,6 +22,8 @@ constexpr float kMinX = 0.7f, kMaxX = 3.5f, kMinY = 0.0f, kMaxY = 3.0f;
 constexpr float kStep = 0.05f;
 // Where the finger goes back to when it runs out of screen.
 constexpr float kEdge = 60.0f;
+// Pieces within this many metres of the next one are met together; later ones weigh this much.
+constexpr float kTogether = 3.0f, kLater = 0.05f;
 
 float lerpf(float a, float b, float t) { return a + (b - a) * t; }
 
@@ -97,8 +99,8 @@ std::optional<AutopilotSkill> AutopilotSkill::parse(std::string_view text) {
   return at(level);
 }
 
-Autopilot::Autopilot(Engine& engine, AutopilotSkill skill)
-    : engine_(engine), skill_(skill), random_(engine.seed() ^ 0x5eedf00dcafeULL) {
+Autopilot::Autopilot(Engine& engine, AutopilotSkill skill, bool onlyStart)
+    : engine_(engine), skill_(skill), random_(engine.seed() ^ 0x5eedf00dcafeULL), onlyStart_(onlyStart) {
   pieces_.reserve(256);
 }
 
@@ -150,6 +152,7 @@ Pointer Autopilot::menus() {
     Vec2 at;
     std::string why;
     if (buttonPressPoint(engine_.world(), operation, at, why)) return tapAt(at);
+    if (onlyStart_) break;
   }
   return up();
 }
@@ -189,10 +192,15 @@ bool Autopilot::gatherPieces(slide& car, CarView& view) {
     Piece p;
     worldBox(o, *box, p.min, p.max);
     if (p.max.z < view.backZ - 0.2f || p.min.z > reach) return;
-    // Nearer pieces matter more: they leave less time to change.
-    p.value = value / (1 + std::max(0.0f, p.min.z - front) / 8);
+    p.value = value;
     pieces_.push_back(p);
   });
+  // One thing at a time, as a player does: the shape is for the next piece (and whatever stands
+  // with it); those further on only break ties, since there is time to change after it.
+  float next = reach;
+  for (const Piece& p : pieces_) next = std::min(next, p.min.z);
+  for (Piece& p : pieces_)
+    if (p.min.z > next + kTogether) p.value *= kLater;
   return true;
 }
 

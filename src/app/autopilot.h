@@ -46,7 +46,9 @@ struct AutopilotSkill {
 
 class Autopilot final : public PointerSource {
  public:
-  Autopilot(Engine& engine, AutopilotSkill skill);
+  // `onlyStart`: it taps the start button and nothing after the race (a run that is measured
+  // must not move on to another scene under the measurer's feet).
+  Autopilot(Engine& engine, AutopilotSkill skill, bool onlyStart = false);
 
   Pointer sample() override;
 
@@ -85,6 +87,7 @@ class Autopilot final : public PointerSource {
   std::mt19937_64 random_;
   std::normal_distribution<float> noise_{0.0f, 1.0f};
 
+  bool onlyStart_ = false;
   Phase phase_ = Phase::Idle;
   Vec2 at_{};
   bool down_ = false;

@@ -55,7 +55,7 @@ std::filesystem::path scratchDir(int level, std::uint64_t seed) {
 
 void play(GameSession& session, LevelRun& run, const AutopilotSkill& skill) {
   Engine& engine = session.engine();
-  Autopilot autopilot(engine, skill);
+  Autopilot autopilot(engine, skill, true);
   engine.setPointerSource(&autopilot);
   session.store().writeInt("currentlevel", run.level);
   engine.runFrame();
