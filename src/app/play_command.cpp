@@ -75,7 +75,7 @@ int runPlay(const PlayOptions& options) {
   Engine& engine = session.engine();
   Autopilot autopilot(engine, *skill);
   PointerSource& source = options.autopilot ? static_cast<PointerSource&>(autopilot) : window.pointer();
-  PlayRecorder recorder(engine, source);
+  PlayRecorder recorder(engine, source, "--seed " + std::to_string(options.seed) + " --ads " + options.ads);
   const bool recording = !options.record.empty();
   LocalAdScreen localAds(session.ads());
   RecordedAdScreen ads(localAds, recording ? &recorder : nullptr);

@@ -14,8 +14,10 @@ std::string exactFloat(float value) {
   return ec == std::errc{} ? std::string(buffer, end) : std::string("0");
 }
 
-PlayRecorder::PlayRecorder(Engine& engine, PointerSource& inner) : engine_(engine), inner_(inner) {
-  text_ = "# A recorded play: replay it with axle sim --script (same --seed, --ads and levels).\n";
+PlayRecorder::PlayRecorder(Engine& engine, PointerSource& inner, const std::string& replayWith)
+    : engine_(engine), inner_(inner) {
+  text_ = "# A recorded play: replay it with axle sim --script FILE" +
+          (replayWith.empty() ? "" : " " + replayWith) + " (the same levels and stored progress)\n";
 }
 
 Pointer PlayRecorder::sample() {

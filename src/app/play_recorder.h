@@ -15,7 +15,8 @@ class Engine;
 
 class PlayRecorder final : public PointerSource {
  public:
-  PlayRecorder(Engine& engine, PointerSource& inner);
+  // `replayWith`: the options the replay needs, written into the script's first line.
+  PlayRecorder(Engine& engine, PointerSource& inner, const std::string& replayWith = "");
 
   // Samples the real source for this frame and writes what it gave.
   Pointer sample() override;
