@@ -12,6 +12,8 @@
 #include "app/sim_command.h"
 #include "engine/engine.h"
 #include "engine/pointer_source.h"
+#include "engine/sdk/local_ad_network.h"
+#include "engine/store/file_settings_store.h"
 
 namespace axle {
 namespace {
@@ -86,6 +88,18 @@ TEST_F(Recording, AReplayOnTheRecordedFrameTimesEndsWhereThePlayDid) {
       for (int i = 0; i < n; ++i) engine.runFrame(times[k++ % 5]);
     };
     frames(60);
+    // The rewarded ad for 100 gems, watched and closed on the overlay (which tells the recorder).
+    Vec2 gems;
+    ASSERT_TRUE(buttonPressPoint(engine.world(), "give100gem", gems, error)) << error;
+    finger.down(gems);
+    frames(1);
+    finger.up();
+    for (int i = 0; i < 600 && !session.ads().fullScreenAdUp(); ++i) frames(1);
+    ASSERT_TRUE(session.ads().fullScreenAdUp());
+    frames(30);
+    recorder.adClosed(true);
+    session.ads().closeShowing(true);
+    frames(30);
     Vec2 start;
     ASSERT_TRUE(buttonPressPoint(engine.world(), "startgame", start, error)) << error;
     finger.down(start);
@@ -106,6 +120,7 @@ TEST_F(Recording, AReplayOnTheRecordedFrameTimesEndsWhereThePlayDid) {
   }
   EXPECT_NE(recording.find("frame 0.1\n"), std::string::npos) << "the stall is written as the engine cut it";
   EXPECT_NE(played.find("\"start\": true"), std::string::npos) << "the recorded tap started the race";
+  EXPECT_NE(recording.find("ads close completed\n"), std::string::npos);
 
   SimOptions sim;
   sim.session.levelsDir = levels;
@@ -116,6 +131,10 @@ TEST_F(Recording, AReplayOnTheRecordedFrameTimesEndsWhereThePlayDid) {
   ASSERT_EQ(runSim(sim), 0);
   EXPECT_EQ(readAll(dir / "sim-state.json"), played + "\n");
   EXPECT_EQ(readAll(dir / "sim-events.jsonl"), readAll(dir / "play-events.jsonl"));
+  // The replayed close granted the reward too: 20 + 100 gems stored in both runs.
+  FileSettingsStore replayed(dir / "sim");
+  ASSERT_EQ(replayed.load(), FileSettingsStore::LoadResult::Loaded);
+  EXPECT_EQ(replayed.readInt("gem"), 120);
 }
 
 TEST_F(Recording, AHandEditedRecordingThatIsBrokenIsRefusedBeforeAnythingRuns) {
