@@ -75,5 +75,25 @@ TEST_F(WindowUnderXvfb, ARecordedPlayReplaysHeadlessToTheSameStateAndEvents) {
   EXPECT_NE(played.find("\"start\": true"), std::string::npos);
 }
 
+// `axle play --autopilot` on the first test course: the computer player taps START and drives.
+TEST_F(InXvfb, AutopilotDemo) {
+  const fs::path dir = fs::path(outPath).parent_path();
+  PlayOptions options;
+  options.levelsDir = fs::path(AXLE_SOURCE_DIR) / "levels" / "tests" / "autopilot";
+  options.dataDir = dir / "demo-data";
+  options.ads = "nofill";
+  options.autopilot = true;
+  options.seconds = 9;
+  options.state = outPath;
+  ASSERT_EQ(runPlay(options), 0);
+}
+
+TEST_F(WindowUnderXvfb, TheComputerPlayerWinsInTheWindowToo) {
+  const fs::path out = dir / "demo.json";
+  run("InXvfb.AutopilotDemo", out);
+  const std::string state = readAll(out);
+  EXPECT_NE(state.find("\"wino1\": true"), std::string::npos) << "the player's car was first";
+}
+
 }  // namespace
 }  // namespace axle
