@@ -277,6 +277,11 @@ Pointer Autopilot::drive(slide& car) {
     p.position = at_;
     return p;
   }
+  // While the car bounces from a landing the drag does nothing; a player holds still.
+  if (car.susmove) {
+    p.position = at_;
+    return p;
+  }
   // One drag moves both: steer on the spread unless it is pinned at an end, then on the lift.
   const bool spreadFree = act.posX > kMinX && act.posX < kMaxX;
   const float u = spreadFree ? act.posX - now.posX : act.posY - now.posY;
