@@ -18,6 +18,7 @@ from levelgen import payout  # noqa: E402
 from levelgen import track as track_pieces  # noqa: E402
 from levelgen import end_bonus  # noqa: E402
 from levelgen import car  # noqa: E402
+from levelgen import autopilot  # noqa: E402
 from levelgen import race  # noqa: E402
 from levelgen import segments  # noqa: E402
 
@@ -257,6 +258,7 @@ def main():
     write(LEVELS / "build.json", {"scenes": names})
     track_pieces.write_prefabs()
     track_pieces.write_test_track(level(0))
+    autopilot.write_courses(level, ground)
 
 
 if __name__ == "__main__":

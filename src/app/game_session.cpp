@@ -56,6 +56,7 @@ bool GameSession::openLevels(const SessionOptions& options, std::string& error) 
   registerAllComponents(*registry_);
   library_ = std::make_unique<SceneLibrary>(*registry_);
   if (!library_->open(options.levelsDir, error)) return false;
+  if (!options.checkLevels) return true;
   const std::vector<std::string> problems = library_->validateAll();
   if (problems.empty()) return true;
   error.clear();

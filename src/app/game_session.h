@@ -41,6 +41,7 @@ struct SessionOptions {
   std::string ads = "fill";          // local ad network mode: fill, nofill, fail, close
   bool headless = true;              // fixed 1/60 s frames; false: real time (the window)
   std::filesystem::path eventsFile;  // empty: events.jsonl in the data directory
+  bool checkLevels = true;           // false: the caller has checked the levels already
 };
 
 class GameSession {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 
+#include "app/balance_report.h"
 #include "app/levels_command.h"
 #include "app/session_script.h"
 #include "app/sim_command.h"
@@ -71,6 +72,13 @@ int main(int argc, char** argv) {
   playCommand->add_option("--seconds", play.seconds, "Stop after this much game time (0: until closed)")
       ->check(kSeconds);
   playCommand->add_option("--screenshot", play.screenshot, "Write the last frame to this PNG file");
+  playCommand->add_flag("--autopilot", play.autopilot, "The computer player drives the car (a demo)");
+  playCommand->add_option("--skill", play.skill, "The computer player's skill: expert, beginner or 0..1")
+      ->capture_default_str();
+  playCommand->add_option("--record", play.record,
+                          "Write the play as a session script for axle sim --script");
+  playCommand->add_option("--state", play.state, "Write the state dump here at the end");
+  playCommand->add_option("--events", play.events, "Write analytics events here (JSON lines)");
 #endif
 
   axle::SimOptions sim;
@@ -85,6 +93,9 @@ int main(int argc, char** argv) {
   simCommand->add_option("--events", sim.session.eventsFile, "Write analytics events here (JSON lines)");
   simCommand->add_option("--screenshot", sim.screenshot,
                          "Write a picture of the last frame (needs a display)");
+  simCommand->add_flag("--autopilot", sim.autopilot, "The computer player drives the car");
+  simCommand->add_option("--skill", sim.skill, "The computer player's skill: expert, beginner or 0..1")
+      ->capture_default_str();
 
   axle::StoreOptions store;
   CLI::App* storeCommand = app.add_subcommand("store", "Read or change the stored progress");
@@ -110,6 +121,18 @@ int main(int argc, char** argv) {
   levelsCommand->fallthrough();
   levelsCommand->require_subcommand(1);
   levelsCommand->add_subcommand("check", "Load every scene and check the structure the game needs");
+  axle::ReportOptions report;
+  CLI::App* reportCommand = levelsCommand->add_subcommand(
+      "report", "Play every level with the computer player and report the balance");
+  reportCommand->add_option("--seeds", report.seeds, "Runs per level, seeds 1..N")
+      ->check(CLI::Range(1, 1000))
+      ->capture_default_str();
+  reportCommand->add_option("--skill", report.skill, "The computer player's skill: expert, beginner or 0..1")
+      ->capture_default_str();
+  reportCommand->add_option("--out", report.out, "Folder for report.csv and report.png")->default_str(".");
+  reportCommand->add_option("--jobs", report.jobs, "Levels played at once (0: one per core)")
+      ->check(CLI::Range(0, 256))
+      ->capture_default_str();
 
   try {
     app.parse(argc, argv);
@@ -126,5 +149,9 @@ int main(int argc, char** argv) {
 #endif
   if (simCommand->parsed()) return axle::runSim(sim);
   if (storeCommand->parsed()) return axle::runStore(store);
+  if (reportCommand->parsed()) {
+    report.levelsDir = levelsDir;
+    return axle::runBalanceReport(report);
+  }
   return axle::runLevelsCheck(levelsDir);
 }

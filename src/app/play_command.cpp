@@ -2,7 +2,10 @@
 
 #include <cstdio>
 
+#include "app/autopilot.h"
 #include "app/game_session.h"
+#include "app/play_recorder.h"
+#include "app/sim_command.h"
 #include "engine/engine.h"
 #include "engine/sdk/local_ad_network.h"
 #include "render/game_window.h"
@@ -18,12 +21,30 @@ int fail(int status, const std::string& message) {
   return status;
 }
 
+// The window's ad screen, telling the recorder when the player closes an ad.
+class RecordedAdScreen final : public AdScreen {
+ public:
+  RecordedAdScreen(AdScreen& inner, PlayRecorder* recorder) : inner_(inner), recorder_(recorder) {}
+  bool fullScreenAd(AdView& view) const override { return inner_.fullScreenAd(view); }
+  void closeFullScreenAd(bool completed) override {
+    if (recorder_) recorder_->adClosed(completed);
+    inner_.closeFullScreenAd(completed);
+  }
+  bool bannerVisible() const override { return inner_.bannerVisible(); }
+
+ private:
+  AdScreen& inner_;
+  PlayRecorder* recorder_;
+};
+
 }  // namespace
 
 int runPlay(const PlayOptions& options) {
   if (!options.screenshot.empty() && options.seconds <= 0)
     return fail(1, "--screenshot needs --seconds (how long to play before the picture)");
   if (options.width <= 0 || options.height <= 0) return fail(1, "the window size must be positive");
+  const std::optional<AutopilotSkill> skill = AutopilotSkill::parse(options.skill);
+  if (!skill) return fail(1, "--skill: expected expert, beginner or a number from 0 to 1");
   // Before anything else, so a run without a display touches no stored progress.
   if (!GameWindow::displayAvailable()) return fail(1, "no display (set DISPLAY or run under xvfb-run)");
 
@@ -34,6 +55,7 @@ int runPlay(const PlayOptions& options) {
   sessionOptions.seed = options.seed;
   sessionOptions.ads = options.ads;
   sessionOptions.headless = false;
+  sessionOptions.eventsFile = options.events;
   std::string error;
   if (!session.open(sessionOptions, error)) {
     // The session's lines may be several (one per broken scene); print them as they are.
@@ -50,14 +72,24 @@ int runPlay(const PlayOptions& options) {
     session.shutdown();
     return fail(1, error);
   }
-  LocalAdScreen ads(session.ads());
+  Engine& engine = session.engine();
+  Autopilot autopilot(engine, *skill);
+  PointerSource& source = options.autopilot ? static_cast<PointerSource&>(autopilot) : window.pointer();
+  PlayRecorder recorder(engine, source, "--seed " + std::to_string(options.seed) + " --ads " + options.ads);
+  const bool recording = !options.record.empty();
+  LocalAdScreen localAds(session.ads());
+  RecordedAdScreen ads(localAds, recording ? &recorder : nullptr);
   window.setAdScreen(&ads);
 
   LoopOptions loop;
   loop.seconds = options.seconds;
   loop.screenshot = options.screenshot.string();
-  const bool drawn = runWindowLoop(session.engine(), window, loop, error);
+  loop.pointer = recording ? &recorder : &source;
+  if (options.beforeFrame) loop.beforeFrame = [&] { options.beforeFrame(window); };
+  bool drawn = runWindowLoop(engine, window, loop, error);
   window.setAdScreen(nullptr);
+  if (drawn && recording) drawn = recorder.save(options.record, error);
+  if (drawn && !options.state.empty()) drawn = writeJsonFile(options.state, session.dump(), error);
   const bool stored = session.shutdown();
   if (!drawn) return fail(1, error);
   if (!options.screenshot.empty()) std::printf("axle play: wrote %s\n", options.screenshot.string().c_str());

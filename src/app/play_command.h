@@ -3,9 +3,12 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 namespace axle {
+
+class GameWindow;
 
 struct PlayOptions {
   std::filesystem::path dataDir;    // empty: the default data directory
@@ -18,6 +21,16 @@ struct PlayOptions {
   std::filesystem::path screenshot;
   int width = 540;  // window size; the 1080 x 1920 canvas is scaled to fit
   int height = 960;
+  // The computer player drives the pointer, at this skill (expert, beginner or 0..1).
+  bool autopilot = false;
+  std::string skill = "expert";
+  // Write the play here as a session script that `axle sim --script` replays exactly.
+  std::filesystem::path record;
+  // As for `axle sim`: the state dump at the end, and the analytics events.
+  std::filesystem::path state;
+  std::filesystem::path events;
+  // Called before each frame with the open window (tests drive the X server from here).
+  std::function<void(GameWindow&)> beforeFrame;
 };
 
 // Plays until the window closes (or `seconds` pass). Exit status: 0 when done, 1 for no

@@ -1,5 +1,6 @@
 #include "app/session_script.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <sstream>
@@ -57,6 +58,7 @@ class LineParser {
     if (verb == "drag")
       return count(3, error) && coordinate(1, c_.a, error) && seconds(2, c_.b, error) && set(Kind::Drag);
     if (verb == "pointer") return pointer(error);
+    if (verb == "frame") return frame(error);
     if (verb == "until") return until(error);
     if (verb == "dump") return count(2, error) && text(1) && set(Kind::Dump);
     if (verb == "ads") {
@@ -65,12 +67,20 @@ class LineParser {
         return fail("ads: expected what the ad network should do, e.g. \"ads rewarded close\"", error);
       return set(Kind::Ads);
     }
-    return fail(
-        "unknown command \"" + verb + "\" (expected wait, tap, press, drag, pointer, until, dump or ads)",
-        error);
+    return fail("unknown command \"" + verb +
+                    "\" (expected wait, tap, press, drag, pointer, until, dump, ads or frame)",
+                error);
   }
 
  private:
+  bool frame(std::string& error) {
+    if (w_.size() < 2 || w_.size() > 3 || (w_.size() == 3 && w_[2] != "taken"))
+      return fail("frame: expected \"frame DT\" or \"frame DT taken\"", error);
+    if (!seconds(1, c_.a, error)) return false;
+    if (w_.size() == 3) c_.text = w_[2];
+    return set(Kind::Frame);
+  }
+
   bool pointer(std::string& error) {
     const std::string what = w_.size() > 1 ? w_[1] : "";
     if (what == "up") return count(2, error) && set(Kind::PointerUp);
@@ -159,37 +169,6 @@ std::string pointText(Vec2 p) {
   return out.str();
 }
 
-// The canvas point a finger would tap to press the button bound to `operation`: the centre of
-// the first such active, enabled button that is on top there. False with why not.
-bool pressPoint(const World& world, const std::string& operation, Vec2& at, std::string& error) {
-  std::vector<UiButton*> candidates;
-  world.forEachObject([&](SceneObject& o) {
-    if (!o.activeInHierarchy()) return;
-    for (const auto& c : o.components()) {
-      auto* b = dynamic_cast<UiButton*>(c.get());
-      if (b && b->operation == operation && b->isActiveAndEnabled() && b->bound()) candidates.push_back(b);
-    }
-  });
-  if (candidates.empty()) {
-    error = "press " + operation + ": no active, enabled button is bound to \"" + operation + "\"";
-    return false;
-  }
-  for (UiButton* b : candidates) {
-    at = centreOf(*b);
-    if (onCanvas(at) && uiHitAt(world, at).button == b) return true;
-  }
-  const UiButton& first = *candidates.front();
-  at = centreOf(first);
-  const std::string where = "the button \"" + first.object().path() + "\" at " + pointText(at);
-  if (!onCanvas(at)) {
-    error = "press " + operation + ": " + where + " is off the canvas";
-  } else {
-    const UiElement* top = uiHitAt(world, at).top;
-    error = "press " + operation + ": " + where + " is covered by " + (top ? describeUi(*top) : "nothing");
-  }
-  return false;
-}
-
 // Down for one frame, up for one: the engine presses what is on top in the first.
 bool tap(ScriptTarget& target, Vec2 at, const std::string& command, std::string& error) {
   if (target.pointer.isDown()) {
@@ -218,6 +197,37 @@ const char* untilWhat(Kind kind) {
 
 }  // namespace
 
+// The canvas point a finger would tap to press the button bound to `operation`: the centre of
+// the first such active, enabled button that is on top there. False with why not.
+bool buttonPressPoint(const World& world, const std::string& operation, Vec2& at, std::string& error) {
+  std::vector<UiButton*> candidates;
+  world.forEachObject([&](SceneObject& o) {
+    if (!o.activeInHierarchy()) return;
+    for (const auto& c : o.components()) {
+      auto* b = dynamic_cast<UiButton*>(c.get());
+      if (b && b->operation == operation && b->isActiveAndEnabled() && b->bound()) candidates.push_back(b);
+    }
+  });
+  if (candidates.empty()) {
+    error = "press " + operation + ": no active, enabled button is bound to \"" + operation + "\"";
+    return false;
+  }
+  for (UiButton* b : candidates) {
+    at = centreOf(*b);
+    if (onCanvas(at) && uiHitAt(world, at).button == b) return true;
+  }
+  const UiButton& first = *candidates.front();
+  at = centreOf(first);
+  const std::string where = "the button \"" + first.object().path() + "\" at " + pointText(at);
+  if (!onCanvas(at)) {
+    error = "press " + operation + ": " + where + " is off the canvas";
+  } else {
+    const UiElement* top = uiHitAt(world, at).top;
+    error = "press " + operation + ": " + where + " is covered by " + (top ? describeUi(*top) : "nothing");
+  }
+  return false;
+}
+
 bool SessionScript::parse(std::string_view text, std::string name, std::string& error) {
   name_ = std::move(name);
   commands_.clear();
@@ -242,8 +252,13 @@ bool SessionScript::parse(std::string_view text, std::string name, std::string& 
   return true;
 }
 
+bool SessionScript::recorded() const {
+  return std::any_of(commands_.begin(), commands_.end(),
+                     [](const Command& c) { return c.kind == Kind::Frame; });
+}
+
 bool SessionScript::run(ScriptTarget& target, std::string& error) {
-  if (target.engine.frameCount() == 0) target.engine.runFrame();
+  if (target.engine.frameCount() == 0 && !recorded()) target.engine.runFrame();
   for (const Command& c : commands_) {
     std::string why;
     if (!execute(c, target, why)) {
@@ -262,7 +277,7 @@ bool SessionScript::execute(const Command& c, ScriptTarget& target, std::string&
       return true;
     case Kind::Press: {
       Vec2 at;
-      return pressPoint(engine.world(), c.text, at, error) && tap(target, at, "press " + c.text, error);
+      return buttonPressPoint(engine.world(), c.text, at, error) && tap(target, at, "press " + c.text, error);
     }
     case Kind::Tap:
       return tap(target, {c.a, c.b}, "tap", error);
@@ -279,6 +294,10 @@ bool SessionScript::execute(const Command& c, ScriptTarget& target, std::string&
       engine.runFrame();
       return true;
     }
+    case Kind::Frame:
+      if (!c.text.empty()) target.pointer.takeNextTap();
+      engine.runFrame(c.a);
+      return true;
     case Kind::PointerDown:
       target.pointer.down({c.a, c.b});
       return true;

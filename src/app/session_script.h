@@ -22,6 +22,11 @@
 //                           active object of that name, `inactive NAME` for there being none.
 //   dump FILE               write the state dump to FILE
 //   ads ARGS                hand ARGS to the local ad network (e.g. `ads rewarded close`)
+//   frame DT [taken]        run one frame of DT seconds; `taken`: something drawn over the game
+//                           (the ad overlay) took this frame's tap. A script with frame lines
+//                           is a recorded play: it runs on its own frame times from its first
+//                           line (no frame is run before it), the way `axle play --record`
+//                           wrote it, so it replays exactly
 //
 // Blank lines and lines starting with '#' are skipped. The whole script is checked before it
 // runs; every error, at parse or at run time, is one line "FILE:LINE: message".
@@ -36,8 +41,14 @@
 namespace axle {
 
 class Engine;
+class World;
+struct Vec2;
 class RecordingAnalytics;
 class ScriptedPointer;
+
+// The canvas point a finger would tap to press the button bound to `operation`: the centre of
+// the first such active, enabled button that is on top there. False with why not.
+bool buttonPressPoint(const World& world, const std::string& operation, Vec2& at, std::string& error);
 
 // What a script acts on.
 struct ScriptTarget {
@@ -59,6 +70,8 @@ class SessionScript {
   // Runs the commands; the first failure stops the script. A frame is run first when the
   // engine has not run one yet, so the first scene is there.
   bool run(ScriptTarget& target, std::string& error);
+  // The script has frame lines: a recorded play, on its own clock.
+  bool recorded() const;
 
   struct Command {
     enum class Kind {
@@ -74,7 +87,8 @@ class SessionScript {
       UntilActive,
       UntilInactive,
       Dump,
-      Ads
+      Ads,
+      Frame
     };
     Kind kind = Kind::Wait;
     int line = 0;

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <fstream>
 
+#include "app/autopilot.h"
 #include "app/session_script.h"
 #include "engine/engine.h"
 #include "engine/pointer_source.h"
@@ -81,15 +82,24 @@ int runSim(const SimOptions& options) {
   const bool scripted = !options.script.empty();
   // A broken script is refused before the session touches anything.
   if (scripted && !readScript(options.script, script, error)) return failWith(error);
+  if (scripted && options.autopilot)
+    return failWith("axle sim: --autopilot and --script both drive the pointer; give one of them");
+  const std::optional<AutopilotSkill> skill = AutopilotSkill::parse(options.skill);
+  if (!skill) return failWith("axle sim: --skill: expected expert, beginner or a number from 0 to 1");
 
   SessionOptions sessionOptions = options.session;
-  sessionOptions.headless = true;
+  // A recorded play replays on the clock it was recorded on: its own frame times.
+  sessionOptions.headless = !script.recorded();
   GameSession session;
   if (!session.open(sessionOptions, error)) return failWith(error, session.levelsRejected() ? 2 : 1);
 
   Engine& engine = session.engine();
   ScriptedPointer pointer;
-  engine.setPointerSource(&pointer);
+  Autopilot autopilot(engine, *skill);
+  if (options.autopilot)
+    engine.setPointerSource(&autopilot);
+  else
+    engine.setPointerSource(&pointer);
 
   bool ok = true;
   if (scripted) {

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
 
 #include "app/game_session.h"
 
@@ -20,6 +21,9 @@ struct SimOptions {
   std::filesystem::path script;
   std::filesystem::path state;
   std::filesystem::path screenshot;
+  // The computer player drives the pointer (no script then), at this skill.
+  bool autopilot = false;
+  std::string skill = "expert";
 };
 
 int runSim(const SimOptions& options);

@@ -26,7 +26,12 @@ class ScriptedPointer : public PointerSource {
   void up() { wantDown_ = false; }
   void move(Vec2 to) { position_ = to; }
   bool isDown() const { return wantDown_; }
+  // The next frame's tap is taken by something drawn over the game (a replayed ad overlay).
+  void takeNextTap() { takeNext_ = true; }
+  bool tapTaken() const override { return taken_; }
   Pointer sample() override {
+    taken_ = takeNext_;
+    takeNext_ = false;
     Pointer p;
     p.position = position_;
     p.held = wantDown_;
@@ -39,6 +44,8 @@ class ScriptedPointer : public PointerSource {
  private:
   bool wantDown_ = false;
   bool wasDown_ = false;
+  bool takeNext_ = false;
+  bool taken_ = false;
   Vec2 position_{};
 };
 

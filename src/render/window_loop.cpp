@@ -17,12 +17,13 @@ float millisecondsSince(std::chrono::steady_clock::time_point begin) {
 }  // namespace
 
 bool runWindowLoop(Engine& engine, GameWindow& window, const LoopOptions& options, std::string& error) {
-  engine.setPointerSource(&window.pointer());
+  engine.setPointerSource(options.pointer ? options.pointer : &window.pointer());
   FramePacer pacer;
   float frameMs = 0;
   while (!window.closeRequested()) {
     const float realDt = pacer.wait(engine.targetFrameRate());
     const auto begin = std::chrono::steady_clock::now();
+    if (options.beforeFrame) options.beforeFrame();
     window.beginFrame(engine);
     engine.runFrame(realDt);
     window.draw(engine, realDt, frameMs);

@@ -1,18 +1,25 @@
 // Running an engine in a window in real time.
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace axle {
 
 class Engine;
 class GameWindow;
+class PointerSource;
 
 struct LoopOptions {
   // Stop after this much engine time; zero runs until the window is closed.
   float seconds = 0;
   // Write the last frame here (PNG) before stopping; empty for none.
   std::string screenshot;
+  // Where the game's pointer comes from instead of the window's mouse (a computer player, a
+  // recorder); the mouse still reaches the window's overlays.
+  PointerSource* pointer = nullptr;
+  // Called before each frame's events are read (a test drives the window from here).
+  std::function<void()> beforeFrame;
 };
 
 // Runs frames (Engine::runFrame with the real frame time, at the game's target frame rate)

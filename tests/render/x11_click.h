@@ -9,5 +9,9 @@ namespace axle::test {
 // Moves the pointer to (x, y) in the window and sends a press and a release there. False when
 // the window is not on X11.
 bool sendLeftClick(GLFWwindow* window, double x, double y);
+// The left button alone going down or up at (x, y), for a drag.
+bool sendLeftButton(GLFWwindow* window, double x, double y, bool down);
+// The pointer moving to (x, y) in the window with the left button held.
+bool sendPointerMotion(GLFWwindow* window, double x, double y);
 
 }  // namespace axle::test

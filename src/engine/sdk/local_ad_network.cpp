@@ -293,8 +293,13 @@ bool LocalAdNetwork::scriptCommand(std::string_view args, std::string& error) {
     error = "ads interstitial: expected " + joined(kInterstitialNames) + ", got \"" + std::string(w[1]) + '"';
     return false;
   }
+  // The player closed the full-screen ad on the overlay (a recorded play replays it).
+  if (w.size() == 2 && w[0] == "close" && (w[1] == "completed" || w[1] == "skipped")) {
+    core_->close(0, w[1] == "completed");
+    return true;
+  }
   error = "ads: expected \"rewarded " + joined(kRewardedNames) + "\" or \"interstitial " +
-          joined(kInterstitialNames) + "\"";
+          joined(kInterstitialNames) + "\" or \"close completed|skipped\"";
   return false;
 }
 

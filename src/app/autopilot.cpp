@@ -1,0 +1,302 @@
+#include "app/autopilot.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+#include "app/session_script.h"
+#include "car/slide.h"
+#include "engine/engine.h"
+#include "engine/ui_taps.h"
+#include "platform/box_collider.h"
+#include "platform/scene_object.h"
+#include "platform/ui_button.h"
+#include "world/cameramovement.h"
+
+namespace axle {
+
+namespace {
+
+constexpr float kMinX = 0.7f, kMaxX = 3.5f, kMinY = 0.0f, kMaxY = 3.0f;
+// The drag grid the planner tries, in spread units either way.
+constexpr float kStep = 0.05f;
+// Where the finger goes back to when it runs out of screen.
+constexpr float kEdge = 60.0f;
+// Pieces within this many metres of the next one are met together; later ones weigh this much.
+constexpr float kTogether = 3.0f, kLater = 0.05f;
+
+float lerpf(float a, float b, float t) { return a + (b - a) * t; }
+
+// What each tag is worth to a player who sees it coming; 0 for tags that do not matter.
+float tagValue(const std::string& tag) {
+  struct Entry {
+    const char* tag;
+    float value;
+  };
+  static constexpr Entry kValues[] = {
+      {"dead", -1000}, {"block", -100}, {"boblock", -60}, {"tire", 25},   {"nitro", 10},
+      {"speed", 5},    {"speedon", 5},  {"coinpass", 8},  {"gempass", 8},
+  };
+  for (const Entry& e : kValues)
+    if (tag == e.tag) return e.value;
+  return 0;
+}
+
+bool overlaps(float a0, float a1, float b0, float b1) { return a0 < b1 && b0 < a1; }
+
+// The world box of a box collider, rotation included.
+void worldBox(const SceneObject& o, const BoxCollider& box, Vec3& min, Vec3& max) {
+  const Transform& t = o.transform();
+  const Vec3 s = t.lossyScale();
+  const Vec3 half = scale(box.size, {std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)}) * 0.5f;
+  const Quat r = t.rotation();
+  const Vec3 centre = t.position() + r * scale(box.center, s);
+  const Vec3 ax = r * Vec3{half.x, 0, 0}, ay = r * Vec3{0, half.y, 0}, az = r * Vec3{0, 0, half.z};
+  const Vec3 extent{std::fabs(ax.x) + std::fabs(ay.x) + std::fabs(az.x),
+                    std::fabs(ax.y) + std::fabs(ay.y) + std::fabs(az.y),
+                    std::fabs(ax.z) + std::fabs(ay.z) + std::fabs(az.z)};
+  min = centre - extent;
+  max = centre + extent;
+}
+
+const BoxCollider* enabledBox(const SceneObject& o) {
+  const auto* box = o.getComponent<BoxCollider>();
+  return box && box->isActiveAndEnabled() ? box : nullptr;
+}
+
+slide* playerCar(Engine& engine) {
+  SceneObject* root = engine.find("MainCar");
+  return root ? root->getComponentInChildren<slide>() : nullptr;
+}
+
+// A point to hold the finger on that presses no button.
+Vec2 holdPoint(const World& world) {
+  for (float y = 1350; y > 400; y -= 150)
+    if (!buttonAt(world, {kCanvasWidth / 2, y})) return {kCanvasWidth / 2, y};
+  return {kCanvasWidth / 2, 1350};
+}
+
+}  // namespace
+
+AutopilotSkill AutopilotSkill::at(float level) {
+  AutopilotSkill s;
+  s.level = std::clamp(level, 0.0f, 1.0f);
+  s.reaction = lerpf(0.45f, 0.05f, s.level);
+  s.aimError = lerpf(0.45f, 0.02f, s.level);
+  s.fingerSpeed = lerpf(1500, 4000, s.level);
+  s.room = lerpf(0.0f, 0.12f, s.level);
+  s.lookAhead = lerpf(1.0f, 1.6f, s.level);
+  return s;
+}
+
+std::optional<AutopilotSkill> AutopilotSkill::parse(std::string_view text) {
+  if (text == "expert") return at(1);
+  if (text == "beginner") return at(0);
+  float level = 0;
+  const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), level);
+  if (text.empty() || ec != std::errc{} || ptr != text.data() + text.size() || !(level >= 0 && level <= 1))
+    return std::nullopt;
+  return at(level);
+}
+
+Autopilot::Autopilot(Engine& engine, AutopilotSkill skill, bool onlyStart)
+    : engine_(engine), skill_(skill), random_(engine.seed() ^ 0x5eedf00dcafeULL), onlyStart_(onlyStart) {
+  pieces_.reserve(256);
+}
+
+Pointer Autopilot::up() const {
+  Pointer p;
+  p.position = at_;
+  return p;
+}
+
+Pointer Autopilot::tapAt(Vec2 at) {
+  at_ = at;
+  phase_ = Phase::Tapping;
+  Pointer p;
+  p.position = at_;
+  p.held = true;
+  return p;
+}
+
+Pointer Autopilot::sample() {
+  const float now = engine_.time();
+  if (phase_ == Phase::Tapping) {  // the tap went down last frame; lift the finger
+    phase_ = Phase::Idle;
+    idleSince_ = now;
+    return up();
+  }
+  slide* car = playerCar(engine_);
+  // A new screen (a scene load) is read afresh before anything on it is tapped.
+  if (engine_.activeSceneIndex() != scene_ || car != sceneCar_) {
+    scene_ = engine_.activeSceneIndex();
+    sceneCar_ = car;
+    idleSince_ = now;
+  }
+  const cameramovement* race = mainCameraMovement(engine_);
+  if (car && race && race->start && !race->lost && !car->win && !car->lost) return drive(*car);
+  if (phase_ == Phase::Driving) {
+    phase_ = Phase::Idle;
+    down_ = false;
+    idleSince_ = now;
+    return up();
+  }
+  return menus();
+}
+
+Pointer Autopilot::menus() {
+  // A player takes a moment to read a screen before tapping.
+  if (engine_.time() - idleSince_ < std::max(0.6f, 3 * skill_.reaction)) return up();
+  static constexpr const char* kButtons[] = {"startgame", "replay", "gemanim", "nothanks", "rewardclaim"};
+  for (const char* operation : kButtons) {
+    Vec2 at;
+    std::string why;
+    if (buttonPressPoint(engine_.world(), operation, at, why)) return tapAt(at);
+    if (onlyStart_) break;
+  }
+  return up();
+}
+
+bool Autopilot::gatherPieces(slide& car, CarView& view) {
+  const SceneObject* collider = car.object().findChild("collider");
+  const BoxCollider* bodyBox = collider ? enabledBox(*collider) : nullptr;
+  const BoxCollider* wheelBox = car.rw ? enabledBox(*car.rw) : nullptr;
+  if (!bodyBox || !wheelBox) return false;
+  Vec3 bmin, bmax, wmin, wmax;
+  worldBox(*collider, *bodyBox, bmin, bmax);
+  worldBox(*car.rw, *wheelBox, wmin, wmax);
+  if (measured_ != &car) {  // a new car stands at rest: measure its body there
+    measured_ = &car;
+    restBodyBottom_ = bmin.y;
+    restBodyTop_ = bmax.y;
+    acting_ = {std::max(car.posX, kMinX), car.posY};
+    seenCount_ = 0;
+  }
+  view.x = car.object().transform().position().x;
+  view.backZ = bmin.z;
+  view.wheelHalf = (wmax.x - wmin.x) / 2;
+  view.wheelBottom = wmin.y;
+  view.wheelTop = wmax.y;
+  view.bodyHalf = (bmax.x - bmin.x) / 2;
+  view.bodyBottom = restBodyBottom_;
+  view.bodyTop = restBodyTop_;
+
+  const float front = bmax.z;
+  const float reach = front + std::max(car.speed, 5.0f) * skill_.lookAhead;
+  pieces_.clear();
+  engine_.world().forEachObject([&](SceneObject& o) {
+    const float value = tagValue(o.tag());
+    if (value == 0 || !o.activeInHierarchy()) return;
+    const BoxCollider* box = enabledBox(o);
+    if (!box) return;
+    Piece p;
+    worldBox(o, *box, p.min, p.max);
+    if (p.max.z < view.backZ - 0.2f || p.min.z > reach) return;
+    p.value = value;
+    pieces_.push_back(p);
+  });
+  // One thing at a time, as a player does: the shape is for the next piece (and whatever stands
+  // with it); those further on only break ties, since there is time to change after it.
+  float next = reach;
+  for (const Piece& p : pieces_) next = std::min(next, p.min.z);
+  for (Piece& p : pieces_)
+    if (p.min.z > next + kTogether) p.value *= kLater;
+  return true;
+}
+
+Autopilot::Shape Autopilot::plan(const CarView& car, Shape now, const std::vector<Piece>& pieces,
+                                 float room) {
+  Shape best = now;
+  float bestScore = -1e30f;
+  const int steps = static_cast<int>(std::lround((kMaxX - kMinX + kMaxY) / kStep));
+  for (int k = -steps; k <= steps; ++k) {
+    const float u = static_cast<float>(k) * kStep;
+    const Shape s{std::clamp(now.posX + u, kMinX, kMaxX), std::clamp(now.posY + u, kMinY, kMaxY)};
+    float score = -0.3f * std::fabs(u);
+    for (const Piece& p : pieces) {
+      // Keep clear of what hurts; really touch what is worth taking.
+      const float grow = p.value < 0 ? room : -room;
+      const float x0 = p.min.x - grow, x1 = p.max.x + grow, y0 = p.min.y - grow, y1 = p.max.y + grow;
+      const bool wheels = overlaps(car.wheelBottom, car.wheelTop, y0, y1) &&
+                          (overlaps(car.x + s.posX - car.wheelHalf, car.x + s.posX + car.wheelHalf, x0, x1) ||
+                           overlaps(car.x - s.posX - car.wheelHalf, car.x - s.posX + car.wheelHalf, x0, x1));
+      const bool body = overlaps(car.bodyBottom + s.posY, car.bodyTop + s.posY, y0, y1) &&
+                        overlaps(car.x - car.bodyHalf, car.x + car.bodyHalf, x0, x1);
+      if (wheels || body) score += p.value;
+    }
+    if (score > bestScore + 1e-4f) {
+      bestScore = score;
+      best = s;
+    }
+  }
+  return best;
+}
+
+float Autopilot::aimNoise() {
+  const float now = engine_.time();
+  if (now >= noiseUntil_) {
+    noiseNow_ = skill_.aimError * noise_(random_);
+    noiseUntil_ = now + 0.6f;
+  }
+  return noiseNow_;
+}
+
+Autopilot::Shape Autopilot::delayedTarget(Shape target) {
+  const float now = engine_.time();
+  if (seenCount_ == seen_.size()) {  // full: the oldest is acted on now
+    acting_ = seen_[seenHead_].target;
+    seenHead_ = (seenHead_ + 1) % seen_.size();
+    --seenCount_;
+  }
+  seen_[(seenHead_ + seenCount_) % seen_.size()] = {now, target};
+  ++seenCount_;
+  while (seenCount_ > 0 && seen_[seenHead_].time <= now - skill_.reaction + 1e-5f) {
+    acting_ = seen_[seenHead_].target;
+    seenHead_ = (seenHead_ + 1) % seen_.size();
+    --seenCount_;
+  }
+  return acting_;
+}
+
+Pointer Autopilot::drive(slide& car) {
+  const float dt = engine_.deltaTime();
+  CarView view;
+  if (!gatherPieces(car, view)) return up();
+  const Shape now{car.posX, car.posY};
+  Shape target = plan(view, now, pieces_, skill_.room);
+  const float n = aimNoise();
+  target = {std::clamp(target.posX + n, kMinX, kMaxX), std::clamp(target.posY + n, kMinY, kMaxY)};
+  const Shape act = delayedTarget(target);
+
+  Pointer p;
+  p.held = true;
+  if (phase_ != Phase::Driving || !down_) {  // put the finger down; this frame measures no move
+    phase_ = Phase::Driving;
+    down_ = true;
+    at_ = holdPoint(engine_.world());
+    p.position = at_;
+    return p;
+  }
+  // While the car bounces from a landing the drag does nothing; a player holds still.
+  if (car.susmove) {
+    p.position = at_;
+    return p;
+  }
+  // One drag moves both: steer on the spread unless it is pinned at an end, then on the lift.
+  const bool spreadFree = act.posX > kMinX && act.posX < kMaxX;
+  const float u = spreadFree ? act.posX - now.posX : act.posY - now.posY;
+  const float gain = dt * car.rotatespeed;
+  float pixels = gain > 0 ? u / gain : 0;
+  const float most = skill_.fingerSpeed * dt;
+  pixels = std::clamp(pixels, -most, most);
+  const float next = at_.x + pixels;
+  if (next < kEdge || next > kCanvasWidth - kEdge) {  // out of screen: lift, then start again
+    down_ = false;
+    return up();
+  }
+  at_.x = next;
+  p.position = at_;
+  return p;
+}
+
+}  // namespace axle

@@ -1,0 +1,199 @@
+// The computer player: its skill setting, the shape it plans for each kind of piece, and whole
+// runs over the test courses (every gate, a block, a saw, tires, nitro, a speed strip).
+#include "app/autopilot.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/balance_report.h"
+#include "app/sim_command.h"
+
+namespace axle {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(AutopilotSkill, ParsesNamesAndLevelsAndRefusesTheRest) {
+  struct Case {
+    const char* text;
+    std::optional<float> level;
+  };
+  const Case cases[] = {
+      {"expert", 1.0f},      {"beginner", 0.0f},     {"0.5", 0.5f},           {"1", 1.0f},
+      {"0", 0.0f},           {"", std::nullopt},     {"1.5", std::nullopt},   {"-0.1", std::nullopt},
+      {"nan", std::nullopt}, {"0.5x", std::nullopt}, {"Expert", std::nullopt}};
+  for (const Case& c : cases) {
+    const auto skill = AutopilotSkill::parse(c.text);
+    ASSERT_EQ(skill.has_value(), c.level.has_value()) << c.text;
+    if (skill) {
+      EXPECT_FLOAT_EQ(skill->level, *c.level) << c.text;
+    }
+  }
+  // A beginner is slower, less exact and leaves less room than an expert.
+  const AutopilotSkill beginner = AutopilotSkill::at(0), expert = AutopilotSkill::at(1);
+  EXPECT_GT(beginner.reaction, expert.reaction);
+  EXPECT_GT(beginner.aimError, expert.aimError);
+  EXPECT_LT(beginner.room, expert.room);
+}
+
+// The test car: wheels 0.36 wide up to 0.8, a body 1.3 wide from 0.5 to 1.0 at rest lift.
+Autopilot::CarView testCar() {
+  Autopilot::CarView car;
+  car.x = 0;
+  car.backZ = -1;
+  car.wheelHalf = 0.18f;
+  car.wheelBottom = 0;
+  car.wheelTop = 0.8f;
+  car.bodyHalf = 0.65f;
+  car.bodyBottom = 0.5f;
+  car.bodyTop = 1.0f;
+  return car;
+}
+
+Autopilot::Piece box(float x0, float x1, float y0, float y1, float value, float z = 10) {
+  return {{x0, y0, z}, {x1, y1, z + 0.6f}, value};
+}
+
+// Where the wheels and the body of a planned shape are, for the checks below.
+struct Fit {
+  float wheelInner, wheelOuter, bodyBottom, bodyTop;
+};
+Fit fitOf(const Autopilot::Shape& s) {
+  const auto car = testCar();
+  return {s.posX - car.wheelHalf, s.posX + car.wheelHalf, car.bodyBottom + s.posY, car.bodyTop + s.posY};
+}
+
+TEST(AutopilotPlan, FitsEachGateAndTakesWhatIsWorthTaking) {
+  const float room = 0.1f;
+  struct Case {
+    const char* what;
+    Autopilot::Shape from;
+    std::vector<Autopilot::Piece> pieces;
+    bool (*fits)(const Fit&);
+  };
+  const Case cases[] = {
+      {"narrow gate: wheels inside 1.25",
+       {2.0f, 1.3f},
+       {box(-5, -1.25f, 0, 3.2f, -100), box(1.25f, 5, 0, 3.2f, -100)},
+       [](const Fit& f) { return f.wheelOuter <= 1.25f - 0.1f; }},
+      {"wide gate: wheels round the low block, body over it",
+       {0.7f, 0},
+       {box(-1.4f, 1.4f, 0, 0.9f, -100)},
+       [](const Fit& f) { return f.wheelInner >= 1.4f + 0.1f && f.bodyBottom >= 0.9f + 0.1f; }},
+      {"high gate: body over the tall block",
+       {0.7f, 0},
+       {box(-0.8f, 0.8f, 0, 2.0f, -100)},
+       [](const Fit& f) { return f.wheelInner >= 0.9f && f.bodyBottom >= 2.1f; }},
+      {"low gate: body under the beam",
+       {3.0f, 2.3f},
+       {box(-5, 5, 1.6f, 3.2f, -100)},
+       [](const Fit& f) { return f.bodyTop <= 1.5f || f.bodyBottom >= 3.3f; }},
+      {"tire in the middle: the body takes it",
+       {2.5f, 1.8f},
+       {box(-1, 1, -0.1f, 1.3f, 25)},
+       [](const Fit& f) { return f.bodyBottom < 1.3f - 0.1f; }},
+      {"a tire beside the track's middle: a wheel takes it",
+       {0.7f, 0},
+       {box(1.8f, 2.6f, 0, 1.0f, 25)},
+       [](const Fit& f) { return f.wheelOuter > 1.9f && f.wheelInner < 2.5f; }},
+      {"a pit across the whole track: no shape misses it, so nothing changes",
+       {1.2f, 0.5f},
+       {box(-5, 5, -1.3f, 0.3f, -1000)},
+       [](const Fit& f) { return std::abs(f.wheelOuter - 1.38f) < 1e-4f; }},
+  };
+  for (const Case& c : cases) {
+    const Autopilot::Shape s = Autopilot::plan(testCar(), c.from, c.pieces, room);
+    EXPECT_TRUE(c.fits(fitOf(s))) << c.what << ": planned posX " << s.posX << ", posY " << s.posY;
+  }
+}
+
+const fs::path kCourses = fs::path(AXLE_SOURCE_DIR) / "levels" / "tests" / "autopilot";
+// The tires on each course.
+constexpr int kTires[] = {1, 2};
+
+TEST(AutopilotRuns, AnExpertClearsEveryCourseAndKeepsEveryTire) {
+  for (int level = 0; level < 2; ++level) {
+    for (std::uint64_t seed = 1; seed <= 3; ++seed) {
+      const LevelRun run = playLevel(kCourses, level, seed, AutopilotSkill::at(1));
+      ASSERT_TRUE(run.error.empty()) << run.error;
+      EXPECT_TRUE(run.won) << "course " << level << " seed " << seed;
+      EXPECT_EQ(run.segments, kTires[level]) << "course " << level << " seed " << seed;
+    }
+  }
+}
+
+TEST(AutopilotRuns, ABeginnerLosesSomeAndTheSameSeedPlaysTheSameRun) {
+  int lost = 0;
+  for (std::uint64_t seed = 1; seed <= 4; ++seed)
+    lost += playLevel(kCourses, 1, seed, AutopilotSkill::at(0)).won ? 0 : 1;
+  EXPECT_GT(lost, 0);
+
+  const LevelRun a = playLevel(kCourses, 1, 7, AutopilotSkill::at(0.5f));
+  const LevelRun b = playLevel(kCourses, 1, 7, AutopilotSkill::at(0.5f));
+  EXPECT_EQ(a.won, b.won);
+  EXPECT_EQ(a.finishTime, b.finishTime);
+  EXPECT_EQ(a.margin, b.margin);
+  EXPECT_EQ(a.segments, b.segments);
+  EXPECT_EQ(a.gems, b.gems);
+}
+
+std::string readAll(const fs::path& p) {
+  std::ifstream in(p);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// `axle sim --autopilot` on the first course: it taps START itself and wins, and a second run
+// with the same seed ends in the same state.
+TEST(AutopilotSim, DrivesARunThatEndsTheSameForTheSameSeed) {
+  const fs::path dir = fs::temp_directory_path() / "axle_autopilot_sim_test";
+  fs::remove_all(dir);
+  std::string dumps[2];
+  for (int k = 0; k < 2; ++k) {
+    SimOptions sim;
+    sim.session.levelsDir = kCourses;
+    sim.session.dataDir = dir / ("data" + std::to_string(k));
+    sim.session.eventsFile = dir / ("events" + std::to_string(k) + ".jsonl");
+    sim.session.ads = "nofill";
+    sim.autopilot = true;
+    sim.seconds = 12;
+    sim.state = dir / ("state" + std::to_string(k) + ".json");
+    ASSERT_EQ(runSim(sim), 0);
+    dumps[k] = readAll(sim.state);
+  }
+  EXPECT_EQ(dumps[0], dumps[1]);
+  EXPECT_NE(dumps[0].find("\"wino1\": true"), std::string::npos) << "the computer player won the race";
+  EXPECT_EQ(readAll(dir / "events0.jsonl"), readAll(dir / "events1.jsonl"));
+  fs::remove_all(dir);
+}
+
+TEST(AutopilotSim, RefusesAScriptBesideItAndAnUnknownSkill) {
+  const fs::path script = fs::temp_directory_path() / "axle_autopilot_beside.script";
+  std::ofstream(script) << "wait 1\n";
+  SimOptions withScript;
+  withScript.session.levelsDir = kCourses;
+  withScript.autopilot = true;
+  withScript.script = script;
+  SimOptions badSkill;
+  badSkill.session.levelsDir = kCourses;
+  badSkill.autopilot = true;
+  badSkill.skill = "guru";
+  badSkill.script.clear();
+  for (const auto& [options, says] :
+       {std::pair{withScript, "give one of them"}, std::pair{badSkill, "--skill"}}) {
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(runSim(options), 1) << says;
+    const std::string printed = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(printed.find(says), std::string::npos) << printed;
+    EXPECT_EQ(std::count(printed.begin(), printed.end(), '\n'), 1) << printed;
+  }
+  fs::remove(script);
+}
+
+}  // namespace
+}  // namespace axle
