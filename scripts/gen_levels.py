@@ -190,7 +190,7 @@ def hud():
                 hud_item("rocket", 0.35, [0.85, 0.3, 0.2, 1], "ROCKET"),
                 hud_item("barrel", 0.5, [0.6, 0.4, 0.2, 1], "BARREL"),
                 hud_item("mine", 0.65, [0.35, 0.35, 0.4, 1], "MINE"),
-                payout.diamonds(),
+                payout.diamonds(buttons=end_bonus.PANEL),
                 lose_screen(),
                 obj("panel", [image((0.5, 0.5), (1080, 1920), [0, 0, 0, 0.5])]),
                 payout.bind_shop(shop_panel()),

@@ -5,16 +5,20 @@
   segment and end the run as a win on the bare car, the finish chest "chestepic" (tag "chest")
   and a solid "chestramp" behind it that stops a car that got past the chest. Child 0, the
   "BONUS" arch, stays hidden until the finish line shows it on a win.
-- prefabs/levelcomp.json: the level-complete panel "levelcomp" (shade, title, bonus text, the
-  triple-gems button and the collect button), all hidden until the chest opens.
+- prefabs/levelcomp.json: the level-complete panel "levelcomp" (shade, title, bonus text, and the
+  payout's three-times and collect buttons), all hidden until the chest opens.
 - prefabs/reward_camera.json: "rewardcamera", the camera of the skin offer, with the reward popup
-  as child 0 and the seven skin showcases as the children of child 1, in catalogue order.
+  (prefabs/reward_popup.json, named "rewardpopup") as child 0 and the seven skin showcases as the
+  children of child 1, in catalogue order.
 
 Every level places the stretch at end_bonus_z(index), a little past the end of the track, with
 flush ground from the track's end onward.
 """
 
-from .common import LEVELS, SKINS, WHITE, CLEAR, INK, box, comp, image, obj, text, ui_button, write
+from . import payout
+from .common import LEVELS, SKINS, box, comp, image, obj, text, write
+
+PANEL = "levelcanvas/levelcomp"  # the level-complete panel's scene path
 
 TRACK_SEGMENT = 20.0  # the track's ground boxes, as scripts/gen_levels.py lays them
 GAP = 40.0  # room past the track's end for the finish line and the finish marker
@@ -140,9 +144,7 @@ def level_complete():
         obj("shade", [image((0.5, 0.5), (1080, 1920), [0, 0, 0, 0.55])], active=False),
         obj("title", [text((0.5, 0.3), (960, 160), "LEVEL COMPLETE", 100)], active=False),
         bonus,
-        ui_button("triple", (0.5, 0.62), (560, 160), [0.2, 0.78, 0.35, 1], "x3 GEMS", 64, active=False),
-        ui_button("collect", (0.5, 0.74), (420, 120), WHITE, "COLLECT", 52, active=False, ink=INK),
-    ])
+    ] + payout.panel_buttons())
     return {"object": obj("levelcanvas", children=[panel])}
 
 
@@ -157,9 +159,7 @@ def showcase(skin):
 
 def reward_camera():
     """Far from the track, looking at the showcase of the skin on offer."""
-    popup = obj("rewardpopup", [image((0.5, 0.5), (1080, 1920), CLEAR)], [
-        obj("title", [text((0.5, 0.15), (960, 140), "NEW SKIN!", 100)]),
-    ], active=False)
+    popup = {"prefab": "prefabs/reward_popup.json", "name": "rewardpopup"}
     holder = obj("showcases", children=[showcase(skin) for skin in range(1, len(SKINS))], position=[0, -1, 6])
     return {"object": obj("rewardcamera", [comp("Camera", enabled=False, fieldOfView=40)], [popup, holder],
                           position=[0, -200, 0])}
