@@ -141,7 +141,8 @@ def skin_button(slot, skin, operation):
 def shop_panel():
     return obj(
         "shop",
-        [image((0.5, 0.5), (980, 1320), [0.12, 0.12, 0.2, 0.96])],
+        # Ends above the SKINS button, which stays pressable to close the shop again.
+        [image((0.5, 0.5), (980, 1240), [0.12, 0.12, 0.2, 0.96], (0, -110))],
         [
             obj("title", [text((0.5, 0), (700, 120), "SKIN SHOP", 80, (0, 90))]),
             ui_button("buy", (0.5, 1), (400, 140), [0.2, 0.7, 0.9, 1], "BUY 250", 56, (0, -120)),
