@@ -35,7 +35,7 @@ FLOOR = [{"name": "bonus_floor_light", "color": [0.95, 0.88, 0.62, 1]},
 
 COIN_GATES = [8, 18, 28]  # z from the stretch's start
 GEMS = [13, 23, 33, 38]
-BOBLOCKS = [50, 58, 66, 74, 82, 90]
+BOBLOCKS = [60, 66, 72, 78, 84, 90]  # low walls: the chest shows over them
 CHEST_Z = 100
 RAMP_Z = 104
 
@@ -72,7 +72,7 @@ def gem(k, z):
 
 
 def boblock(k, z):
-    size = (WIDTH, 2.5, 0.6)
+    size = (WIDTH, 1.5, 0.6)
     return obj("boblock%d" % k, [
         comp("MeshRenderer", shape="box", size=list(size), material=BRICK),
         trigger(size),
@@ -90,16 +90,16 @@ def chest():
          "transitions": [{"trigger": "chestopen", "to": "opening"}]},
     ])
     return obj("chestepic", [
-        comp("MeshRenderer", shape="box", size=[2.4, 1.4, 1.6], material=WOOD),
-        comp("BoxCollider", size=[2.4, 1.4, 1.6]),
+        comp("MeshRenderer", shape="box", size=[3.6, 2.0, 2.4], material=WOOD),
+        comp("BoxCollider", size=[3.6, 2.0, 2.4]),
         comp("openchestcoin", coinchest="~/chestepic/coinburst", gem=0),
         animator,
     ], [
-        obj("lid", [comp("MeshRenderer", shape="box", size=[2.5, 0.4, 1.7], material=GOLD)],
-            position=[0, 0.9, 0]),
+        obj("lid", [comp("MeshRenderer", shape="box", size=[3.7, 0.6, 2.5], material=GOLD)],
+            position=[0, 1.3, 0]),
         obj("coinburst", [comp("ParticleEffect", duration=1.5, color=GOLD["color"], rate=80)],
-            position=[0, 1.2, 0]),
-    ], tag="chest", position=[0, 0.7, CHEST_Z])
+            position=[0, 1.8, 0]),
+    ], tag="chest", position=[0, 1.0, CHEST_Z])
 
 
 def chest_ramp():
@@ -151,17 +151,20 @@ def level_complete():
 def showcase(skin):
     key, _, colour = SKINS[skin]
     material = {"name": "showcase_" + key, "color": colour}
+    tyre = {"name": "showcase_tyre", "color": [0.1, 0.1, 0.12, 1]}
+    wheels = [box("wheel%d" % k, (0.7, 0.3, 0.7), tyre, (x, 0.35, z), shape="cylinder", rotation=[0, 0, 90])
+              for k, (x, z) in enumerate([(0.7, 0.8), (-0.7, 0.8), (0.7, -0.8), (-0.7, -0.8)])]
     return obj("showcase_" + key, children=[
         box("body", (1.2, 0.5, 2.4), material, (0, 0.75, 0)),
         box("cabin", (0.9, 0.4, 1.1), material, (0, 1.2, -0.2)),
-    ], active=False, rotation=[0, 150, 0])
+    ] + wheels, active=False, rotation=[0, 150, 0])
 
 
 def reward_camera():
     """Far from the track, looking at the showcase of the skin on offer."""
     popup = {"prefab": "prefabs/reward_popup.json", "name": "rewardpopup"}
-    holder = obj("showcases", children=[showcase(skin) for skin in range(1, len(SKINS))], position=[0, -1, 6])
-    return {"object": obj("rewardcamera", [comp("Camera", enabled=False, fieldOfView=40)], [popup, holder],
+    holder = obj("showcases", children=[showcase(skin) for skin in range(1, len(SKINS))], position=[0, -1.4, 14])
+    return {"object": obj("rewardcamera", [comp("Camera", enabled=False, fieldOfView=40, farClip=30)], [popup, holder],
                           position=[0, -200, 0])}
 
 

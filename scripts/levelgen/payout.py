@@ -55,7 +55,7 @@ def reward_popup_prefab():
     return {
         "object": obj(
             "popup",
-            [comp("rewardUI", rewardclaim2="~/claim"), image((0.5, 0.5), (1080, 1920), [0.05, 0.05, 0.12, 0.6])],
+            [comp("rewardUI", rewardclaim2="~/claim"), image((0.5, 0.5), (1080, 1920), [0.05, 0.05, 0.12, 0.3])],
             [
                 obj("title", [text((0.5, 0.22), (900, 140), "NEW SKIN!", 100)]),
                 ui_button("claim", (0.5, 0.72), (560, 170), [0.95, 0.7, 0.1, 1], "GET IT  (AD)", 60,
