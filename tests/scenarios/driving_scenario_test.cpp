@@ -49,6 +49,9 @@ TEST_F(DrivingScenario, DrivesAfterStartSpreadsAndLiftsOnADragAndFillsTheProgres
           dumpTo("driving.json") + "\ndrag 300 0.8\nwait 1\n");
   const nlohmann::json waiting = dumped("waiting.json");
   const nlohmann::json driving = dumped("driving.json");
+  // Level 1's hint shows until the START tap, the first touch of the level.
+  EXPECT_TRUE(at(waiting, "tutorial")["active"].get<bool>());
+  EXPECT_FALSE(at(driving, "tutorial")["active"].get<bool>());
   // Before START it stands still.
   EXPECT_NEAR(coordinate(waiting, "MainCar/car0", 2), 0, 1e-3f);
   // 2 s at the scene's speed of 18 (less the first step).
