@@ -179,5 +179,56 @@ TEST(WonLevelScenario, LevelOneFromTheStartTapToTheNextScene) {
   EXPECT_EQ(s.state()["scene"], 1);
 }
 
+// A won reward level (level 3, with every skin locked) ends in the skin offer; declining or
+// claiming it through a watched ad banks the chest's gems once and moves on to level 4, where
+// the claimed skin is the car.
+struct RewardEnd {
+  const char* name;
+  const char* answer;  // the script lines that answer the offer
+  bool claimed;
+  std::vector<std::string> events;
+};
+
+void PrintTo(const RewardEnd& e, std::ostream* os) { *os << e.name; }
+
+class RewardLevelEnd : public ::testing::TestWithParam<RewardEnd> {};
+
+TEST_P(RewardLevelEnd, BanksTheGemsOnceAndOpensLevelFour) {
+  const RewardEnd& end = GetParam();
+  Scenario s;
+  ASSERT_EQ(s.store({"set", "currentlevel", "2"}).status, 0);
+  const std::string offer = (s.dir() / "offer.json").string();
+  const RunResult r = s.sim("wait 0.5\npress startgame\nuntil active rewardpopup 180\nwait 1\ndump " + offer +
+                            "\n" + end.answer + "until scene 3 40\nwait 0.5\n");
+  ASSERT_EQ(r.status, 0) << r.err;
+  const json shown = Scenario::readJson(offer);
+  EXPECT_TRUE((*object(shown, "rewardcamera/showcases/showcase_yellowch"))["active"].get<bool>());
+  const int gems = (*component(shown, "endbonus/chestepic", "openchestcoin"))["fields"]["gem"];
+  EXPECT_GT(gems, 0);
+
+  const json stored = s.settings();
+  EXPECT_EQ(stored["currentlevel"], 3);
+  EXPECT_EQ(stored["gem"], 20 + gems);
+  EXPECT_EQ(stored["levelcount"], 1);
+  EXPECT_NEAR(stored["progression"].get<double>(), 0.1, 1e-6);
+  EXPECT_EQ(stored.value("yellowch", 0), end.claimed ? 1 : 0);
+  EXPECT_EQ(stored.value("selection", 0), end.claimed ? 1 : 0);
+  const std::vector<json> events = s.events();
+  EXPECT_EQ(gameEvents(events), end.events);
+  expectWonLevelFinish(*lastEvent(events, "level_finish"), 2, 1);
+  const json state = s.state();
+  EXPECT_EQ(state["scene"], 3);
+  EXPECT_TRUE((*object(state, end.claimed ? "MainCar/car1" : "MainCar/car0"))["active"].get<bool>());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, RewardLevelEnd,
+    ::testing::Values(RewardEnd{"Declined", "press nothanks\n", false, {"level_start", "level_finish"}},
+                      RewardEnd{"ClaimedThroughAWatchedAd",
+                                "ads rewarded complete\npress rewardclaim\n",
+                                true,
+                                {"level_start", "skin_unlock", "level_finish"}}),
+    [](const ::testing::TestParamInfo<RewardEnd>& p) { return std::string(p.param.name); });
+
 }  // namespace
 }  // namespace axle::test
