@@ -112,6 +112,18 @@ TEST_F(PayoutScenario, CollectFliesTheIconsAndMovesFromLevelOneToTwoWithoutAnInt
   EXPECT_FALSE((*object(s.state(), "HUD/diamonds"))["active"].get<bool>());  // the next level's payout
 }
 
+// The x3 button stays on top of the payout's shade: pressed while the icons fly, it pays too,
+// and the level still moves on once.
+TEST_F(PayoutScenario, CollectThenThreeTimesBeforeTheIconsLandPaysBoth) {
+  run(raceToThePanel() + dumpTo("panel.json") +
+      "press gemanim\nwait 0.05\nads rewarded complete\npress gemanimreward\nuntil scene 1 20\nwait 0.5\n");
+  const json stored = s.settings();
+  EXPECT_EQ(stored["gem"], 20 + 4 * chestGems(dumped("panel.json")));
+  EXPECT_EQ(stored["currentlevel"], 1);
+  EXPECT_EQ(stored["levelcount"], 1);
+  EXPECT_EQ(gameEvents(s.events()), (std::vector<std::string>{"level_start", "level_finish"}));
+}
+
 // Interstitial events of a run, as "placement result".
 std::vector<std::string> interstitials(const std::vector<json>& events) {
   std::vector<std::string> out;
