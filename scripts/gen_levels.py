@@ -142,8 +142,8 @@ def skin_button(slot, skin, operation):
 def shop_panel():
     return obj(
         "shop",
-        # Above the SKINS button, which closes the shop again.
-        [image((0.5, 0.5), (980, 1320), [0.12, 0.12, 0.2, 0.96], (0, -80))],
+        # Ends above the SKINS button, which stays pressable to close the shop again.
+        [image((0.5, 0.5), (980, 1240), [0.12, 0.12, 0.2, 0.96], (0, -110))],
         [
             obj("title", [text((0.5, 0), (700, 120), "SKIN SHOP", 80, (0, 90))]),
             ui_button("buy", (0.5, 1), (400, 140), [0.2, 0.7, 0.9, 1], "BUY 250", 56, (0, -120)),
@@ -192,7 +192,7 @@ def hud():
                 hud_item("rocket", 0.35, [0.85, 0.3, 0.2, 1], "ROCKET"),
                 hud_item("barrel", 0.5, [0.6, 0.4, 0.2, 1], "BARREL"),
                 hud_item("mine", 0.65, [0.35, 0.35, 0.4, 1], "MINE"),
-                payout.diamonds(),
+                payout.diamonds(buttons=end_bonus.PANEL),
                 lose_screen(),
                 obj("panel", [image((0.5, 0.5), (1080, 1920), [0, 0, 0, 0.5])]),
                 payout.bind_shop(shop_panel()),

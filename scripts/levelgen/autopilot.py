@@ -5,7 +5,6 @@ and the tests can show that it fits them all."""
 
 import shutil
 
-from . import race
 from . import track as track_pieces
 from .common import LEVELS, obj, write
 
@@ -21,10 +20,9 @@ GAUNTLET = [("tire", 22), ("gate_wide", 36), ("gate_narrow", 50), ("nitro", 64),
 
 def course(scene, index, pieces, ground):
     """`scene` (a level scene of build index `index`) on its own ground with `pieces`."""
-    children = [ground(i) for i in range(8 + 2 * (index // 5))]
-    children += [track_pieces.place(p, z) for p, z in pieces]
-    children.append(obj("winbase", position=[0, 0, race.finish_z(index)]))
-    return track_pieces.with_track(scene, obj("track", children=children))
+    count = 8 + 2 * (index // 5)
+    children = [ground(i) for i in range(count)] + [track_pieces.place(p, z) for p, z in pieces]
+    return track_pieces.with_track(scene, obj("track", children=children), count * 20.0)
 
 
 def write_courses(level, ground):

@@ -5,16 +5,20 @@
   segment and end the run as a win on the bare car, the finish chest "chestepic" (tag "chest")
   and a solid "chestramp" behind it that stops a car that got past the chest. Child 0, the
   "BONUS" arch, stays hidden until the finish line shows it on a win.
-- prefabs/levelcomp.json: the level-complete panel "levelcomp" (shade, title, bonus text, the
-  triple-gems button and the collect button), all hidden until the chest opens.
+- prefabs/levelcomp.json: the level-complete panel "levelcomp" (shade, title, bonus text, and the
+  payout's three-times and collect buttons), all hidden until the chest opens.
 - prefabs/reward_camera.json: "rewardcamera", the camera of the skin offer, with the reward popup
-  as child 0 and the seven skin showcases as the children of child 1, in catalogue order.
+  (prefabs/reward_popup.json, named "rewardpopup") as child 0 and the seven skin showcases as the
+  children of child 1, in catalogue order.
 
 Every level places the stretch at end_bonus_z(index), a little past the end of the track, with
 flush ground from the track's end onward.
 """
 
-from .common import LEVELS, SKINS, WHITE, CLEAR, INK, box, comp, image, obj, text, ui_button, write
+from . import payout
+from .common import LEVELS, SKINS, box, comp, image, obj, text, write
+
+PANEL = "levelcanvas/levelcomp"  # the level-complete panel's scene path
 
 TRACK_SEGMENT = 20.0  # the track's ground boxes, as scripts/gen_levels.py lays them
 GAP = 40.0  # room past the track's end for the finish line and the finish marker
@@ -31,7 +35,7 @@ FLOOR = [{"name": "bonus_floor_light", "color": [0.95, 0.88, 0.62, 1]},
 
 COIN_GATES = [8, 18, 28]  # z from the stretch's start
 GEMS = [13, 23, 33, 38]
-BOBLOCKS = [50, 58, 66, 74, 82, 90]
+BOBLOCKS = [60, 66, 72, 78, 84, 90]  # low walls: the chest shows over them
 CHEST_Z = 100
 RAMP_Z = 104
 
@@ -68,7 +72,7 @@ def gem(k, z):
 
 
 def boblock(k, z):
-    size = (WIDTH, 2.5, 0.6)
+    size = (WIDTH, 1.5, 0.6)
     return obj("boblock%d" % k, [
         comp("MeshRenderer", shape="box", size=list(size), material=BRICK),
         trigger(size),
@@ -86,16 +90,16 @@ def chest():
          "transitions": [{"trigger": "chestopen", "to": "opening"}]},
     ])
     return obj("chestepic", [
-        comp("MeshRenderer", shape="box", size=[2.4, 1.4, 1.6], material=WOOD),
-        comp("BoxCollider", size=[2.4, 1.4, 1.6]),
+        comp("MeshRenderer", shape="box", size=[3.6, 2.0, 2.4], material=WOOD),
+        comp("BoxCollider", size=[3.6, 2.0, 2.4]),
         comp("openchestcoin", coinchest="~/chestepic/coinburst", gem=0),
         animator,
     ], [
-        obj("lid", [comp("MeshRenderer", shape="box", size=[2.5, 0.4, 1.7], material=GOLD)],
-            position=[0, 0.9, 0]),
+        obj("lid", [comp("MeshRenderer", shape="box", size=[3.7, 0.6, 2.5], material=GOLD)],
+            position=[0, 1.3, 0]),
         obj("coinburst", [comp("ParticleEffect", duration=1.5, color=GOLD["color"], rate=80)],
-            position=[0, 1.2, 0]),
-    ], tag="chest", position=[0, 0.7, CHEST_Z])
+            position=[0, 1.8, 0]),
+    ], tag="chest", position=[0, 1.0, CHEST_Z])
 
 
 def chest_ramp():
@@ -140,28 +144,27 @@ def level_complete():
         obj("shade", [image((0.5, 0.5), (1080, 1920), [0, 0, 0, 0.55])], active=False),
         obj("title", [text((0.5, 0.3), (960, 160), "LEVEL COMPLETE", 100)], active=False),
         bonus,
-        ui_button("triple", (0.5, 0.62), (560, 160), [0.2, 0.78, 0.35, 1], "x3 GEMS", 64, active=False),
-        ui_button("collect", (0.5, 0.74), (420, 120), WHITE, "COLLECT", 52, active=False, ink=INK),
-    ])
+    ] + payout.panel_buttons())
     return {"object": obj("levelcanvas", children=[panel])}
 
 
 def showcase(skin):
     key, _, colour = SKINS[skin]
     material = {"name": "showcase_" + key, "color": colour}
+    tyre = {"name": "showcase_tyre", "color": [0.1, 0.1, 0.12, 1]}
+    wheels = [box("wheel%d" % k, (0.7, 0.3, 0.7), tyre, (x, 0.35, z), shape="cylinder", rotation=[0, 0, 90])
+              for k, (x, z) in enumerate([(0.7, 0.8), (-0.7, 0.8), (0.7, -0.8), (-0.7, -0.8)])]
     return obj("showcase_" + key, children=[
         box("body", (1.2, 0.5, 2.4), material, (0, 0.75, 0)),
         box("cabin", (0.9, 0.4, 1.1), material, (0, 1.2, -0.2)),
-    ], active=False, rotation=[0, 150, 0])
+    ] + wheels, active=False, rotation=[0, 150, 0])
 
 
 def reward_camera():
     """Far from the track, looking at the showcase of the skin on offer."""
-    popup = obj("rewardpopup", [image((0.5, 0.5), (1080, 1920), CLEAR)], [
-        obj("title", [text((0.5, 0.15), (960, 140), "NEW SKIN!", 100)]),
-    ], active=False)
-    holder = obj("showcases", children=[showcase(skin) for skin in range(1, len(SKINS))], position=[0, -1, 6])
-    return {"object": obj("rewardcamera", [comp("Camera", enabled=False, fieldOfView=40)], [popup, holder],
+    popup = {"prefab": "prefabs/reward_popup.json", "name": "rewardpopup"}
+    holder = obj("showcases", children=[showcase(skin) for skin in range(1, len(SKINS))], position=[0, -1.4, 14])
+    return {"object": obj("rewardcamera", [comp("Camera", enabled=False, fieldOfView=40, farClip=30)], [popup, holder],
                           position=[0, -200, 0])}
 
 

@@ -4,13 +4,16 @@ Prefabs written here:
 - prefabs/diamonds.json: the payout object "diamonds" (component `diamonds`) with its gem icons
   tagged "diamond" and the point `topdiamond` they fly to. Included into the HUD by diamonds().
 - prefabs/reward_popup.json: the reward popup (component `rewardUI`) with its claim and decline
-  buttons. It belongs as child 0 of "rewardcamera", whose child 1 holds the seven showcases.
-- prefabs/payout_buttons.json: the collect and three-times buttons for the level-complete panel
-  "levelcomp"; they call the payout at "HUD/diamonds". Pass the path of the included instance to
-  diamonds(buttons=...) so the payout can switch them off.
+  buttons. It is child 0 of "rewardcamera", whose child 1 holds the seven showcases, and is
+  active in the file: it hides itself at creation, after finding what it needs.
+
+panel_buttons() gives the three-times and collect buttons, bound to the payout at
+"HUD/diamonds"; they are children 3 and 4 of the level-complete panel "levelcomp", which the
+chest shows. diamonds(buttons=...) takes the scene path of that panel so the payout can switch
+them off.
 """
 
-from .common import LEVELS, WHITE, INK, CLEAR, comp, obj, image, text, ui_button, write
+from .common import LEVELS, WHITE, INK, comp, obj, image, text, ui_button, write
 
 PAYOUT = "HUD/diamonds#diamonds"  # where the HUD places the payout
 
@@ -40,7 +43,8 @@ def diamonds_prefab():
 
 def diamonds(buttons=None):
     """The payout's place in the HUD prefab: it shows its balance on the HUD's gem counter and
-    advances the HUD's chest meter. `buttons` is the scene path of the payout_buttons instance."""
+    advances the HUD's chest meter. `buttons` is the scene path of the object holding the
+    panel_buttons() pair."""
     fields = {"gem": "~/gem", "progression": "~/progression"}
     if buttons:
         fields.update(nothanksgem=buttons + "/collect", gemreward=buttons + "/triple")
@@ -51,7 +55,7 @@ def reward_popup_prefab():
     return {
         "object": obj(
             "popup",
-            [comp("rewardUI", rewardclaim2="~/claim"), image((0.5, 0.5), (1080, 1920), [0.05, 0.05, 0.12, 0.6])],
+            [comp("rewardUI", rewardclaim2="~/claim"), image((0.5, 0.5), (1080, 1920), [0.05, 0.05, 0.12, 0.3])],
             [
                 obj("title", [text((0.5, 0.22), (900, 140), "NEW SKIN!", 100)]),
                 ui_button("claim", (0.5, 0.72), (560, 170), [0.95, 0.7, 0.1, 1], "GET IT  (AD)", 60,
@@ -63,19 +67,15 @@ def reward_popup_prefab():
     }
 
 
-def payout_buttons_prefab():
-    return {
-        "object": obj(
-            "payoutbuttons",
-            [image((0.5, 0.5), (1080, 1920), CLEAR)],
-            [
-                ui_button("triple", (0.5, 0.7), (560, 170), [0.2, 0.78, 0.35, 1], "x3  (AD)", 70,
-                          target=PAYOUT, operation="gemanimreward"),
-                ui_button("collect", (0.5, 0.82), (420, 120), WHITE, "COLLECT", 50,
-                          target=PAYOUT, operation="gemanim", ink=INK),
-            ],
-        )
-    }
+def panel_buttons():
+    """The level-complete panel's three-times and collect buttons (its children 3 and 4), hidden
+    until the chest shows the panel."""
+    return [
+        ui_button("triple", (0.5, 0.62), (560, 160), [0.2, 0.78, 0.35, 1], "x3 GEMS  (AD)", 64,
+                  target=PAYOUT, operation="gemanimreward", active=False),
+        ui_button("collect", (0.5, 0.74), (420, 120), WHITE, "COLLECT", 52,
+                  target=PAYOUT, operation="gemanim", active=False, ink=INK),
+    ]
 
 
 def bind_shop(panel):
@@ -93,4 +93,3 @@ def bind_shop(panel):
 def write_prefabs():
     write(LEVELS / "prefabs" / "diamonds.json", diamonds_prefab())
     write(LEVELS / "prefabs" / "reward_popup.json", reward_popup_prefab())
-    write(LEVELS / "prefabs" / "payout_buttons.json", payout_buttons_prefab())

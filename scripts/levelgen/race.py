@@ -189,9 +189,9 @@ def progress_bar():
         "object": obj(
             "EnemyProgress",
             children=[
-                obj("eslider", [comp("UiSlider", anchor=[0.5, 0], offset=[0, 330], size=[600, 30],
+                obj("eslider", [comp("UiSlider", anchor=[0.5, 0], offset=[0, 378], size=[600, 30],
                                      color=[0.3, 0.1, 0.1, 0.8])]),
-                obj("eislider", [image((0.5, 0), (600, 22), [0.95, 0.25, 0.2, 1], (0, 330), fill=0.0,
+                obj("eislider", [image((0.5, 0), (600, 22), [0.95, 0.25, 0.2, 1], (0, 378), fill=0.0,
                                        filled=True)]),
             ],
         )

@@ -3,7 +3,11 @@
 Each car variant `carN` gets, after its fixed children, SEGMENTS segments trailing behind it,
 the connectors of the bare car and, on the variants listed in REAR_TYPES, a rear part.
 
-A segment `segK` (its own frame, scale 1, at the variant's height) holds, by index:
+A segment `segK` (its own frame, scale 1) holds, by index, the pieces below. Its frame is lifted
+by LIFT, the height of the car's shell above its body object: the followers give a segment body
+the local height of the car's body (-0.3 at rest), so in the lifted frame a segment body sits
+where the car's shell does, and its own mesh can be centred on it. Everything else in the frame
+is lowered by LIFT to stand on the ground.
 
     0  body     follow1 or follow2 (bodyfol: the body ahead of it); children 0 and 1 are its
                 trim, 2 and 3 the pop pieces that fly to the anchors when it is gained
@@ -25,6 +29,7 @@ anchors of the last segment in use, or on the bare car's anchor5 and anchor4; th
 piece (a `rear` component) rides the back of the last segment body or of the car's body.
 """
 
+from levelgen import car
 from levelgen.common import SKINS, box, comp, obj
 
 SEGMENTS = 4
@@ -33,8 +38,10 @@ BODY_LENGTH = 1.3  # the rest of the slot is the gap the hitch shows in
 
 # The bare car as car_variant builds it (variant frame).
 CAR_BACK = -1.2  # back end of the car body
-BODY_Y = 0.75  # the body's local height at rest (its mesh is centred on it)
-WHEEL_X, WHEEL_Y = 0.7, 0.4
+BODY_Y = car.BODY_REST  # the body object's local height at rest
+SHELL_Y = car.SHELL_HEIGHT  # the centre of its shell above the ground
+LIFT = SHELL_Y - BODY_Y  # a segment's frame above the variant's
+WHEEL_X, WHEEL_Y = 0.7, car.WHEEL_RADIUS
 WHEEL_TURN = [0, 0, 90]  # cylinders stand along Y; wheels roll about X
 
 POP_REST = (68, 72, 90)  # where a popped body settles
@@ -61,6 +68,11 @@ def has_rear(skin):
 
 def _car(skin, path=""):
     return "~/car%d" % skin + ("/" + path if path else "")
+
+
+def _car_shell(skin):
+    """Where connectors meet the bare car's body: its shell, the body object sits below it."""
+    return _car(skin, "body/shell")
 
 
 def _seg(skin, k, path=""):
@@ -94,8 +106,8 @@ def _bar(name, connector, along, length, thickness, **fields):
     return obj(name, [comp(connector, **fields)], [box("bar", size, DARK, at)], scale=scale)
 
 
-def _wheel(name, x, z, material, **follow_fields):
-    w = box(name, (0.8, 0.35, 0.8), material, (x, WHEEL_Y, z), shape="cylinder", rotation=WHEEL_TURN)
+def _wheel(name, x, z, material, y=WHEEL_Y, **follow_fields):
+    w = box(name, (0.8, 0.35, 0.8), material, (x, y, z), shape="cylinder", rotation=WHEEL_TURN)
     if follow_fields:
         w["components"].append(comp("follow", **follow_fields))
     return w
@@ -153,22 +165,24 @@ def segment(skin, k, colour, wheel_material):
     ahead = (lambda p: _seg(skin, k - 1, p)) if k else (lambda p: _car(skin, p))
     here = lambda p: _seg(skin, k, p)  # noqa: E731
     z = -(k + 1) * SLOT - (back - CAR_BACK)  # slot front meets the back of the piece ahead
+    ground_y = WHEEL_Y - LIFT  # the wheels' height in the lifted frame
+    ahead_body = _seg(skin, k - 1, "body") if k else _car_shell(skin)
     return _hidden(obj(
         "seg%d" % k,
         children=[
             _segment_body(skin, k, colour),
-            _wheel("rw", WHEEL_X, centre, wheel_material, wheelfol=ahead("rw")),
-            _wheel("lw", -WHEEL_X, centre, wheel_material, wheelfol=ahead("lw")),
-            obj("anchorR", [comp("followstatic", follow=here("rw"))], position=[WHEEL_X, WHEEL_Y, back]),
-            obj("anchorL", [comp("followstatic", follow=here("lw"))], position=[-WHEEL_X, WHEEL_Y, back]),
+            _wheel("rw", WHEEL_X, centre, wheel_material, ground_y, wheelfol=ahead("rw")),
+            _wheel("lw", -WHEEL_X, centre, wheel_material, ground_y, wheelfol=ahead("lw")),
+            obj("anchorR", [comp("followstatic", follow=here("rw"))], position=[WHEEL_X, ground_y, back]),
+            obj("anchorL", [comp("followstatic", follow=here("lw"))], position=[-WHEEL_X, ground_y, back]),
             _bar("axle", "stickon2", "z", 1 / 14, 0.12, a=here("lw"), b=here("rw")),
             _bar("strutR", "stickon", "y", 20, 0.1, a=here("rw"), b=here("body")),
             _bar("strutL", "stickon", "y", 20, 0.1, a=here("lw"), b=here("body")),
-            _bar("hitch", "stickon1", "z", 0.1, 0.22, a=here("body"), b=ahead("body")),
+            _bar("hitch", "stickon1", "z", 0.1, 0.22, a=here("body"), b=ahead_body),
             _fender("fenderR", skin, k, "rw"),
             _fender("fenderL", skin, k, "lw"),
         ],
-        position=[0, 0, z],
+        position=[0, LIFT, z],
     ))
 
 
@@ -177,8 +191,8 @@ def car_connectors(skin):
     car = lambda p: _car(skin, p)  # noqa: E731
     return [
         _bar("axle", "stickon2", "z", 1 / 14, 0.12, a=car("lw"), b=car("rw")),
-        _bar("strutR", "stickon", "y", 20, 0.1, a=car("rw"), b=car("body")),
-        _bar("strutL", "stickon", "y", 20, 0.1, a=car("lw"), b=car("body")),
+        _bar("strutR", "stickon", "y", 20, 0.1, a=car("rw"), b=_car_shell(skin)),
+        _bar("strutL", "stickon", "y", 20, 0.1, a=car("lw"), b=_car_shell(skin)),
     ]
 
 
@@ -207,7 +221,7 @@ def rear_parts(skin, colour, wheel_material):
     piece_at = REAR_PIECE_AT[piece_type]
     flags = {piece_type: True} if piece_type else {}
     # On the bare car the piece sits on the body's back end as it will on a segment's.
-    on_body = [piece_at[0], BODY_Y + piece_at[1], CAR_BACK]
+    on_body = [piece_at[0], SHELL_Y + piece_at[1], CAR_BACK]
     piece = obj("rearpiece", [comp("rear", body=_car(skin, "body"), **flags)], [_rear_piece_look(piece_type, colour)],
                 position=on_body)
     return [tail, piece]

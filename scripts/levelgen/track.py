@@ -12,6 +12,7 @@ drives along +z. Colliders are sized in metres on unscaled objects.
 
 import shutil
 
+from . import end_bonus, race
 from .common import LEVELS, box, comp, obj, write
 
 TRACK_WIDTH = 10.0
@@ -346,11 +347,15 @@ def test_ground(length):
     return piece
 
 
+OBSTACLE_RUN = 200
+SHOWCASE_SPACING = 25
+
+
 def obstacle_run():
     """The car, undriven by a finger, keeps its start shape: it fits the narrow gate, takes a tire,
     does not fit the first wide gate (a segment lost) nor the second (the run ends)."""
     return obj("track", children=[
-        test_ground(200),
+        test_ground(OBSTACLE_RUN),
         place("gate_narrow", 30),
         place("tire", 55),
         place("gate_wide", 80),
@@ -358,19 +363,41 @@ def obstacle_run():
     ])
 
 
+def showcase_pieces():
+    return [p for p in PREFABS if p not in ("barrel", "windmill")]
+
+
+def showcase_length():
+    """Room for every piece, then the finish line 40 m before the ground's end."""
+    return 20 + SHOWCASE_SPACING * len(showcase_pieces()) + race.FINISH_BEFORE_END
+
+
 def showcase():
     """Every piece once, for a designer to look at (two rows, side props along the edge)."""
-    pieces = [p for p in PREFABS if p not in ("barrel", "windmill")]
-    children = [test_ground(20 + 25 * len(pieces))]
-    children += [place(p, 20 + 25 * k) for k, p in enumerate(pieces)]
+    pieces = showcase_pieces()
+    children = [test_ground(showcase_length())]
+    children += [place(p, 20 + SHOWCASE_SPACING * k) for k, p in enumerate(pieces)]
     children += [place("barrel", 10 + 25 * k, x=6) for k in range(len(pieces))]
     children += [place("windmill", 22 + 50 * k, x=-7) for k in range(len(pieces) // 2)]
     return obj("track", children=children)
 
 
-def with_track(scene, track):
-    """The level scene `scene` with its object named "track" replaced."""
-    return {"objects": [track if o.get("name") == "track" else o for o in scene["objects"]]}
+def with_track(scene, track, length):
+    """The level scene `scene` with its object named "track" replaced by `track`, whose ground
+    runs `length` metres from z = -10. The finish line, its marker "winbase" and the end bonus
+    move to the new ground's end, placed as a level places them."""
+    end = length - 10
+    finish = end - race.FINISH_BEFORE_END
+    marker = obj("winbase", position=[0, 0, finish])
+    moved = {"prefabs/finish.json": finish, "prefabs/end_bonus.json": end + end_bonus.GAP}
+    objects = []
+    for o in scene["objects"]:
+        if o.get("name") == "track":
+            o = dict(track, children=track.get("children", []) + [marker])
+        elif o.get("prefab") in moved:
+            o = dict(o, position=o["position"][:2] + [moved[o["prefab"]]])
+        objects.append(o)
+    return {"objects": objects}
 
 
 def write_prefabs():
@@ -381,8 +408,8 @@ def write_prefabs():
 def write_test_track(scene):
     """levels/tests/obstacles: its own build list, the scenes and a copy of levels/prefabs (a
     levels folder's includes may not leave it)."""
-    write(TEST_DIR / "obstacles.json", with_track(scene, obstacle_run()))
-    write(TEST_DIR / "showcase.json", with_track(scene, showcase()))
+    write(TEST_DIR / "obstacles.json", with_track(scene, obstacle_run(), OBSTACLE_RUN))
+    write(TEST_DIR / "showcase.json", with_track(scene, showcase(), showcase_length()))
     write(TEST_DIR / "build.json", {"scenes": ["obstacles.json", "showcase.json"]})
     shutil.rmtree(TEST_DIR / "prefabs", ignore_errors=True)
     shutil.copytree(LEVELS / "prefabs", TEST_DIR / "prefabs")

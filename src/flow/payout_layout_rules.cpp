@@ -23,8 +23,11 @@ int shownIcons(const World& scene) {
 
 void checkButton(const diamonds& payout, const EditorRefs& refs, std::string_view field,
                  std::string_view operation, Problems& problems) {
+  // The payout switches its buttons off so that each pays once: an unset one would pay again.
   const UiButton* b = refs.component<UiButton>(field);
-  if (b && (b->target != &payout || b->operation != operation))
+  if (!b)
+    problems.push_back(payout.object().path() + ": diamonds." + std::string(field) + " is not set");
+  else if (b->target != &payout || b->operation != operation)
     problems.push_back(b->object().path() + ": the payout's " + std::string(field) +
                        " must be bound to its \"" + std::string(operation) + "\"");
 }

@@ -3,6 +3,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "platform/camera.h"
 #include "platform/mesh_renderer.h"
 #include "platform/particle_effect.h"
 #include "platform/scene_object.h"
@@ -27,6 +28,7 @@ glm::mat4 localMatrix(const Transform& t) {
 void SceneBatches::gather(const World& world, float now) {
   for (auto& b : batches_) b.clear();
   sparks_.clear();
+  cameras_.clear();
   for (const auto& root : world.roots()) visit(*root, glm::mat4(1.0f), now);
 }
 
@@ -45,6 +47,8 @@ void SceneBatches::visit(const SceneObject& object, const glm::mat4& parent, flo
       addRenderer(*r, model);
     } else if (auto* p = dynamic_cast<const ParticleEffect*>(c.get()); p && p->isPlaying()) {
       addSparks(*p, model, now);
+    } else if (auto* camera = dynamic_cast<const Camera*>(c.get())) {
+      cameras_.push_back(camera);
     }
   }
   for (std::size_t i = 0; i < object.childCount(); ++i) visit(*object.child(i), model, now);

@@ -1,7 +1,8 @@
 // What the 3D pass draws this frame, gathered from the world without touching OpenGL: one
 // instance list per primitive, split into solid and see-through (colour alpha below 1) and
 // into ordinary and mirrored transforms (a negative scale turns the triangles' winding), plus
-// the sparks of the playing particle effects. The lists keep their capacity from frame to
+// the sparks of the playing particle effects, and the enabled cameras met on the way (a second
+// one draws over the main view). The lists keep their capacity from frame to
 // frame, so gathering allocates nothing once the scene has been seen.
 #pragma once
 
@@ -13,6 +14,7 @@
 
 namespace axle {
 
+class Camera;
 class MeshRenderer;
 class ParticleEffect;
 class SceneObject;
@@ -36,7 +38,7 @@ class SceneBatches {
     return static_cast<int>(p) * 4 + (mirrored ? 2 : 0) + (seeThrough ? 1 : 0);
   }
 
-  // Every enabled MeshRenderer and playing ParticleEffect on an active object.
+  // Every enabled MeshRenderer, playing ParticleEffect and Camera on an active object.
   void gather(const World& world, float now);
 
   const std::vector<MeshInstance>& batch(int index) const {
@@ -46,6 +48,8 @@ class SceneBatches {
     return batch(batchIndex(p, mirrored, seeThrough));
   }
   const std::vector<SparkInstance>& sparks() const { return sparks_; }
+  // In scene order.
+  const std::vector<const Camera*>& cameras() const { return cameras_; }
   std::size_t instanceCount() const;
 
  private:
@@ -55,6 +59,7 @@ class SceneBatches {
 
   std::array<std::vector<MeshInstance>, kBatches> batches_;
   std::vector<SparkInstance> sparks_;
+  std::vector<const Camera*> cameras_;
 };
 
 }  // namespace axle

@@ -167,15 +167,27 @@ void SceneRenderer::draw(Runtime& rt, const Viewport& viewport) {
   const Camera* camera = rt.mainCamera();
   if (!camera || viewport.width <= 0 || viewport.height <= 0) return;
   batches_.gather(rt.world(), rt.time());
-  const CameraView view =
-      cameraView(*camera, static_cast<float>(viewport.width) / static_cast<float>(viewport.height));
-  drawMeshes(view.viewProjection);
-  drawSparks(view.viewProjection, view.right, view.up);
+  const float aspect = static_cast<float>(viewport.width) / static_cast<float>(viewport.height);
+  drawView(cameraView(*camera, aspect));
+  // Any other enabled camera draws what it sees over the main view (the skin offer's showcase).
+  for (const Camera* other : batches_.cameras()) {
+    if (other == camera) continue;
+    glEnable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
+    drawView(cameraView(*other, aspect));
+  }
   glBindVertexArray(0);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);
   glDisable(GL_DEPTH_TEST);
+}
+
+void SceneRenderer::drawView(const CameraView& view) {
+  drawMeshes(view.viewProjection);
+  drawSparks(view.viewProjection, view.right, view.up);
 }
 
 void SceneRenderer::drawMeshes(const glm::mat4& viewProjection) {

@@ -9,6 +9,7 @@
 #include <array>
 #include <string>
 
+#include "render/camera_view.h"
 #include "render/gl_program.h"
 #include "render/scene_batches.h"
 
@@ -43,6 +44,7 @@ class SceneRenderer {
   };
   void uploadMesh(PrimitiveMesh& mesh, Primitive shape);
   void reserveInstances(std::size_t bytes);
+  void drawView(const CameraView& view);
   void drawMeshes(const glm::mat4& viewProjection);
   void drawSparks(const glm::mat4& viewProjection, const glm::vec3& right, const glm::vec3& up);
 

@@ -8,6 +8,7 @@
 #include "platform/ui_image.h"
 #include "platform/ui_text.h"
 #include "platform/world.h"
+#include "skins/openchestcoin.h"
 #include "skins/rewardUI.h"
 #include "skins/shopselection.h"
 #include "skins/skin_unlocks.h"
@@ -87,6 +88,10 @@ void checkEach(const World& scene, std::string_view what, void (*check)(T&, cons
 }  // namespace
 
 void checkRewardAndShopLayout(const World& scene, std::vector<std::string>& problems) {
+  // The chest shows the popup on a reward level; without one that level has no way on.
+  if (!all<openchestcoin>(scene).empty() && all<rewardUI>(scene).empty())
+    problems.push_back(
+        "a level with a finish chest needs the reward popup (rewardUI) under \"rewardcamera\"");
   checkEach<rewardUI>(scene, "reward popup (rewardUI)", &checkPopup, problems);
   checkEach<shopselection>(scene, "skin shop (shopselection)", &checkShop, problems);
 }

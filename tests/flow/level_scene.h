@@ -49,14 +49,15 @@ inline constexpr Vec3 kCameraStart{0, 3, -6};
 // aim point is told apart by its z.
 inline Vec3 aimPointOf(int variant) { return {0, 1, static_cast<float>(variant)}; }
 
-// Sets one component-reference editor field by name, as the scene loader would; the way to
+// Sets one component-reference editor field by name (null clears it), as the scene loader would; the way to
 // reach a private serialized field from a scene built in code.
 class ReferenceSetter : public NullFieldVisitor {
  public:
   ReferenceSetter(std::string_view name, Component* value) : name_(name), value_(value) {}
   void componentField(std::string_view name, Component*& ref, ComponentKind kind) override {
     if (name != name_) return;
-    if (!kind.accepts(value_)) throw std::logic_error("wrong component type for " + std::string(name));
+    if (value_ && !kind.accepts(value_))
+      throw std::logic_error("wrong component type for " + std::string(name));
     ref = value_;
     found = true;
   }

@@ -6,6 +6,7 @@
 #include <glm/vec4.hpp>
 
 #include "engine/engine.h"
+#include "platform/camera.h"
 #include "platform/mesh_renderer.h"
 #include "platform/particle_effect.h"
 #include "render/particle_burst.h"
@@ -53,6 +54,21 @@ TEST_F(SceneBatchesTest, OnlyEnabledRenderersOnActiveObjectsAreDrawn) {
   });
   ASSERT_EQ(batches.batch(Primitive::Box, false, false).size(), 1u);
   EXPECT_EQ(batches.instanceCount(), 1u);
+}
+
+// Every enabled camera on an active object is drawn, in scene order: a second one over the main view.
+TEST_F(SceneBatchesTest, EnabledCamerasOnActiveObjectsAreListedInSceneOrder) {
+  const Camera* main = nullptr;
+  const Camera* offer = nullptr;
+  run([&](World& w) {
+    main = &w.createObject("main").addComponent<Camera>();
+    w.createObject("off").addComponent<Camera>().setEnabled(false);
+    auto& hidden = w.createObject("hidden");
+    hidden.addChild("lens").addComponent<Camera>();
+    hidden.setActive(false);
+    offer = &w.createObject("offer").addChild("lens").addComponent<Camera>();
+  });
+  EXPECT_EQ(batches.cameras(), (std::vector<const Camera*>{main, offer}));
 }
 
 TEST_F(SceneBatchesTest, ModelMatrixComposesTheParentChainAndTheRendererSize) {

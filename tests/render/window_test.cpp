@@ -28,6 +28,7 @@
 #include "render/local_ad_screen.h"
 #include "render/scene_renderer.h"
 #include "render/window_loop.h"
+#include "skins/openchestcoin.h"
 #include "support/code_scenes.h"
 #include "x11_click.h"
 #include "xvfb_run.h"
@@ -492,6 +493,45 @@ TEST_F(WindowUnderXvfb, TheCarShowsItsSegmentsBehindIt) {
     EXPECT_GT(before, 2000) << "skin " << skin << ": the bare car is in view";
     EXPECT_GT(after, before + before / 4) << "skin " << skin << ": the segments show";
   }
+}
+
+// The skin offer of level 3 (a reward level) once the chest has opened it: the reward camera's
+// showcase, drawn over the main view, and the popup on top. `<out>.before.png` is the race
+// before, `<out>.offer.png` the offer.
+TEST_F(InXvfb, SkinOffer) {
+  GameSession session;
+  SessionOptions options;
+  options.levelsDir = fs::path(AXLE_SOURCE_DIR) / "levels";
+  options.dataDir = fs::path(outPath).parent_path() / "offer";
+  std::string error;
+  ASSERT_TRUE(session.open(options, error)) << error;
+  session.store().writeInt("currentlevel", 2);
+  Engine& engine = session.engine();
+  engine.runFrames(3);
+  ASSERT_EQ(engine.activeSceneIndex(), 2);
+  engine.world().findPath("HUD")->getComponent<UIcheck>()->startgame();
+  engine.runFrames(3);
+  ASSERT_TRUE(writeScreenshot(engine, outPath + ".before.png", error)) << error;
+  engine.world().findPath("endbonus/chestepic")->getComponent<openchestcoin>()->winsoon();
+  engine.runFrames(3);
+  ASSERT_TRUE(writeScreenshot(engine, outPath + ".offer.png", error)) << error;
+  session.shutdown();
+  std::ofstream(outPath) << "offered\n";
+}
+
+TEST_F(WindowUnderXvfb, TheSkinOfferShowsTheOfferedSkinsShowcase) {
+  const fs::path out = dir / "offer.txt";
+  run("InXvfb.SkinOffer", out);
+  // Yellow body pixels, lit or in shade (skin 1, the first skin offered), between the popup's
+  // title and its buttons.
+  auto yellow = [](Rgb p) { return p.r > 80 && p.g > 70 && p.b < 60 && p.r - p.b > 60; };
+  Png before(out.string() + ".before.png");
+  Png offer(out.string() + ".offer.png");
+  ASSERT_TRUE(before.loaded() && offer.loaded());
+  auto showcase = [&](const Png& png) {
+    return png.count(0, png.height * 3 / 10, png.width, png.height * 62 / 100, yellow);
+  };
+  EXPECT_GT(showcase(offer), showcase(before) + 3000);
 }
 
 }  // namespace

@@ -16,6 +16,12 @@ const nlohmann::json& at(const nlohmann::json& state, std::string_view path) {
 float coordinate(const nlohmann::json& state, std::string_view path, int axis) {
   return at(state, path)["position"][axis].get<float>();
 }
+// World z of the first dumped object named `name`, wherever the level puts it.
+float zOfNamed(const nlohmann::json& state, std::string_view name) {
+  for (const auto& o : state["objects"])
+    if (o["name"] == name) return o["position"][2].get<float>();
+  throw std::runtime_error("no dumped object named " + std::string(name));
+}
 float fillOf(const nlohmann::json& state) {
   const nlohmann::json* c = component(state, "HUD/islider", "UiImage");
   if (!c) throw std::runtime_error("no progress fill dumped");
@@ -43,6 +49,9 @@ TEST_F(DrivingScenario, DrivesAfterStartSpreadsAndLiftsOnADragAndFillsTheProgres
           dumpTo("driving.json") + "\ndrag 300 0.8\nwait 1\n");
   const nlohmann::json waiting = dumped("waiting.json");
   const nlohmann::json driving = dumped("driving.json");
+  // Level 1's hint shows until the START tap, the first touch of the level.
+  EXPECT_TRUE(at(waiting, "tutorial")["active"].get<bool>());
+  EXPECT_FALSE(at(driving, "tutorial")["active"].get<bool>());
   // Before START it stands still.
   EXPECT_NEAR(coordinate(waiting, "MainCar/car0", 2), 0, 1e-3f);
   // 2 s at the scene's speed of 18 (less the first step).
@@ -54,11 +63,13 @@ TEST_F(DrivingScenario, DrivesAfterStartSpreadsAndLiftsOnADragAndFillsTheProgres
   EXPECT_GT(coordinate(end, "MainCar/car0/rw", 0) - carX, 2.0f);
   EXPECT_LT(coordinate(end, "MainCar/car0/lw", 0) - carX, -2.0f);
   EXPECT_GT(coordinate(end, "MainCar/car0/body", 1) - coordinate(end, "MainCar/car0", 1), 1.0f);
-  // The fill follows z / z of "winbase" (140 on the first level).
+  // The fill follows z / z of "winbase", the finish line.
+  const float finish = zOfNamed(waiting, "winbase");
+  EXPECT_NEAR(finish, zOfNamed(waiting, "finish"), 1e-3f);
   EXPECT_EQ(fillOf(waiting), 0.0f);
   EXPECT_GT(fillOf(driving), 0.2f);
   EXPECT_GT(fillOf(end), fillOf(driving) + 0.1f);
-  EXPECT_LE(fillOf(end), coordinate(end, "MainCar/car0", 2) / 140.0f + 1e-3f);
+  EXPECT_LE(fillOf(end), coordinate(end, "MainCar/car0", 2) / finish + 1e-3f);
 }
 
 TEST_F(DrivingScenario, OffARampTheCarFliesOnAndLandsFurtherDown) {

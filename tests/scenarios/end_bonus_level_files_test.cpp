@@ -64,12 +64,12 @@ TEST_F(EndBonusLevelFilesTest, TheChestFindsItsScreensAndNothingShowsBeforeTheWi
   EXPECT_FALSE(shown("rewardcamera/rewardpopup"));
   EXPECT_FALSE(get<Camera>("rewardcamera").enabled());
   EXPECT_EQ(get<UiText>("HUD/progression/percent").text, "0%");
-  // The collect button appears with the panel; no button of the level calls nothanks.
+  // The collect button appears with the panel; no button of the level calls the chest's nothanks.
   std::vector<UiButton*> buttons;
   engine.world().forEachObject([&](SceneObject& o) {
     if (auto* b = o.getComponent<UiButton>()) buttons.push_back(b);
   });
-  for (const UiButton* b : buttons) EXPECT_NE(b->operation, "nothanks") << b->object().path();
+  for (const UiButton* b : buttons) EXPECT_NE(b->target, &chest()) << b->object().path();
 }
 
 TEST_F(EndBonusLevelFilesTest, APlainLevelShowsThePanelWithTheBonusAndStartsTheMeter) {
@@ -100,13 +100,16 @@ TEST_F(EndBonusLevelFilesTest, EveryLevelsStretchStartsPastItsTrackOnGroundThatR
   for (int index = 0; index < library.sceneCount(); ++index) {
     SCOPED_TRACE(index);
     openLevel(index);
+    // The track's ground is its pieces with a box collider of their own (ramps, rails and
+    // markers are not ground the stretch joins).
     float trackEnd = 0;
     SceneObject& track = at("track");
     for (std::size_t k = 0; k < track.childCount(); ++k) {
       const SceneObject& piece = *track.child(k);
-      trackEnd =
-          std::max(trackEnd, piece.transform().position().z + piece.getComponent<BoxCollider>()->size.z / 2);
+      if (const auto* box = piece.getComponent<BoxCollider>())
+        trackEnd = std::max(trackEnd, piece.transform().position().z + box->size.z / 2);
     }
+    ASSERT_GT(trackEnd, 0);
     const SceneObject& bridge = *at("endbonus").findChild("bridge");
     const float bridgeStart =
         bridge.transform().position().z - bridge.getComponent<BoxCollider>()->size.z / 2;

@@ -26,9 +26,10 @@ class EndBonusScenario : public ::testing::Test {
     const RunResult r = s.store({"set", "currentlevel", std::to_string(index)});
     ASSERT_EQ(r.status, 0) << r.err;
   }
+  // Runs until `shown` appears, then the second the chest meter's fill takes.
   nlohmann::json raceUntil(std::string_view shown) {
     const RunResult r =
-        s.sim("wait 0.5\npress startgame\nuntil active " + std::string(shown) + " 120\nwait 0.5\n");
+        s.sim("wait 0.5\npress startgame\nuntil active " + std::string(shown) + " 120\nwait 1.2\n");
     EXPECT_EQ(r.status, 0) << r.err;
     return s.state();
   }

@@ -1,14 +1,11 @@
 // The end of a won level through `axle sim`: the payout's buttons, its flight and the move to
 // the next level with the store and the reports it leaves.
 //
-// PayoutScenario runs on a small levels folder of the real prefabs with the payout's buttons
-// and the reward popup placed as the finish chest's panels place them, pressed directly.
-// WonLevelScenario plays level 1 of the real levels from the START tap; it needs the finish,
-// the end bonus and the chest in the level files and skips while they are not there.
+// PayoutScenario races the real levels to the level-complete panel and presses its buttons.
+// WonLevelScenario plays level 1 of the real levels from the START tap to the next scene.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <optional>
+#include <utility>
 
 #include "scenarios/scenario.h"
 
@@ -44,48 +41,16 @@ void expectWonLevelFinish(const json& e, int index, int count) {
   EXPECT_TRUE(p["time"].is_number_float()) << p.dump();
 }
 
-// Three level scenes of the real prefabs, the payout's buttons under "levelcomp" and the popup
-// as child 0 of "rewardcamera".
-class PayoutLevels {
- public:
-  PayoutLevels() {
-    std::filesystem::copy(repoLevels() / "prefabs", dir_ / "prefabs",
-                          std::filesystem::copy_options::recursive);
-    json showcases = json::array();
-    for (int k = 0; k < 7; ++k)
-      showcases.push_back({{"name", "showcase" + std::to_string(k)}, {"active", false}});
-    const json buttons = {{"nothanksgem", "levelcomp/payoutbuttons/collect"},
-                          {"gemreward", "levelcomp/payoutbuttons/triple"}};
-    json objects = json::array();
-    for (const char* placement : {"initializeAds", "BannerManager", "InterstitialManager", "RewardManager"})
-      objects.push_back({{"name", placement}, {"components", {{{"type", placement}}}}});
-    objects.push_back({{"prefab", "prefabs/main_camera.json"}});
-    objects.push_back({{"prefab", "prefabs/main_car.json"}});
-    objects.push_back({{"prefab", "prefabs/hud.json"},
-                       {"overrides", {{"diamonds", {{"components", {{"diamonds", buttons}}}}}}}});
-    objects.push_back({{"name", "levelcomp"}, {"children", {{{"prefab", "prefabs/payout_buttons.json"}}}}});
-    objects.push_back(
-        {{"name", "rewardcamera"},
-         {"components", {{{"type", "Camera"}, {"enabled", false}}}},
-         {"children",
-          {{{"prefab", "prefabs/reward_popup.json"}}, {{"name", "showcases"}, {"children", showcases}}}}});
-    json scenes = json::array();
-    for (int i = 0; i < 3; ++i) {
-      const std::string name = "level" + std::to_string(i) + ".json";
-      writeText(dir_ / name, json{{"objects", objects}}.dump(1));
-      scenes.push_back(name);
-    }
-    writeText(dir_ / "build.json", json{{"scenes", scenes}}.dump());
-  }
-  const std::filesystem::path& path() const { return dir_.path(); }
+// The collect and three-times buttons are the level-complete panel's children 4 and 3; the
+// chest shows them when the end bonus ends.
+constexpr const char* kCollect = "levelcanvas/levelcomp/collect";
+constexpr const char* kTriple = "levelcanvas/levelcomp/triple";
 
- private:
-  TempDir dir_;
-};
+// The race of the stored level from START to the shown panel.
+std::string raceToThePanel() { return "wait 0.5\npress startgame\nuntil active collect 180\nwait 0.5\n"; }
 
 class PayoutScenario : public ::testing::Test {
  protected:
-  PayoutScenario() : s(levels.path()) {}
   void storeInt(const std::string& key, int value) {
     const RunResult r = s.store({"set", key, std::to_string(value)});
     ASSERT_EQ(r.status, 0) << r.err;
@@ -94,30 +59,69 @@ class PayoutScenario : public ::testing::Test {
     const RunResult r = s.sim(script);
     ASSERT_EQ(r.status, 0) << r.err;
   }
-  PayoutLevels levels;
+  int chestGems(const json& state) const {
+    return (*component(state, "endbonus/chestepic", "openchestcoin"))["fields"]["gem"].get<int>();
+  }
+  std::string dumpTo(const char* name) const { return "dump " + (s.dir() / name).string() + "\n"; }
+  json dumped(const char* name) const { return Scenario::readJson(s.dir() / name); }
   Scenario s;
 };
 
 TEST_F(PayoutScenario, ThePrefabsPassTheLevelsCheck) {
-  const RunResult r = s.run({"levels", "check", "--levels", levels.path().string()});
+  const RunResult r = s.run({"levels", "check", "--levels", s.levels().string()});
   EXPECT_EQ(r.status, 0) << r.out << r.err;
+  // One pair of payout buttons: the panel's own, bound to the HUD's payout.
+  run("wait 0.1\n");
+  const json state = s.state();
+  const json& payout = (*component(state, "HUD/diamonds", "diamonds"))["fields"];
+  EXPECT_EQ(payout["nothanksgem"], kCollect);
+  EXPECT_EQ(payout["gemreward"], kTriple);
+  for (const auto& [path, operation] :
+       {std::pair{kCollect, "gemanim"}, std::pair{kTriple, "gemanimreward"}}) {
+    const json* button = component(state, path, "UiButton");
+    ASSERT_NE(button, nullptr) << path;
+    EXPECT_EQ((*button)["operation"], operation);
+    EXPECT_EQ((*button)["fields"]["target"], "HUD/diamonds") << path;
+  }
+  int bound = 0;
+  for (const json& o : state["objects"])
+    for (const json& c : o["components"])
+      bound += c["type"] == "UiButton" &&
+               (c.value("operation", "") == "gemanim" || c.value("operation", "") == "gemanimreward");
+  EXPECT_EQ(bound, 2);
 }
 
 TEST_F(PayoutScenario, CollectFliesTheIconsAndMovesFromLevelOneToTwoWithoutAnInterstitial) {
-  run("wait 21\npress gemanim\ndump " + (s.dir() / "paying.json").string() + "\nuntil scene 1 5\nwait 0.5\n");
-  const json paying = Scenario::readJson(s.dir() / "paying.json");
+  run(raceToThePanel() + dumpTo("panel.json") + "press gemanim\n" + dumpTo("paying.json") +
+      "until scene 1 5\nwait 0.5\n");
+  const json paying = dumped("paying.json");
   EXPECT_TRUE((*object(paying, "HUD/diamonds"))["active"].get<bool>());
-  EXPECT_FALSE((*component(paying, "levelcomp/payoutbuttons/collect", "UiButton"))["enabled"].get<bool>());
+  EXPECT_FALSE((*component(paying, kCollect, "UiButton"))["enabled"].get<bool>());
+  EXPECT_TRUE((*component(paying, kTriple, "UiButton"))["enabled"].get<bool>());
+  const int gems = chestGems(dumped("panel.json"));
+  EXPECT_GT(gems, 0);
 
   const json stored = s.settings();
   EXPECT_EQ(stored["currentlevel"], 1);
   EXPECT_EQ(stored["levelcount"], 1);
-  EXPECT_EQ(stored["gem"], 20);  // no chest in these levels: nothing to bank
+  EXPECT_EQ(stored["gem"], 20 + gems);
   const std::vector<json> events = s.events();
-  EXPECT_EQ(gameEvents(events), std::vector<std::string>{"level_finish"});
+  EXPECT_EQ(gameEvents(events), (std::vector<std::string>{"level_start", "level_finish"}));
   expectWonLevelFinish(*lastEvent(events, "level_finish"), 0, 1);
   EXPECT_EQ(lastEvent(events, "video_ads_available"), nullptr);
   EXPECT_FALSE((*object(s.state(), "HUD/diamonds"))["active"].get<bool>());  // the next level's payout
+}
+
+// The x3 button stays on top of the payout's shade: pressed while the icons fly, it pays too,
+// and the level still moves on once.
+TEST_F(PayoutScenario, CollectThenThreeTimesBeforeTheIconsLandPaysBoth) {
+  run(raceToThePanel() + dumpTo("panel.json") +
+      "press gemanim\nwait 0.05\nads rewarded complete\npress gemanimreward\nuntil scene 1 20\nwait 0.5\n");
+  const json stored = s.settings();
+  EXPECT_EQ(stored["gem"], 20 + 4 * chestGems(dumped("panel.json")));
+  EXPECT_EQ(stored["currentlevel"], 1);
+  EXPECT_EQ(stored["levelcount"], 1);
+  EXPECT_EQ(gameEvents(s.events()), (std::vector<std::string>{"level_start", "level_finish"}));
 }
 
 // Interstitial events of a run, as "placement result".
@@ -132,7 +136,8 @@ std::vector<std::string> interstitials(const std::vector<json>& events) {
 
 TEST_F(PayoutScenario, CollectFromLevelTwoShowsAnAdNextlevelInterstitial) {
   storeInt("currentlevel", 1);
-  run("until scene 1 2\nwait 21\npress gemanim\nuntil scene 2 5\nwait 0.5\n");
+  // More than 20 s after the placement's creation, so the interstitial's own gate allows one.
+  run("until scene 1 2\nwait 8\n" + raceToThePanel() + "press gemanim\nuntil scene 2 5\nwait 0.5\n");
   EXPECT_EQ(s.settings()["currentlevel"], 2);
   const std::vector<json> events = s.events();
   expectWonLevelFinish(*lastEvent(events, "level_finish"), 1, 1);
@@ -144,10 +149,13 @@ TEST_F(PayoutScenario, CollectFromLevelTwoShowsAnAdNextlevelInterstitial) {
 // The icons land well within 15 s of the reward, which keeps the next-level interstitial away.
 TEST_F(PayoutScenario, ThreeTimesFromLevelTwoPaysThroughTheAdAndShowsNoInterstitial) {
   storeInt("currentlevel", 1);
-  run("until scene 1 2\nwait 21\npress gemanimreward\nuntil scene 2 10\nwait 0.5\n");
-  EXPECT_EQ(s.settings()["currentlevel"], 2);
+  run("until scene 1 2\nwait 8\n" + raceToThePanel() + dumpTo("panel.json") +
+      "press gemanimreward\nuntil scene 2 10\nwait 0.5\n");
+  const json stored = s.settings();
+  EXPECT_EQ(stored["currentlevel"], 2);
+  EXPECT_EQ(stored["gem"], 20 + 3 * chestGems(dumped("panel.json")));
   const std::vector<json> events = s.events();
-  EXPECT_EQ(gameEvents(events), std::vector<std::string>{"level_finish"});
+  EXPECT_EQ(gameEvents(events), (std::vector<std::string>{"level_start", "level_finish"}));
   const json* watched = lastEvent(events, "video_ads_watch");
   ASSERT_NE(watched, nullptr);
   EXPECT_EQ(watched->at("params")["placement"], "GemMultiply");
@@ -156,7 +164,7 @@ TEST_F(PayoutScenario, ThreeTimesFromLevelTwoPaysThroughTheAdAndShowsNoInterstit
 
 TEST_F(PayoutScenario, ThePopupIsHiddenUntilTheChestShowsIt) {
   run("wait 0.5\n");
-  EXPECT_FALSE((*object(s.state(), "rewardcamera/popup"))["active"].get<bool>());
+  EXPECT_FALSE((*object(s.state(), "rewardcamera/rewardpopup"))["active"].get<bool>());
 }
 
 // A whole won level of the real level files: START, the race, the end bonus into the chest,
@@ -164,15 +172,11 @@ TEST_F(PayoutScenario, ThePopupIsHiddenUntilTheChestShowsIt) {
 TEST(WonLevelScenario, LevelOneFromTheStartTapToTheNextScene) {
   Scenario s;
   const std::string before = (s.dir() / "chest.json").string();
-  const RunResult probe = s.sim("wait 0.2\n");
-  ASSERT_EQ(probe.status, 0) << probe.err;
-  if (!object(s.state(), "chestepic")) GTEST_SKIP() << "the level files have no finish chest yet";
-
   const RunResult r = s.sim("wait 0.5\npress startgame\nuntil active collect 180\nwait 1\ndump " + before +
                             "\npress gemanim\nuntil scene 1 10\nwait 0.5\n");
   ASSERT_EQ(r.status, 0) << r.err;
   const json chest = Scenario::readJson(before);
-  const int gems = (*component(chest, "chestepic", "openchestcoin"))["fields"]["gem"];
+  const int gems = (*component(chest, "endbonus/chestepic", "openchestcoin"))["fields"]["gem"];
   EXPECT_GT(gems, 0);
 
   const json stored = s.settings();
@@ -186,6 +190,57 @@ TEST(WonLevelScenario, LevelOneFromTheStartTapToTheNextScene) {
   for (const json& e : events) EXPECT_NE(e["params"].value("ad_type", ""), "interstitial") << e.dump();
   EXPECT_EQ(s.state()["scene"], 1);
 }
+
+// A won reward level (level 3, with every skin locked) ends in the skin offer; declining or
+// claiming it through a watched ad banks the chest's gems once and moves on to level 4, where
+// the claimed skin is the car.
+struct RewardEnd {
+  const char* name;
+  const char* answer;  // the script lines that answer the offer
+  bool claimed;
+  std::vector<std::string> events;
+};
+
+void PrintTo(const RewardEnd& e, std::ostream* os) { *os << e.name; }
+
+class RewardLevelEnd : public ::testing::TestWithParam<RewardEnd> {};
+
+TEST_P(RewardLevelEnd, BanksTheGemsOnceAndOpensLevelFour) {
+  const RewardEnd& end = GetParam();
+  Scenario s;
+  ASSERT_EQ(s.store({"set", "currentlevel", "2"}).status, 0);
+  const std::string offer = (s.dir() / "offer.json").string();
+  const RunResult r = s.sim("wait 0.5\npress startgame\nuntil active rewardpopup 180\nwait 1\ndump " + offer +
+                            "\n" + end.answer + "until scene 3 40\nwait 0.5\n");
+  ASSERT_EQ(r.status, 0) << r.err;
+  const json shown = Scenario::readJson(offer);
+  EXPECT_TRUE((*object(shown, "rewardcamera/showcases/showcase_yellowch"))["active"].get<bool>());
+  const int gems = (*component(shown, "endbonus/chestepic", "openchestcoin"))["fields"]["gem"];
+  EXPECT_GT(gems, 0);
+
+  const json stored = s.settings();
+  EXPECT_EQ(stored["currentlevel"], 3);
+  EXPECT_EQ(stored["gem"], 20 + gems);
+  EXPECT_EQ(stored["levelcount"], 1);
+  EXPECT_NEAR(stored["progression"].get<double>(), 0.1, 1e-6);
+  EXPECT_EQ(stored.value("yellowch", 0), end.claimed ? 1 : 0);
+  EXPECT_EQ(stored.value("selection", 0), end.claimed ? 1 : 0);
+  const std::vector<json> events = s.events();
+  EXPECT_EQ(gameEvents(events), end.events);
+  expectWonLevelFinish(*lastEvent(events, "level_finish"), 2, 1);
+  const json state = s.state();
+  EXPECT_EQ(state["scene"], 3);
+  EXPECT_TRUE((*object(state, end.claimed ? "MainCar/car1" : "MainCar/car0"))["active"].get<bool>());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, RewardLevelEnd,
+    ::testing::Values(RewardEnd{"Declined", "press nothanks\n", false, {"level_start", "level_finish"}},
+                      RewardEnd{"ClaimedThroughAWatchedAd",
+                                "ads rewarded complete\npress rewardclaim\n",
+                                true,
+                                {"level_start", "skin_unlock", "level_finish"}}),
+    [](const ::testing::TestParamInfo<RewardEnd>& p) { return std::string(p.param.name); });
 
 }  // namespace
 }  // namespace axle::test

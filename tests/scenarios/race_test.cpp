@@ -19,7 +19,11 @@ std::string raceScript(const Scenario& s) {
          "dump " +
          (s.dir() / "lost.json").string() +
          "\n"
-         "wait 4\n"
+         "wait 1\n"
+         "dump " +
+         (s.dir() / "coasting.json").string() +
+         "\n"
+         "wait 9\n"
          "dump " +
          (s.dir() / "later.json").string() +
          "\n"
@@ -52,6 +56,7 @@ TEST(RaceScenario, TheOpponentWinsTheLoseScreenShowsAndBothCarsStop) {
   const RunResult run = s.sim(raceScript(s), {"--seed", "7"});
   ASSERT_EQ(run.status, 0) << run.err;
   const nlohmann::json lost = Scenario::readJson(s.dir() / "lost.json");
+  const nlohmann::json coasting = Scenario::readJson(s.dir() / "coasting.json");
   const nlohmann::json later = Scenario::readJson(s.dir() / "later.json");
   const nlohmann::json end = s.state();
 
@@ -66,8 +71,16 @@ TEST(RaceScenario, TheOpponentWinsTheLoseScreenShowsAndBothCarsStop) {
   EXPECT_EQ((*object(lost, "HUD/lose/title"))["active"], true);
   EXPECT_GE(zOf(lost, "Opponent"), zOf(lost, "finish") - 2.0f);  // it is at the line
 
+  // The player's car is no longer driven but not frozen either: it coasts on, slowing down.
+  const std::string player = playerCar(end);
+  const float driven = fieldsOf(lost, player, "slide")["speed"].get<float>();
+  const float coasted = zOf(coasting, player) - zOf(lost, player);
+  EXPECT_GT(coasted, 1.0f);
+  EXPECT_LT(coasted, driven - 0.5f);
+  EXPECT_EQ((*component(later, player, "RigidBody"))["fields"]["isKinematic"], false);
+
   // Neither car is driven any more: a second after the coasting has died down nothing moves.
-  for (const std::string& car : {std::string("Opponent"), playerCar(end)}) {
+  for (const std::string& car : {std::string("Opponent"), player}) {
     SCOPED_TRACE(car);
     EXPECT_NEAR(zOf(end, car), zOf(later, car), 0.05f);
   }

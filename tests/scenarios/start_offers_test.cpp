@@ -63,12 +63,20 @@ TEST_F(StartOffersScenario, TheExtraWheelButtonHidesWhenPressedEvenWithoutAnAd) 
 }
 
 TEST_F(StartOffersScenario, TheShopButtonOpensTheShopOverTheHiddenBannerAndClosesIt) {
+  auto bannerShown = [](const nlohmann::json& state) {
+    return state["services"]["ads"]["banner"]["visible"].get<bool>();
+  };
   nlohmann::json state = run("wait 1\npress store\nwait 0.1\n");
   EXPECT_TRUE(activeAt(state, "HUD/shop"));
-  EXPECT_FALSE(state["services"]["ads"]["banner"]["visible"].get<bool>()) << state["services"].dump();
+  EXPECT_FALSE(bannerShown(state)) << state["services"].dump();
+  // The shop leaves its own button free: pressing it again closes the shop and brings the banner back.
   state = run("wait 1\npress store\nwait 0.1\npress store\nwait 0.1\n");
   EXPECT_FALSE(activeAt(state, "HUD/shop"));
-  EXPECT_TRUE(state["services"]["ads"]["banner"]["visible"].get<bool>()) << state["services"].dump();
+  EXPECT_TRUE(bannerShown(state)) << state["services"].dump();
+  // The shop's own close button hides the shop and leaves the banner hidden.
+  state = run("wait 1\npress store\nwait 0.1\npress exitshop\nwait 0.1\n");
+  EXPECT_FALSE(activeAt(state, "HUD/shop"));
+  EXPECT_FALSE(bannerShown(state)) << state["services"].dump();
 }
 
 }  // namespace

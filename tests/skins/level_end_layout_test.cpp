@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "engine/engine_key.h"
 #include "flow/payout_layout_rules.h"
 #include "flow/payout_scene.h"
 #include "skins/reward_layout_rules.h"
@@ -78,6 +79,17 @@ const Broken kBroken[] = {
      {},
      [](World& w) { at(w, "HUD/collect").getComponent<UiButton>()->operation = "nextlevel"; },
      "HUD/collect: the payout's nothanksgem must be bound to its \"gemanim\""},
+    {"ThreeTimesNotSet",
+     {},
+     [](World& w) { setReference(*at(w, "HUD/diamonds").getComponent<diamonds>(), "gemreward", nullptr); },
+     "HUD/diamonds: diamonds.gemreward is not set"},
+    {"NoPopup",
+     {},
+     [](World& w) {
+       SceneObject& popup = at(w, "rewardcamera/popup");
+       popup.parent()->releaseChild(engineKey(), popup);
+     },
+     "a level with a finish chest needs the reward popup (rewardUI) under \"rewardcamera\""},
     {"PopupNotChildZero",
      {},
      [](World& w) { at(w, "rewardcamera/popup").setParent(&at(w, "HUD")); },
