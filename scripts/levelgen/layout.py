@@ -1,0 +1,417 @@
+"""The fifty tracks, from the descriptions in levels/tracks/NN.txt.
+
+A description is what a level designer edits: a name, the race's length and the car's speed,
+then one line per piece with its distance from the start. The generator turns it into the
+level's "track" object: ground under the whole run, each piece a prefab instance on one line,
+and the finish marker "winbase". See levels/README.md for the format.
+
+Before anything is written each description is checked the way a player would drive it: the
+car's speed is followed along the track (tires, nitro, zones, pads and ramps change it), and
+every piece that asks for a shape of the car (narrow, wide, high) must leave the player enough
+time to change shape after the piece before it. `drive_script(index)` writes a session script
+that drives the level that way, which the scenario tests run to show each level can be won.
+"""
+
+import math
+import pathlib
+
+from .common import LEVELS, box, comp, obj, write
+
+TRACKS = LEVELS / "tracks"
+START = -10.0  # the ground starts behind the car, which stands at z 0
+RUN_OUT = 40.0  # ground past the finish line before the end-bonus stretch takes over
+GROUND_PIECE = 40.0
+GROUND = [{"name": "ground_light", "color": [0.78, 0.78, 0.82, 1]},
+          {"name": "ground_dark", "color": [0.62, 0.62, 0.68, 1]}]
+OPPONENT_LANE = 9.0  # x of the opponent's lane (its ground is written with the race)
+REWARD_LEVELS = {3, 5, 7, 9, 10, 13, 16}  # the levels on which the finish chest offers a skin
+
+# Pieces a track may place: the prefab files under levels/prefabs/.
+PIECES = {"gate_narrow", "gate_wide", "gate_high", "gate_low", "block_solid", "block_trigger", "tire",
+          "dead_pit", "dead_saw", "nitro", "speed_zone", "boost_pad", "mine", "magnet", "spinner", "barrel",
+          "windmill", "ramp", "lane"}
+
+# --- the car's shape -----------------------------------------------------------------------------
+#
+# A drag lifts the body and spreads the wheels by the same amount: with `lift` the body's rise
+# (0 to 2.8) the wheels stand lift + 0.7 out. Each piece on the car's way asks for a range of
+# lift: to pass it (a gate, a block, a saw) or to take it (a tire, a nitro, a zone or a pad).
+
+NARROW, WIDE, HIGH = 0.0, 1.3, 1.85
+WHEEL_HALF = 0.175  # half a wheel's width
+SHELL_LOW, SHELL_HIGH = 0.5, 1.0  # the body's bottom and top above the ground at lift 0
+
+
+def _spread(x, half_width):
+    """Lifts whose wheels fall inside a thing centred at x, half_width wide."""
+    lo = abs(x) - half_width - WHEEL_HALF - 0.7
+    hi = abs(x) + half_width + WHEEL_HALF - 0.7
+    return max(lo, 0.0), hi
+
+
+def _avoid(x, half_width, top):
+    """Lifts that pass a thing standing on the ground up to `top`, centred at x."""
+    if abs(x) - half_width > 0.7 + WHEEL_HALF + 0.05:  # off to the side: keep the wheels in
+        return 0.0, abs(x) - half_width - WHEEL_HALF - 0.7 - 0.05
+    # astride it: wheels outside and the body over it
+    return max(abs(x) + half_width + WHEEL_HALF - 0.7 + 0.05, top - SHELL_LOW + 0.05), 2.8
+
+
+def needs(piece, x):
+    """(lift range, must): the lifts that pass (must) or take (not must) the piece, or None."""
+    if piece == "gate_narrow":
+        return (0.0, 0.3), True
+    if piece == "gate_low":
+        return (0.0, 0.5), True
+    if piece == "gate_wide":
+        return (0.95, 2.1), True
+    if piece == "gate_high":
+        return (1.6, 2.1), True
+    if piece in ("block_solid", "block_trigger"):
+        return _avoid(x, 1.25, 1.2), True
+    if piece == "dead_saw":
+        return _avoid(x, 1.2, 2.4), True
+    if piece == "spinner":
+        return (0.0, min(2.8, abs(x) - 3.5 - WHEEL_HALF - 0.7 - 0.1)), True
+    if piece == "tire":
+        return ((0.0, 1.0) if abs(x) < 0.7 else _spread(x, 0.7)), False
+    if piece == "nitro":
+        return ((0.0, 0.7) if abs(x) < 0.8 else _spread(x, 0.8)), False
+    if piece in ("speed_zone", "boost_pad"):
+        return ((0.0, 0.9) if abs(x) < 1.5 else _spread(x, 1.5)), False
+    return None
+
+
+def depth(piece, long=1.0):
+    """How far along the track a piece reaches either side of its position."""
+    return {"speed_zone": 5.0 * long, "boost_pad": 1.5, "dead_pit": 2.0, "tire": 0.7, "spinner": 3.5,
+            "lane": 0.0}.get(piece, 0.5)
+
+
+# --- descriptions --------------------------------------------------------------------------------
+
+
+class TrackError(Exception):
+    pass
+
+
+class Piece:
+    def __init__(self, line, z, name, x, opponent, options):
+        self.line, self.z, self.name, self.x, self.opponent, self.options = line, z, name, x, opponent, options
+
+    @property
+    def long(self):
+        return float(self.options.get("long", 1))
+
+    def where(self):
+        return "%s at z %g" % (self.name, self.z)
+
+
+class Track:
+    def __init__(self, path):
+        self.path = path
+        self.name = None
+        self.length = None
+        self.speed = None
+        self.reward = False
+        self.pieces = []
+
+    def fail(self, line, message):
+        raise TrackError("%s:%d: %s" % (self.path.relative_to(LEVELS.parent), line, message))
+
+
+def _number(track, line, text, what):
+    try:
+        value = float(text)
+    except ValueError:
+        track.fail(line, "%s: expected a number, got %r" % (what, text))
+    if not math.isfinite(value):
+        track.fail(line, "%s: expected a finite number" % what)
+    return value
+
+
+def _piece(track, number, words):
+    z = _number(track, number, words[0], "distance")
+    name = words[1] if len(words) > 1 else track.fail(number, "a piece line is: DISTANCE PIECE [X] [OPTIONS]")
+    if name not in PIECES:
+        track.fail(number, "unknown piece %r (one of %s)" % (name, ", ".join(sorted(PIECES))))
+    x, opponent, options = 0.0, False, {}
+    for word in words[2:]:
+        if word == "opp":
+            opponent = True
+        elif word == "live":
+            options["live"] = True
+        elif "=" in word:
+            key, value = word.split("=", 1)
+            if key not in ("long", "spin"):
+                track.fail(number, "unknown option %r (long=, spin=)" % key)
+            options[key] = _number(track, number, value, key)
+        else:
+            x = _number(track, number, word, "x")
+    if "live" in options and name != "mine":
+        track.fail(number, "only a mine can be live")
+    if "spin" in options and name not in ("spinner", "dead_saw"):
+        track.fail(number, "only a spinner or a saw spins")
+    if "long" in options and name not in ("speed_zone", "lane"):
+        track.fail(number, "only a speed zone or a lane can be long")
+    return Piece(number, z, name, x, opponent, options)
+
+
+def parse(path):
+    track = Track(path)
+    for number, raw in enumerate(path.read_text().splitlines(), 1):
+        words = raw.split("#", 1)[0].split()
+        if not words:
+            continue
+        key = words[0]
+        if key == "name":
+            track.name = " ".join(words[1:]) or track.fail(number, "name: the level needs a name")
+        elif key == "length":
+            track.length = _number(track, number, words[1] if len(words) > 1 else "", "length")
+        elif key == "speed":
+            track.speed = _number(track, number, words[1] if len(words) > 1 else "", "speed")
+        elif key == "reward":
+            track.reward = True
+        else:
+            track.pieces.append(_piece(track, number, words))
+    for key in ("name", "length", "speed"):
+        if getattr(track, key) is None:
+            track.fail(1, "no %s line" % key)
+    if track.speed <= 0:
+        track.fail(1, "speed must be above 0")
+    if track.length < 100 or track.length % 10:
+        track.fail(1, "length must be a multiple of 10 from 100 up")
+    if "/" in track.name:
+        track.fail(1, "name: no \"/\" in a name")
+    return track
+
+
+def check(track, number):
+    """The rules a track must keep for the player to reach the finish."""
+    last = -math.inf
+    for p in track.pieces:
+        if p.z < last:
+            track.fail(p.line, "pieces go in order of distance (%s comes after z %g)" % (p.where(), last))
+        last = p.z
+        if not 20 <= p.z <= track.length - 10:
+            track.fail(p.line, "%s: pieces stand from z 20 to 10 m before the finish (z %g)"
+                       % (p.where(), track.length - 10))
+    if track.reward != (number in REWARD_LEVELS):
+        track.fail(1, "the finish chest offers a skin on levels %s: mark those, and only those, `reward`"
+                   % ", ".join(str(n) for n in sorted(REWARD_LEVELS)))
+    plan(track)  # raises when the car cannot make a shape in time
+
+
+# --- the drive -------------------------------------------------------------------------------------
+
+RAMP_LENGTH = 12.0
+FLIGHT = 4.0  # seconds the car flies on along its nose after a ramp
+SHAPE_TIME = 0.55  # seconds a shape change takes: the finger's move and the wheels settling
+ZONE_SPEED, PAD_SPEED, AFTER_PAD = 37.0, 63.0, 45.0
+ZONE_HOLD = 3.0  # a zone's boost lasts this long after the car leaves it
+
+
+class Event:
+    """A piece the car meets, with when it meets it and the speed it has then."""
+
+    def __init__(self, piece, lift, must, t_in, t_out):
+        self.piece, self.lift, self.must, self.t_in, self.t_out = piece, lift, must, t_in, t_out
+
+
+def plan(track):
+    """Drives the track: a list of (time, lift) shape changes and the events, or TrackError.
+
+    The car runs at its speed; a taken tire adds 0.75, a nitro 1, a zone holds 37 until 3 s
+    after it, a pad 63 for 2 s and 45 after. A ramp sends the car up along its nose for 4 s and
+    it lands about 1.5 s later: what lies under the flight is flown over."""
+    speed, base, boost_until = track.speed, track.speed, -1.0
+    t, z, lift = 0.0, 0.0, NARROW
+    changes, events = [], []
+    air_until = -math.inf
+    last_must_out = 0.0  # time the car left the last piece that asked for a shape
+    pieces = [p for p in track.pieces if not p.opponent]
+    for p in pieces:
+        front = p.z - depth(p.name, p.long) - 1.3
+        # run to the piece, ending boosts on the way
+        while True:
+            v = speed
+            if boost_until >= 0 and t + (front - z) / v > boost_until:
+                z += (boost_until - t) * v
+                t = boost_until
+                speed, boost_until = base, -1.0
+                continue
+            t += max(front - z, 0) / v
+            z = max(front, z)
+            break
+        if z < air_until:
+            if p.name in ("ramp",):
+                track.fail(p.line, "%s lies under a flight from the ramp before it" % p.where())
+            continue
+        t_in = t
+        t_out = t_in + (2 * depth(p.name, p.long) + 2.6) / speed
+        if p.name == "ramp":
+            climb = FLIGHT * speed + RAMP_LENGTH
+            fall = 1.6 * speed
+            air_until = p.z + RAMP_LENGTH + climb + fall
+            events.append(Event(p, None, False, t_in, t_out))
+            # no shape is asked for in the air; the landing spot must be clear
+            for q in pieces:
+                if p.z + RAMP_LENGTH < q.z < p.z + RAMP_LENGTH + 0.6 * speed and q.name != "dead_pit":
+                    track.fail(q.line, "%s is too close behind the ramp at z %g: the car is still low"
+                               % (q.where(), p.z))
+                if air_until - fall * 0.6 < q.z < air_until + 0.8 * speed and q.name not in ("barrel", "windmill"):
+                    track.fail(q.line, "%s lies where the car lands from the ramp at z %g (keep z %g to %g clear)"
+                               % (q.where(), p.z, air_until - fall * 0.6, air_until + 0.8 * speed))
+            continue
+        if p.name == "dead_pit":
+            track.fail(p.line, "%s: a pit needs a ramp before it to fly over it" % p.where())
+        need = needs(p.name, p.x)
+        if need:
+            (lo, hi), must = need
+            if hi < lo:
+                track.fail(p.line, "%s at x %g: no shape of the car passes it" % (p.where(), p.x))
+            if not lo <= lift <= hi:
+                target = min(max((lo + hi) / 2, lo), hi)
+                room = t_in - max(last_must_out, changes[-1][0] + SHAPE_TIME if changes else 0.0)
+                if room >= SHAPE_TIME:
+                    start = max(last_must_out, t_in - SHAPE_TIME - 0.25)
+                    changes.append((start, target))
+                    lift = target
+                elif must:
+                    track.fail(p.line, "%s: the car needs %.1f s to change shape after the piece before it "
+                               "but has %.2f s at %g m/s; move it further on" % (p.where(), SHAPE_TIME,
+                                                                                max(room, 0), speed))
+            taken = lo <= lift <= hi
+            if must or taken:
+                last_must_out = max(last_must_out, t_out)
+            if taken and not must:
+                if p.name == "tire":
+                    speed += 0.75
+                    base += 0.75
+                elif p.name == "nitro":
+                    speed += 1.0
+                    base += 1.0
+                elif p.name == "speed_zone" and boost_until < 0:
+                    base, speed = speed, ZONE_SPEED
+                    boost_until = t_out + ZONE_HOLD
+                elif p.name == "boost_pad" and boost_until < 0:
+                    speed, base = PAD_SPEED, AFTER_PAD
+                    boost_until = t_in + 2.0
+            events.append(Event(p, lift, must, t_in, t_out))
+    finish = t + (track.length - z) / speed
+    return changes, events, finish
+
+
+def drive_script(index, start_wait=0.5):
+    """A session script that drives level `index` as a careful player would, then waits for
+    the end of the run."""
+    track = TRACK_LIST[index]
+    changes, _, finish = plan(track)
+    lines = ["# %s: %s, driven by its plan" % (track.path.name, track.name),
+             "wait %g" % start_wait, "press startgame"]
+    now, lift = 0.0, NARROW
+    for at, target in changes:
+        if at > now:
+            lines.append("wait %.3f" % (at - now))
+            now = at
+        dx = round((target - lift) * 120)
+        lift = target
+        lines += ["pointer down 540 960", "wait 0.05", "pointer move %d 960" % (540 + dx), "wait 0.4",
+                  "pointer up"]
+        now += 0.45
+    lines.append("wait %.3f" % max(finish - now + 14.0, 1.0))
+    return "\n".join(lines) + "\n"
+
+
+# --- the level's track object ----------------------------------------------------------------------
+
+
+def ground_prefab(k):
+    size = [10, 1, GROUND_PIECE]
+    piece = box("ground", size, GROUND[k], (0, -0.5, 0))
+    piece["components"].append(comp("BoxCollider", size=size))  # plain ground: untagged and solid
+    return {"object": piece}
+
+
+def ground(track):
+    """40 m pieces from z -10 to the end of the run-out; the last one shortened to fit."""
+    end = track.length + RUN_OUT
+    pieces, z, k = [], START, 0
+    while z < end:
+        length = min(GROUND_PIECE, end - z)
+        o = {"prefab": "prefabs/ground%s.json" % ("_dark" if k % 2 else ""), "position": [0, -0.5, z + length / 2]}
+        if length != GROUND_PIECE:
+            o["scale"] = [1, 1, length / GROUND_PIECE]
+        pieces.append(o)
+        z += length
+        k += 1
+    return pieces
+
+
+def _num(v):
+    return int(v) if float(v).is_integer() else v
+
+
+def instance(p):
+    x = p.x + (OPPONENT_LANE if p.opponent else 0.0)
+    o = {"prefab": "prefabs/%s.json" % p.name, "position": [_num(x), 0, _num(p.z)]}
+    if p.options.get("live"):
+        o["overrides"] = {"mine": {"components": {"mine": {"mineon": True}}}}
+    if "long" in p.options:
+        o["scale"] = [1, 1, _num(p.long)]
+    if "spin" in p.options:
+        holder = "" if p.name == "spinner" else "blade"
+        o["overrides"] = {holder: {"components": {"rotate": {"startp": [0, _num(p.options["spin"]), 0]}}}}
+    return o
+
+
+def track_object(index):
+    track = TRACK_LIST[index]
+    children = ground(track) + [instance(p) for p in track.pieces]
+    children.append(obj("winbase", position=[0, 0, _num(track.length)]))  # the progress bar ends at the finish
+    return obj("track", children=children)
+
+
+def car_speed(index):
+    """Overrides of the MainCar prefab that give every car variant the level's speed."""
+    speed = _num(TRACK_LIST[index].speed)
+    return {"car%d" % k: {"components": {"slide": {"speed": speed, "speedf": speed}}} for k in range(8)}
+
+
+def track_end(index):
+    """World z where the level's ground ends: the end-bonus stretch and the finish follow from it."""
+    return TRACK_LIST[index].length + RUN_OUT
+
+
+def level_name(index):
+    return TRACK_LIST[index].name
+
+
+def load():
+    files = sorted(TRACKS.glob("*.txt"))
+    tracks = [parse(f) for f in files]
+    expected = ["%02d.txt" % (k + 1) for k in range(len(tracks))]
+    if [f.name for f in files] != expected:
+        raise TrackError("levels/tracks/ must hold 01.txt, 02.txt, ... with no gaps, got %s"
+                         % ", ".join(f.name for f in files))
+    for k, t in enumerate(tracks):
+        check(t, k + 1)
+    names = {}
+    for t in tracks:
+        if t.name in names:
+            raise TrackError("%s and %s share the name %r" % (names[t.name], t.path.name, t.name))
+        names[t.name] = t.path.name
+    return tracks
+
+
+TRACK_LIST = []
+
+
+def write_prefabs():
+    write(LEVELS / "prefabs" / "ground.json", ground_prefab(0))
+    write(LEVELS / "prefabs" / "ground_dark.json", ground_prefab(1))
+
+
+def init():
+    TRACK_LIST[:] = load()
+    return TRACK_LIST
