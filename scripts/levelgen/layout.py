@@ -69,8 +69,8 @@ def needs(piece, x):
         return (1.6, 2.1), True
     if piece in ("block_solid", "block_trigger"):
         return _avoid(x, 1.25, 1.2), True
-    if piece == "dead_saw":
-        return _avoid(x, 1.2, 2.4), True
+    if piece == "dead_saw":  # a spinning square blade: its corners reach 1.7 m from the hub
+        return _avoid(x, 1.7, 2.9), True
     if piece == "spinner":
         return (0.0, min(2.8, abs(x) - 3.5 - WHEEL_HALF - 0.7 - 0.1)), True
     if piece == "tire":
@@ -199,7 +199,11 @@ def check(track, number):
     if track.reward != (number in REWARD_LEVELS):
         track.fail(1, "the finish chest offers a skin on levels %s: mark those, and only those, `reward`"
                    % ", ".join(str(n) for n in sorted(REWARD_LEVELS)))
-    plan(track)  # raises when the car cannot make a shape in time
+    _, _, finish = plan(track)  # raises when the car cannot make a shape in time
+    rival = opponent_finish(number - 1, track.length)
+    if finish > rival * WIN_MARGIN:
+        track.fail(1, "a clean run finishes in %.1f s, the opponent in about %.1f s: give the car more speed "
+                   "(speed, tires, nitro, zones, pads) or the race more room" % (finish, rival))
 
 
 # --- the drive -------------------------------------------------------------------------------------
@@ -208,7 +212,7 @@ RAMP_LENGTH = 12.0
 FLIGHT = 4.0  # seconds the car flies on along its nose after a ramp
 SHAPE_TIME = 0.55  # seconds a shape change takes: the finger's move and the wheels settling
 ZONE_SPEED, PAD_SPEED, AFTER_PAD = 37.0, 63.0, 45.0
-ZONE_HOLD = 3.0  # a zone's boost lasts this long after the car leaves it
+ZONE_HOLD = 3.0  # a zone's boost lasts this long from the car's first step on it
 
 
 class Event:
@@ -221,8 +225,8 @@ class Event:
 def plan(track):
     """Drives the track: a list of (time, lift) shape changes and the events, or TrackError.
 
-    The car runs at its speed; a taken tire adds 0.75, a nitro 1, a zone holds 37 until 3 s
-    after it, a pad 63 for 2 s and 45 after. A ramp sends the car up along its nose for 4 s and
+    The car runs at its speed; a taken tire adds 0.75, a nitro 1, a zone gives 37 for 3 s and
+    a pad 63 for 2 s and 45 after. A ramp sends the car up along its nose for 4 s and
     it lands about 1.5 s later: what lies under the flight is flown over."""
     speed, base, boost_until = track.speed, track.speed, -1.0
     t, z, lift = 0.0, 0.0, NARROW
@@ -285,21 +289,49 @@ def plan(track):
             if must or taken:
                 last_must_out = max(last_must_out, t_out)
             if taken and not must:
-                if p.name == "tire":
-                    speed += 0.75
-                    base += 0.75
-                elif p.name == "nitro":
-                    speed += 1.0
-                    base += 1.0
-                elif p.name == "speed_zone" and boost_until < 0:
+                boosted = boost_until >= 0
+                if p.name in ("tire", "nitro"):
+                    gain = 0.75 if p.name == "tire" else 1.0
+                    speed += gain
+                    if not boosted:  # a boost's end puts back the speed from before it
+                        base += gain
+                elif p.name == "speed_zone" and not boosted:
                     base, speed = speed, ZONE_SPEED
-                    boost_until = t_out + ZONE_HOLD
-                elif p.name == "boost_pad" and boost_until < 0:
+                    boost_until = t_in + ZONE_HOLD
+                elif p.name == "boost_pad" and not boosted:
                     speed, base = PAD_SPEED, AFTER_PAD
                     boost_until = t_in + 2.0
             events.append(Event(p, lift, must, t_in, t_out))
     finish = t + (track.length - z) / speed
     return changes, events, finish
+
+
+WIN_MARGIN = 0.95  # a clean run must take at most this share of the opponent's time
+
+
+def opponent_finish(index, length):
+    """About when the opponent reaches the finish: its lane (levelgen/race.py) gives it 0.3 for
+    each tire, 0.2 for each block (half of them, counted all here) and from some levels speed
+    zones: 37 for 3 s, then 28 for good."""
+    from levelgen import race
+    events = [(0.2, 0.3), (0.35, 0.2), (0.5, 0.3), (0.65, 0.2)]
+    if index >= 9:
+        events.append((0.8, "zone"))
+    if index >= 29:
+        events.append((0.1, "zone"))
+    t, z, speed, boost_until = 0.0, 0.0, race.OPPONENT_SPEED, None
+    for at, what in sorted(events, key=lambda e: e[0]) + [(1.0, None)]:
+        target = at * length
+        if boost_until is not None and t + (target - z) / speed > boost_until:
+            z += (boost_until - t) * speed
+            t, speed, boost_until = boost_until, 28.0, None
+        t += (target - z) / speed
+        z = target
+        if what == "zone" and boost_until is None:
+            speed, boost_until = ZONE_SPEED, t + ZONE_HOLD
+        elif isinstance(what, float):
+            speed += what
+    return t
 
 
 def drive_script(index, start_wait=0.5):
