@@ -249,6 +249,7 @@ def main():
     write(LEVELS / "build.json", {"scenes": names})
     track_pieces.write_prefabs()
     track_pieces.write_test_track(level(0))
+    layout.write_drives()
 
 
 if __name__ == "__main__":

@@ -339,7 +339,8 @@ def drive_script(index, start_wait=0.5):
     the end of the run."""
     track = TRACK_LIST[index]
     changes, _, finish = plan(track)
-    lines = ["# %s: %s, driven by its plan" % (track.path.name, track.name),
+    lines = ["# Level %d, %s: a careful drive, written by scripts/gen_levels.py from levels/tracks/%s"
+             % (index + 1, track.name, track.path.name),
              "wait %g" % start_wait, "press startgame"]
     now, lift = 0.0, NARROW
     for at, target in changes:
@@ -442,6 +443,16 @@ TRACK_LIST = []
 def write_prefabs():
     write(LEVELS / "prefabs" / "ground.json", ground_prefab(0))
     write(LEVELS / "prefabs" / "ground_dark.json", ground_prefab(1))
+
+
+DRIVES = LEVELS / "tests" / "drives"
+
+
+def write_drives():
+    """levels/tests/drives/NN.txt: each level's careful drive, for `axle sim --level N --script`."""
+    DRIVES.mkdir(parents=True, exist_ok=True)
+    for k in range(len(TRACK_LIST)):
+        (DRIVES / ("%02d.txt" % (k + 1))).write_text(drive_script(k))
 
 
 def init():

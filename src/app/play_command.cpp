@@ -33,6 +33,7 @@ int runPlay(const PlayOptions& options) {
   sessionOptions.levelsDir = options.levelsDir;
   sessionOptions.seed = options.seed;
   sessionOptions.ads = options.ads;
+  sessionOptions.level = options.level;
   sessionOptions.headless = false;
   std::string error;
   if (!session.open(sessionOptions, error)) {
