@@ -5,6 +5,7 @@
 #include "app/all_components.h"
 #include "engine/engine.h"
 #include "engine/physics/bullet_physics.h"
+#include "engine/printable.h"
 #include "engine/scenefile/component_registry.h"
 #include "engine/scenefile/scene_library.h"
 #include "engine/scenefile/state_dump.h"
@@ -19,7 +20,6 @@
 #include "engine/store/file_settings_store.h"
 #include "engine/store/settings_file.h"
 #include "engine/text_file.h"
-#include "engine/printable.h"
 
 namespace axle {
 

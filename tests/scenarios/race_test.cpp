@@ -9,8 +9,9 @@
 namespace axle::test {
 namespace {
 
-// Level 40: the opponent's lane boosts it early, so it finishes at 28 units per second.
-constexpr const char* kLevel40 = R"({"currentlevel": 39})";
+// Level 30: the opponent's lane boosts it early, so it finishes at 28 units per second, and an
+// undriven car fits every gate and block but misses the pads off to the side.
+constexpr const char* kLevel30 = R"({"currentlevel": 29})";
 
 std::string raceScript(const Scenario& s) {
   return "wait 0.5\n"
@@ -19,7 +20,7 @@ std::string raceScript(const Scenario& s) {
          "dump " +
          (s.dir() / "lost.json").string() +
          "\n"
-         "wait 4\n"
+         "wait 12\n"
          "dump " +
          (s.dir() / "later.json").string() +
          "\n"
@@ -48,7 +49,7 @@ std::string playerCar(const nlohmann::json& state) {
 
 TEST(RaceScenario, TheOpponentWinsTheLoseScreenShowsAndBothCarsStop) {
   Scenario s;
-  s.writeSettings(kLevel40);
+  s.writeSettings(kLevel30);
   const RunResult run = s.sim(raceScript(s), {"--seed", "7"});
   ASSERT_EQ(run.status, 0) << run.err;
   const nlohmann::json lost = Scenario::readJson(s.dir() / "lost.json");
@@ -66,7 +67,8 @@ TEST(RaceScenario, TheOpponentWinsTheLoseScreenShowsAndBothCarsStop) {
   EXPECT_EQ((*object(lost, "HUD/lose/title"))["active"], true);
   EXPECT_GE(zOf(lost, "Opponent"), zOf(lost, "finish") - 2.0f);  // it is at the line
 
-  // Neither car is driven any more: a second after the coasting has died down nothing moves.
+  // Neither car is driven any more: a second after the coasting has died down (the player's car
+  // rolls on for a while, undriven) nothing moves.
   for (const std::string& car : {std::string("Opponent"), playerCar(end)}) {
     SCOPED_TRACE(car);
     EXPECT_NEAR(zOf(end, car), zOf(later, car), 0.05f);
@@ -77,7 +79,7 @@ TEST(RaceScenario, TheOpponentWinsTheLoseScreenShowsAndBothCarsStop) {
 TEST(RaceScenario, TheSameSeedRunsTheSameRaceAndAnotherSeedADifferentOne) {
   auto race = [](const char* seed) {
     Scenario s;
-    s.writeSettings(kLevel40);
+    s.writeSettings(kLevel30);
     const RunResult run = s.sim(raceScript(s), {"--seed", seed});
     EXPECT_EQ(run.status, 0) << run.err;
     return Scenario::readJson(s.dir() / "lost.json");
