@@ -57,7 +57,8 @@ class BrokenLevel {
     }
     for (Json* list : {&scene["objects"], &root("track")["children"]})
       for (Json& o : *list)
-        if (o.value("prefab", "") == "prefabs/" + std::string(name) + ".json") o["prefab"] = brokenName(name);
+        if (o.value("prefab", std::string()) == "prefabs/" + std::string(name) + ".json")
+          o["prefab"] = brokenName(name);
   }
 
   RunResult check() {
@@ -84,7 +85,8 @@ class BrokenLevel {
   }
   static Json* find(Json& list, std::string_view name) {
     for (Json& o : list)
-      if (o.value("name", "") == name || o.value("prefab", "") == "prefabs/" + std::string(name) + ".json")
+      if (o.value("name", std::string()) == name ||
+          o.value("prefab", std::string()) == "prefabs/" + std::string(name) + ".json")
         return &o;
     throw std::runtime_error("level 1 has no " + std::string(name));
   }
@@ -100,7 +102,7 @@ struct Need {
 
 Json& childNamed(Json& o, std::string_view name) {
   for (Json& c : o["children"])
-    if (c.value("name", "") == name) return c;
+    if (c.value("name", std::string()) == name) return c;
   throw std::runtime_error("no child " + std::string(name));
 }
 
@@ -151,7 +153,7 @@ const Need kNeeds[] = {
            "diamonds",
            [](Json& payout) {
              for (Json& icon : payout["children"])
-               if (icon.value("tag", "") == "diamond") icon["tag"] = "Untagged";
+               if (icon.value("tag", std::string()) == "diamond") icon["tag"] = "Untagged";
            },
            "hud");
      },
