@@ -168,7 +168,9 @@ TEST(WonLevelScenario, LevelOneFromTheStartTapToTheNextScene) {
   ASSERT_EQ(probe.status, 0) << probe.err;
   if (!object(s.state(), "chestepic")) GTEST_SKIP() << "the level files have no finish chest yet";
 
-  const RunResult r = s.sim("wait 0.5\npress startgame\nuntil active collect 180\nwait 1\ndump " + before +
+  // Level 1's careful drive (levels/tests/drives/01.txt) takes the car through its gates.
+  const std::string drive = readText(repoLevels() / "tests" / "drives" / "01.txt");
+  const RunResult r = s.sim(drive + "until active collect 180\nwait 1\ndump " + before +
                             "\npress gemanim\nuntil scene 1 10\nwait 0.5\n");
   ASSERT_EQ(r.status, 0) << r.err;
   const json chest = Scenario::readJson(before);
