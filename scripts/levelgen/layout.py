@@ -26,6 +26,11 @@ GROUND = [{"name": "ground_light", "color": [0.78, 0.78, 0.82, 1]},
 OPPONENT_LANE = 9.0  # x of the opponent's lane (its ground is written with the race)
 REWARD_LEVELS = {3, 5, 7, 9, 10, 13, 16}  # the levels on which the finish chest offers a skin
 
+# Objects the game finds by name: a level named like one of them would be found instead.
+LOOKED_UP = {"MainCar", "Main Camera", "HUD", "winbase", "chestepic", "lose", "endbonus", "levelcomp", "rewardcamera",
+             "progression", "diamonds", "eyetarget", "slider", "islider", "eslider", "eislider", "popreward",
+             "popreward1", "wind", "track", "finish", "tutorial", "Opponent"}
+
 # Pieces a track may place: the prefab files under levels/prefabs/.
 PIECES = {"gate_narrow", "gate_wide", "gate_high", "gate_low", "block_solid", "block_trigger", "tire",
           "dead_pit", "dead_saw", "nitro", "speed_zone", "boost_pad", "mine", "magnet", "spinner", "barrel",
@@ -183,6 +188,8 @@ def parse(path):
         track.fail(1, "length must be a multiple of 10 from 100 up")
     if "/" in track.name:
         track.fail(1, "name: no \"/\" in a name")
+    if track.name in LOOKED_UP:
+        track.fail(1, "name: %r is an object the game looks up by name; pick another" % track.name)
     return track
 
 
@@ -372,7 +379,7 @@ def ground(track):
     pieces, z, k = [], START, 0
     while z < end:
         length = min(GROUND_PIECE, end - z)
-        o = {"prefab": "prefabs/ground%s.json" % ("_dark" if k % 2 else ""), "position": [0, -0.5, z + length / 2]}
+        o = {"prefab": "prefabs/ground%s.json" % ("_dark" if k % 2 else ""), "position": [0, -0.5, _num(z + length / 2)]}
         if length != GROUND_PIECE:
             o["scale"] = [1, 1, length / GROUND_PIECE]
         pieces.append(o)
