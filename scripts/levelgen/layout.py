@@ -211,6 +211,10 @@ def check(track, number):
     if finish > rival * WIN_MARGIN:
         track.fail(1, "a clean run finishes in %.1f s, the opponent in about %.1f s: give the car more speed "
                    "(speed, tires, nitro, zones, pads) or the race more room" % (finish, rival))
+    # Past the first lessons a level asks for steering: a car left alone loses it.
+    if number > UNSTEERED_WINS_UP_TO and plan(track, steer=False)[2] < rival:
+        track.fail(1, "a car that is never steered wins this level (its tires take every hit): add a piece "
+                   "it cannot take, a saw in the middle or a gate after the tires run out")
 
 
 # --- the drive -------------------------------------------------------------------------------------
@@ -229,13 +233,18 @@ class Event:
         self.piece, self.lift, self.must, self.t_in, self.t_out = piece, lift, must, t_in, t_out
 
 
-def plan(track):
+def plan(track, steer=True):
     """Drives the track: a list of (time, lift) shape changes and the events, or TrackError.
 
     The car runs at its speed; a taken tire adds 0.75, a nitro 1, a zone gives 37 for 3 s and
     a pad 63 for 2 s and 45 after. A ramp sends the car up along its nose for 4 s and
-    it lands about 1.5 s later: what lies under the flight is flown over."""
+    it lands about 1.5 s later: what lies under the flight is flown over.
+
+    With `steer` false the car is never steered: it keeps its start shape, a block or a gate
+    that does not fit costs it a segment (a tire's) or the run, a saw the run; the finish time
+    is then infinite when the run ends on the way."""
     speed, base, boost_until = track.speed, track.speed, -1.0
+    spare = 0  # segments from tires, for the car that is not steered
     t, z, lift = 0.0, 0.0, NARROW
     changes, events = [], []
     air_until = -math.inf
@@ -281,7 +290,12 @@ def plan(track):
             (lo, hi), must = need
             if hi < lo:
                 track.fail(p.line, "%s at x %g: no shape of the car passes it" % (p.where(), p.x))
-            if not lo <= lift <= hi:
+            if not steer and must and not lo <= lift <= hi:
+                if p.name == "dead_saw" or spare == 0:
+                    return [], events, math.inf
+                spare -= 1
+                continue
+            if steer and not lo <= lift <= hi:
                 target = min(max((lo + hi) / 2, lo), hi)
                 room = t_in - max(last_must_out, changes[-1][0] + SHAPE_TIME if changes else 0.0)
                 if room >= SHAPE_TIME:
@@ -299,6 +313,7 @@ def plan(track):
                 boosted = boost_until >= 0
                 if p.name in ("tire", "nitro"):
                     gain = 0.75 if p.name == "tire" else 1.0
+                    spare += p.name == "tire"
                     speed += gain
                     if not boosted:  # a boost's end puts back the speed from before it
                         base += gain
@@ -314,6 +329,7 @@ def plan(track):
 
 
 WIN_MARGIN = 0.95  # a clean run must take at most this share of the opponent's time
+UNSTEERED_WINS_UP_TO = 5  # the first levels may be won without a drag
 
 
 def opponent_finish(index, length):

@@ -58,6 +58,23 @@ INSTANTIATE_TEST_SUITE_P(Levels, CarefulDrive,
                          ::testing::Values(1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 15, 16, 25, 30, 33, 41, 47, 50),
                          [](const auto& p) { return "Level" + two(p.param); });
 
+// Past the first lessons a car that is never steered loses: tires do not buy a level.
+class UnsteeredCar : public ::testing::TestWithParam<int> {};
+
+TEST_P(UnsteeredCar, DoesNotWin) {
+  const int level = GetParam();
+  Scenario s;
+  writeText(s.dir() / "idle.txt", "wait 0.5\npress startgame\nwait 60\n");
+  const RunResult run =
+      s.run({"sim", "--level", std::to_string(level), "--data-dir", s.dataDir().string(), "--script",
+             (s.dir() / "idle.txt").string(), "--state", s.statePath().string()});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(fieldsOf(s.state(), "finish", "win")["wino1"], false);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, UnsteeredCar, ::testing::Values(6, 7, 9, 13, 25, 30, 44, 50),
+                         [](const auto& p) { return "Level" + two(p.param); });
+
 TEST(LevelOption, OpensThatLevelOnACopyOfTheStoredProgressAndWritesNothingBack) {
   Scenario s;
   const std::string stored = "{\n  \"currentlevel\": 3,\n  \"gem\": 55\n}\n";
