@@ -206,13 +206,13 @@ def check(track, number):
     if track.reward != (number in REWARD_LEVELS):
         track.fail(1, "the finish chest offers a skin on levels %s: mark those, and only those, `reward`"
                    % ", ".join(str(n) for n in sorted(REWARD_LEVELS)))
-    _, _, finish = plan(track)  # raises when the car cannot make a shape in time
+    _, finish = plan(track)  # raises when the car cannot make a shape in time
     rival = opponent_finish(number - 1, track.length)
     if finish > rival * WIN_MARGIN:
         track.fail(1, "a clean run finishes in %.1f s, the opponent in about %.1f s: give the car more speed "
                    "(speed, tires, nitro, zones, pads) or the race more room" % (finish, rival))
     # Past the first lessons a level asks for steering: a car left alone loses it.
-    if number > UNSTEERED_WINS_UP_TO and plan(track, steer=False)[2] < rival:
+    if number > UNSTEERED_WINS_UP_TO and plan(track, steer=False)[1] < rival:
         track.fail(1, "a car that is never steered wins this level (its tires take every hit): add a piece "
                    "it cannot take, a saw in the middle or a gate after the tires run out")
 
@@ -226,15 +226,8 @@ ZONE_SPEED, PAD_SPEED, AFTER_PAD = 37.0, 63.0, 45.0
 ZONE_HOLD = 3.0  # a zone's boost lasts this long from the car's first step on it
 
 
-class Event:
-    """A piece the car meets, with when it meets it and the speed it has then."""
-
-    def __init__(self, piece, lift, must, t_in, t_out):
-        self.piece, self.lift, self.must, self.t_in, self.t_out = piece, lift, must, t_in, t_out
-
-
 def plan(track, steer=True):
-    """Drives the track: a list of (time, lift) shape changes and the events, or TrackError.
+    """Drives the track: (the (time, lift) shape changes, the finish time), or TrackError.
 
     The car runs at its speed; a taken tire adds 0.75, a nitro 1, a zone gives 37 for 3 s and
     a pad 63 for 2 s and 45 after. A ramp sends the car up along its nose for 4 s and
@@ -246,7 +239,7 @@ def plan(track, steer=True):
     speed, base, boost_until = track.speed, track.speed, -1.0
     spare = 0  # segments from tires, for the car that is not steered
     t, z, lift = 0.0, 0.0, NARROW
-    changes, events = [], []
+    changes = []
     air_until = -math.inf
     last_must_out = 0.0  # time the car left the last piece that asked for a shape
     pieces = [p for p in track.pieces if not p.opponent]
@@ -273,7 +266,6 @@ def plan(track, steer=True):
             climb = FLIGHT * speed + RAMP_LENGTH
             fall = 1.6 * speed
             air_until = p.z + RAMP_LENGTH + climb + fall
-            events.append(Event(p, None, False, t_in, t_out))
             # no shape is asked for in the air; the landing spot must be clear
             for q in pieces:
                 if p.z + RAMP_LENGTH < q.z < p.z + RAMP_LENGTH + 0.6 * speed and q.name != "dead_pit":
@@ -292,7 +284,7 @@ def plan(track, steer=True):
                 track.fail(p.line, "%s at x %g: no shape of the car passes it" % (p.where(), p.x))
             if not steer and must and not lo <= lift <= hi:
                 if p.name == "dead_saw" or spare == 0:
-                    return [], events, math.inf
+                    return [], math.inf
                 spare -= 1
                 continue
             if steer and not lo <= lift <= hi:
@@ -323,9 +315,8 @@ def plan(track, steer=True):
                 elif p.name == "boost_pad" and not boosted:
                     speed, base = PAD_SPEED, AFTER_PAD
                     boost_until = t_in + 2.0
-            events.append(Event(p, lift, must, t_in, t_out))
     finish = t + (track.length - z) / speed
-    return changes, events, finish
+    return changes, finish
 
 
 WIN_MARGIN = 0.95  # a clean run must take at most this share of the opponent's time
@@ -361,7 +352,7 @@ def drive_script(index, start_wait=0.5):
     """A session script that drives level `index` as a careful player would, then waits for
     the end of the run."""
     track = TRACK_LIST[index]
-    changes, _, finish = plan(track)
+    changes, finish = plan(track)
     lines = ["# Level %d, %s: a careful drive, written by scripts/gen_levels.py from levels/tracks/%s"
              % (index + 1, track.name, track.path.name),
              "wait %g" % start_wait, "press startgame"]
