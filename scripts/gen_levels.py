@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
 """Writes the level scenes: levels/build.json, levels/prefabs/*.json and levels/levelNN.json.
 
-The fifty level scenes share the prefabs (player car, chase camera, HUD with the skin shop)
-and for now run on a plain straight track of ground boxes that grows a little every five
-levels. Run from anywhere; the files are rewritten in place:
+The fifty level scenes share the prefabs (player car, chase camera, HUD with the skin shop);
+each runs on its own track, described in levels/tracks/NN.txt (scripts/levelgen/layout.py).
+Run from anywhere; the files are rewritten in place:
 
     python3 scripts/gen_levels.py
 """
@@ -21,6 +21,7 @@ from levelgen import car  # noqa: E402
 from levelgen import autopilot  # noqa: E402
 from levelgen import race  # noqa: E402
 from levelgen import segments  # noqa: E402
+from levelgen import layout  # noqa: E402
 
 # Each area of the game keeps what it adds to the levels in its own module under levelgen/
 # (its prefabs, HUD pieces and track pieces); the functions below only call them.
@@ -204,22 +205,9 @@ def hud():
 
 # --- level scenes --------------------------------------------------------------------------
 
-GROUND = [{"name": "ground_light", "color": [0.78, 0.78, 0.82, 1]},
-          {"name": "ground_dark", "color": [0.62, 0.62, 0.68, 1]}]
-SEGMENT = 20.0  # metres of track per ground box
-
-
-def ground(i):
-    size = [10, 1, SEGMENT]
-    piece = box("ground%d" % i, size, GROUND[i % 2], (0, -0.5, (i + 0.5) * SEGMENT - 10))
-    piece["components"].append(comp("BoxCollider", size=size))  # plain ground is untagged and solid
-    return piece
-
-
 def track(index):
-    """A straight run of flush ground boxes, two more every five levels."""
-    count = 8 + 2 * (index // 5)
-    return obj("track", children=[ground(i) for i in range(count)] + car.driving_pieces(index, count * SEGMENT))
+    """The level's track, from its description in levels/tracks/ (scripts/levelgen/layout.py)."""
+    return layout.track_object(index)
 
 
 def ads():
@@ -235,9 +223,9 @@ def ads():
 
 def level(index):
     return {
-        "objects": ads() + [
+        "objects": [obj(layout.level_name(index))] + ads() + [
             {"prefab": "prefabs/main_camera.json"},
-            {"prefab": "prefabs/main_car.json"},
+            {"prefab": "prefabs/main_car.json", "overrides": layout.car_speed(index)},
             track(index),
             {"prefab": "prefabs/hud.json"},
         ] + end_bonus.level_objects(index) + race.race_objects(index)
@@ -245,6 +233,11 @@ def level(index):
 
 
 def main():
+    try:
+        layout.init()
+    except layout.TrackError as e:
+        sys.exit("gen_levels: %s" % e)
+    layout.write_prefabs()
     write(LEVELS / "prefabs" / "main_car.json", main_car())
     write(LEVELS / "prefabs" / "main_camera.json", main_camera())
     write(LEVELS / "prefabs" / "hud.json", hud())
@@ -258,7 +251,8 @@ def main():
     write(LEVELS / "build.json", {"scenes": names})
     track_pieces.write_prefabs()
     track_pieces.write_test_track(level(0))
-    autopilot.write_courses(level, ground)
+    autopilot.write_courses(level)
+    layout.write_drives()
 
 
 if __name__ == "__main__":

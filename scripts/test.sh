@@ -15,6 +15,9 @@ jobs="${AXLE_JOBS:-$(nproc)}"
 echo "== style"
 "$root/scripts/check-format.sh"
 
+echo "== level files up to date with levels/tracks/"
+"$root/scripts/check-levels.sh"
+
 echo "== normal build"
 "$root/scripts/build.sh" "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DAXLE_BENCH=ON
 ctest --test-dir "$build" --output-on-failure -j "$jobs"

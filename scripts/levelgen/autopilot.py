@@ -18,17 +18,16 @@ GAUNTLET = [("tire", 22), ("gate_wide", 36), ("gate_narrow", 50), ("nitro", 64),
             ("gate_narrow", 170)]
 
 
-def course(scene, index, pieces, ground):
-    """`scene` (a level scene of build index `index`) on its own ground with `pieces`."""
-    count = 8 + 2 * (index // 5)
-    children = [ground(i) for i in range(count)] + [track_pieces.place(p, z) for p, z in pieces]
-    return track_pieces.with_track(scene, obj("track", children=children), count * 20.0)
+def course(scene, length, pieces):
+    """`scene` (a level scene) on ground of its own, `length` metres long, with `pieces`."""
+    children = [track_pieces.test_ground(length)] + [track_pieces.place(p, z) for p, z in pieces]
+    return track_pieces.with_track(scene, obj("track", children=children), length)
 
 
-def write_courses(level, ground):
-    """`level(index)` builds a level scene, `ground(i)` its i-th ground box."""
-    write(TEST_DIR / "gates.json", course(level(0), 0, GATES, ground))
-    write(TEST_DIR / "gauntlet.json", course(level(10), 10, GAUNTLET, ground))
+def write_courses(level):
+    """`level(index)` builds a level scene."""
+    write(TEST_DIR / "gates.json", course(level(0), 160, GATES))
+    write(TEST_DIR / "gauntlet.json", course(level(10), 240, GAUNTLET))
     write(TEST_DIR / "build.json", {"scenes": ["gates.json", "gauntlet.json"]})
     shutil.rmtree(TEST_DIR / "prefabs", ignore_errors=True)
     shutil.copytree(LEVELS / "prefabs", TEST_DIR / "prefabs")

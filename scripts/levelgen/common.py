@@ -81,9 +81,30 @@ def ui_button(name, anchor, size, color, caption, font, offset=(0, 0), target=No
     )
 
 
+LINE = 110  # a value whose one-line form fits in this many columns is written on one line
+
+
+def dumps(value, indent=0, used=0):
+    """JSON for people: a value that fits on one line (a vector, a colour, a placed piece with
+    its overrides) stays on one line; longer ones open up, one member a line. `used` is how
+    many columns of the line are taken before the value."""
+    flat = json.dumps(value, separators=(", ", ": "))
+    if max(indent, used) + len(flat) <= LINE or not isinstance(value, (dict, list)) or not value:
+        return flat
+    inner = " " * (indent + 2)
+    if isinstance(value, dict):
+        items = []
+        for k, v in value.items():
+            key = inner + json.dumps(k) + ": "
+            items.append(key + dumps(v, indent + 2, len(key)))
+        return "{\n" + ",\n".join(items) + "\n" + " " * indent + "}"
+    items = [inner + dumps(v, indent + 2) for v in value]
+    return "[\n" + ",\n".join(items) + "\n" + " " * indent + "]"
+
+
 def write(path, data):
     path.parent.mkdir(parents=True, exist_ok=True)
-    path.write_text(json.dumps(data, indent=2) + "\n")
+    path.write_text(dumps(data) + "\n")
 
 
 # --- prefabs -------------------------------------------------------------------------------

@@ -41,8 +41,9 @@ RAMP_Z = 104
 
 
 def track_end(index):
-    """World z where the track's last ground box ends (8 boxes, two more every five levels)."""
-    return (8 + 2 * (index // 5)) * TRACK_SEGMENT - 10
+    """The far end of the main track, from the level's description (levelgen/layout.py)."""
+    from levelgen import layout
+    return layout.track_end(index)
 
 
 def end_bonus_z(index):

@@ -199,8 +199,9 @@ def progress_bar():
 
 
 def track_end(index):
-    """The far end of the main track (its ground boxes start at z -10, 20 m each)."""
-    return (8 + 2 * (index // 5)) * 20.0 - 10
+    """The far end of the main track, from the level's description (levelgen/layout.py)."""
+    from levelgen import layout
+    return layout.track_end(index)
 
 
 def finish_z(index):
@@ -238,44 +239,57 @@ def tutorial():
     )
 
 
-def pickup(name, tag, size, colour, z, extra_children=()):
-    piece = box(name, size, {"name": name, "color": colour}, (0, size[1] / 2, z))
+def pickup(name, tag, size, colour, extra_children=()):
+    """A lane piece standing on the lane's ground, as a prefab."""
+    piece = box(name, size, {"name": name, "color": colour}, (0, size[1] / 2, 0))
     piece["tag"] = tag
     piece["components"].append(comp("BoxCollider", size=list(size), isTrigger=True))
     if extra_children:
         piece["children"] = list(extra_children)
-    return piece
+    return {"object": obj(name, children=[piece])}
 
 
-def speed_zone(name, z):
-    zone = pickup(name, "speed", (LANE_WIDTH, 0.2, 8), [0.2, 0.6, 1, 0.6], z)
-    zone["components"][0]["fields"]["material"]["name"] = "zone"
-    return zone
+def lane_ground():
+    """One piece of ground (a fast box catches on the seam between two), 100 m long: a level
+    scales it to its length."""
+    ground = box("ground", (LANE_WIDTH, 1, 100), {"name": "lane_ground", "color": [0.7, 0.66, 0.6, 1]})
+    ground["components"].append(comp("BoxCollider", size=[LANE_WIDTH, 1, 100]))
+    return {"object": ground}
+
+
+def lane_prefabs():
+    """The opponent lane's pieces, each standing at its root's origin."""
+    blast = effect("blast", [1, 0.4, 0.1, 1], duration=1.0)
+    return {
+        "lane_ground": lane_ground(),
+        "lane_tire": pickup("lane_tire", "tire", (1.2, 1.2, 0.6), [0.1, 0.1, 0.1, 1]),
+        "lane_block": pickup("lane_block", "block", (3, 1.5, 0.6), [0.9, 0.5, 0.2, 1]),
+        "lane_zone": pickup("lane_zone", "speed", (LANE_WIDTH, 0.2, 8), [0.2, 0.6, 1, 0.6]),
+        "lane_mine": pickup("lane_mine", "mine", (1, 0.4, 1), [0.3, 0.3, 0.35, 1], [obj("cap"), blast]),
+    }
 
 
 def lane(index):
-    """The opponent's lane: ground boxes beside the main track and what it meets on the way."""
+    """The opponent's lane: its ground beside the main track and what it meets on the way."""
     end = track_end(index)
     length = end + 10
-    # One piece of ground: a fast box catches on the seam between two.
-    ground = box("ground", (LANE_WIDTH, 1, length), {"name": "lane_ground", "color": [0.7, 0.66, 0.6, 1]},
-                 (0, -0.5, end - length / 2))
-    ground["components"].append(comp("BoxCollider", size=[LANE_WIDTH, 1, length]))
+
+    def at(piece, z, name):
+        return {"prefab": "prefabs/%s.json" % piece, "name": name, "position": [0, 0, round(z, 2)]}
+
+    ground = {"prefab": "prefabs/lane_ground.json", "position": [0, -0.5, end - length / 2],
+              "scale": [1, 1, length / 100]}
     pieces = [ground]
     goal = finish_z(index)
     spots = [goal * f for f in (0.2, 0.35, 0.5, 0.65, 0.8)]
-    pieces.append(pickup("tire0", "tire", (1.2, 1.2, 0.6), [0.1, 0.1, 0.1, 1], spots[0]))
-    pieces.append(pickup("block0", "block", (3, 1.5, 0.6), [0.9, 0.5, 0.2, 1], spots[1]))
-    pieces.append(pickup("tire1", "tire", (1.2, 1.2, 0.6), [0.1, 0.1, 0.1, 1], spots[2]))
-    pieces.append(pickup("block1", "block", (3, 1.5, 0.6), [0.9, 0.5, 0.2, 1], spots[3]))
+    pieces += [at("lane_tire", spots[0], "tire0"), at("lane_block", spots[1], "block0"),
+               at("lane_tire", spots[2], "tire1"), at("lane_block", spots[3], "block1")]
     if index >= 9:
-        pieces.append(speed_zone("zone0", spots[4]))
+        pieces.append(at("lane_zone", spots[4], "zone0"))
     if index >= 29:  # from level 30 on the opponent boosts early and finishes at 28
-        pieces.append(speed_zone("zone1", goal * 0.1))
+        pieces.append(at("lane_zone", goal * 0.1, "zone1"))
     if index >= 19:
-        blast = effect("blast", [1, 0.4, 0.1, 1], duration=1.0)
-        pieces.append(pickup("mine0", "mine", (1, 0.4, 1), [0.3, 0.3, 0.35, 1], spots[3] + 12,
-                             [obj("cap"), blast]))
+        pieces.append(at("lane_mine", spots[3] + 12, "mine0"))
     return obj("enemylane", children=pieces, position=[LANE_X, 0, 0])
 
 
@@ -283,6 +297,9 @@ def write_prefabs():
     write(LEVELS / "prefabs" / "opponent.json", opponent())
     write(LEVELS / "prefabs" / "enemy_progress.json", progress_bar())
     write(LEVELS / "prefabs" / "finish.json", finish_line())
+    write(LEVELS / "prefabs" / "tutorial.json", {"object": tutorial()})
+    for name, prefab in lane_prefabs().items():
+        write(LEVELS / "prefabs" / (name + ".json"), prefab)
 
 
 def race_objects(index):
@@ -294,5 +311,5 @@ def race_objects(index):
         {"prefab": "prefabs/enemy_progress.json"},
     ]
     if index == 0:
-        objects.append(tutorial())
+        objects.append({"prefab": "prefabs/tutorial.json"})
     return objects

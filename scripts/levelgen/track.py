@@ -237,11 +237,12 @@ def boost_pad():
 # --- props ---------------------------------------------------------------------------------------
 
 def mine():
-    """A mine held above the track: it drops onto the ground below on the first frame (mineon)
-    and arms. Child 1 is the blast the opponent sets off."""
+    """A mine held above the track, hidden and harmless: a level that wants it live sets its
+    `mineon`, and it drops onto the ground below on the first frame and arms. Child 1 is the
+    blast the opponent sets off."""
     return standing("mine", {
         "name": "mine", "tag": "mine", "position": [0, 3, 0],
-        "components": [collider((1.2, 0.8, 1.2)), comp("mine", mineon=True, expose="~/mine/expose")],
+        "components": [collider((1.2, 0.8, 1.2)), comp("mine", expose="~/mine/expose")],
         "children": [
             box("shell", (1.0, 0.6, 1.0), MINE, shape="sphere", children=[
                 box("light", (0.25, 0.25, 0.25), MINE_LIGHT, (0, 0.35, 0), shape="sphere")]),
@@ -376,7 +377,8 @@ def showcase():
     """Every piece once, for a designer to look at (two rows, side props along the edge)."""
     pieces = showcase_pieces()
     children = [test_ground(showcase_length())]
-    children += [place(p, 20 + SHOWCASE_SPACING * k) for k, p in enumerate(pieces)]
+    live = {"overrides": {"mine": {"components": {"mine": {"mineon": True}}}}}  # mines wait for mineon
+    children += [place(p, 20 + SHOWCASE_SPACING * k, **(live if p == "mine" else {})) for k, p in enumerate(pieces)]
     children += [place("barrel", 10 + 25 * k, x=6) for k in range(len(pieces))]
     children += [place("windmill", 22 + 50 * k, x=-7) for k in range(len(pieces) // 2)]
     return obj("track", children=children)

@@ -5,6 +5,7 @@
 #include "app/all_components.h"
 #include "engine/engine.h"
 #include "engine/physics/bullet_physics.h"
+#include "engine/printable.h"
 #include "engine/scenefile/component_registry.h"
 #include "engine/scenefile/scene_library.h"
 #include "engine/scenefile/state_dump.h"
@@ -17,6 +18,8 @@
 #include "engine/sdk/services_record.h"
 #include "engine/store/data_dir.h"
 #include "engine/store/file_settings_store.h"
+#include "engine/store/settings_file.h"
+#include "engine/text_file.h"
 
 namespace axle {
 
@@ -45,9 +48,14 @@ bool GameSession::open(const SessionOptions& options, std::string& error) {
     levelsRejected_ = true;
     return false;
   }
-  if (!openData(options, error)) return false;
+  if (options.level != 0 && (options.level < 1 || options.level > library_->sceneCount())) {
+    error = "--level " + std::to_string(options.level) + ": expected a level from 1 to " +
+            std::to_string(library_->sceneCount());
+    return false;
+  }
+  if (!(options.level ? openCopy(options, error) : openData(options, error))) return false;
   wire(options);
-  engine_->start(0);
+  engine_->start(options.level ? options.level - 1 : 0);
   return true;
 }
 
@@ -77,7 +85,33 @@ bool GameSession::openData(const SessionOptions& options, std::string& error) {
     return false;
   }
   engine_ = std::make_unique<Engine>(EngineOptions{.seed = options.seed, .headless = options.headless});
-  const auto eventsFile = options.eventsFile.empty() ? dataDir_ / "events.jsonl" : options.eventsFile;
+  return openEvents(options.eventsFile.empty() ? dataDir_ / "events.jsonl" : options.eventsFile, error);
+}
+
+// The stored progress as it is, read without the folder's lock and never written back: a
+// designer's run of one level leaves the player's progress alone. A file that cannot be used
+// is reported and the run starts from first-launch values.
+bool GameSession::openCopy(const SessionOptions& options, std::string& error) {
+  dataDir_ = options.dataDir;
+  if (dataDir_.empty()) {
+    const auto dir = defaultDataDir(processEnvLookup(), error);
+    if (!dir) return false;
+    dataDir_ = *dir;
+  }
+  SettingsValues values;
+  const auto file = dataDir_ / FileSettingsStore::kFileName;
+  const TextFile text = readTextFile(file);
+  std::string why = text.why;
+  if ((text.ok && !decodeSettings(text.text, values, why)) || (!text.ok && !text.missing))
+    printLine(printable(file.string() + ": " + why + "; this run starts from first-launch values"));
+  values["currentlevel"] = options.level - 1;
+  copy_ = std::make_unique<MemorySettingsStore>();
+  copy_->replaceAll(std::move(values));
+  engine_ = std::make_unique<Engine>(EngineOptions{.seed = options.seed, .headless = options.headless});
+  return options.eventsFile.empty() || openEvents(options.eventsFile, error);
+}
+
+bool GameSession::openEvents(const std::filesystem::path& eventsFile, std::string& error) {
   if (eventsFile.has_parent_path()) {
     std::error_code ec;
     std::filesystem::create_directories(eventsFile.parent_path(), ec);
@@ -105,7 +139,11 @@ void GameSession::wire(const SessionOptions& options) {
 
   e.setSceneProvider(library_.get());
   e.setPhysics(physics_.get());
-  e.setSettings(store_.get());
+  if (copy_) {
+    e.setSettings(copy_.get());
+  } else {
+    e.setSettings(store_.get());
+  }
   e.setAnalytics(events_.get());
   e.setAds(ads_.get());
   // The window draws a full-screen ad over the game; headless runs have it just the same.
@@ -113,7 +151,7 @@ void GameSession::wire(const SessionOptions& options) {
   e.setAdConfig(adSettings.config());
   e.setSocial(social_.get());
   e.setHaptics(haptics_.get());
-  e.addEndOfFrameTask([store = store_.get()] { store->flush(); });
+  if (store_) e.addEndOfFrameTask([store = store_.get()] { store->flush(); });
 }
 
 nlohmann::ordered_json GameSession::dump() {

@@ -12,7 +12,8 @@
 // leaves the store and the data directory untouched. On success build index 0 is requested; it is built by
 // the first frame, and the level controller moves on to the stored level from there.
 //
-// The store is flushed at the end of every frame in which it changed and by shutdown().
+// The store is flushed at the end of every frame in which it changed and by shutdown(); a run
+// of one chosen level (SessionOptions::level) plays on a copy and flushes nothing.
 #pragma once
 
 #include <cstdint>
@@ -31,6 +32,7 @@ class JsonlAnalytics;
 class LocalAdNetwork;
 class LocalHaptics;
 class LocalSocialNetwork;
+class MemorySettingsStore;
 class RecordingAnalytics;
 class SceneLibrary;
 
@@ -42,6 +44,10 @@ struct SessionOptions {
   bool headless = true;              // fixed 1/60 s frames; false: real time (the window)
   std::filesystem::path eventsFile;  // empty: events.jsonl in the data directory
   bool checkLevels = true;           // false: the caller has checked the levels already
+  // 1 to the number of scenes: open that level directly, on a copy of the stored progress in
+  // memory whose "currentlevel" is level - 1; nothing is written to the data directory (events
+  // only to `eventsFile` when one is given). 0: the stored level, as the app does.
+  int level = 0;
 };
 
 class GameSession {
@@ -74,12 +80,15 @@ class GameSession {
  private:
   bool openLevels(const SessionOptions& options, std::string& error);
   bool openData(const SessionOptions& options, std::string& error);
+  bool openCopy(const SessionOptions& options, std::string& error);
+  bool openEvents(const std::filesystem::path& file, std::string& error);
   void wire(const SessionOptions& options);
 
   std::unique_ptr<ComponentRegistry> registry_;
   std::unique_ptr<SceneLibrary> library_;
   std::unique_ptr<BulletPhysics> physics_;
   std::unique_ptr<FileSettingsStore> store_;
+  std::unique_ptr<MemorySettingsStore> copy_;  // the progress of a chosen level's run
   std::unique_ptr<Engine> engine_;
   std::unique_ptr<LocalAdNetwork> ads_;
   std::unique_ptr<LocalSocialNetwork> social_;

@@ -45,6 +45,16 @@ const CLI::Validator kSeed(
     },
     "SEED");
 
+// A level number as the player sees it; whether the folder has that many is checked on opening.
+const CLI::Validator kLevel(
+    [](std::string& text) -> std::string {
+      int value = 0;
+      const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+      if (!text.empty() && ec == std::errc{} && ptr == text.data() + text.size() && value >= 1) return "";
+      return "expected a level number from 1";
+    },
+    "N");
+
 // The options every run of the game takes; `S` is SessionOptions or PlayOptions.
 template <class S>
 void addSessionOptions(CLI::App& command, S& s) {
@@ -57,6 +67,10 @@ void addSessionOptions(CLI::App& command, S& s) {
   command.add_option("--ads", s.ads, "Local ad network: fill, nofill, fail or close")
       ->check(CLI::IsMember({"fill", "nofill", "fail", "close"}))
       ->capture_default_str();
+  command
+      .add_option("--level", s.level,
+                  "Open level N (1 to 50) on a copy of the stored progress; nothing is saved")
+      ->check(kLevel);
 }
 
 }  // namespace

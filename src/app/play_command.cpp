@@ -54,6 +54,7 @@ int runPlay(const PlayOptions& options) {
   sessionOptions.levelsDir = options.levelsDir;
   sessionOptions.seed = options.seed;
   sessionOptions.ads = options.ads;
+  sessionOptions.level = options.level;
   sessionOptions.headless = false;
   sessionOptions.eventsFile = options.events;
   std::string error;

@@ -15,6 +15,7 @@ struct PlayOptions {
   std::filesystem::path levelsDir;  // holds build.json
   std::uint64_t seed = 1;
   std::string ads = "fill";  // local ad network mode
+  int level = 0;             // 1..50: that level on a copy of the stored progress (SessionOptions)
   // Stop after this much game time; zero plays until the window is closed.
   float seconds = 0;
   // With `seconds`: write the last frame here as a PNG.

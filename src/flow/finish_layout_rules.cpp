@@ -38,13 +38,18 @@ void checkLoseScreen(const World& scene, Problems& problems) {
   if (lose->childCount() < 2) problems.push_back(lose->path() + ": the lose screen needs two children");
 }
 
-void checkEndBonus(const World& scene, Problems& problems) {
+void checkEndBonus(const win& line, const World& scene, Problems& problems) {
   const SceneObject* bonus = scene.find("endbonus");
   if (!bonus) {
     problems.push_back("no active object named \"endbonus\" for the finish line");
-  } else if (bonus->childCount() < 1) {
-    problems.push_back(bonus->path() + ": the end-bonus object needs a child 0 to show on a win");
+    return;
   }
+  if (bonus->childCount() < 1)
+    problems.push_back(bonus->path() + ": the end-bonus object needs a child 0 to show on a win");
+  // The winning car drives on from the line into the stretch.
+  if (bonus->transform().position().z <= line.object().transform().position().z)
+    problems.push_back(bonus->path() +
+                       ": the end-bonus stretch must start past the finish line (a greater z)");
 }
 
 }  // namespace
@@ -60,7 +65,7 @@ void checkFinishLayout(const World& scene, std::vector<std::string>& problems) {
   }
   checkLine(*lines.front(), scene, problems);
   checkLoseScreen(scene, problems);
-  checkEndBonus(scene, problems);
+  checkEndBonus(*lines.front(), scene, problems);
 }
 
 }  // namespace axle

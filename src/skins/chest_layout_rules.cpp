@@ -2,12 +2,14 @@
 
 #include <string_view>
 
+#include "flow/editor_refs.h"
 #include "flow/progressionUI.h"
 #include "platform/animator.h"
 #include "platform/box_collider.h"
 #include "platform/camera.h"
 #include "platform/collider.h"
 #include "platform/mesh_renderer.h"
+#include "platform/particle_effect.h"
 #include "platform/ui_text.h"
 #include "platform/world.h"
 #include "skins/openchestcoin.h"
@@ -47,12 +49,14 @@ const SceneObject* needActive(const World& scene, const char* name, Problems& pr
   return o;
 }
 
-void checkChest(const openchestcoin& box, Problems& problems) {
+void checkChest(openchestcoin& box, Problems& problems) {
   const SceneObject& o = box.object();
   if (o.name() != "chestepic") problem(problems, o, "the finish chest must be named \"chestepic\"");
   if (!o.activeInHierarchy()) problem(problems, o, "the finish chest must be active at load");
   if (!o.compareTag("chest")) problem(problems, o, "the finish chest must be tagged \"chest\"");
   if (!hasCollider(o, false)) problem(problems, o, "the finish chest needs a solid collider");
+  if (!EditorRefs(box).component<ParticleEffect>("coinchest"))
+    problem(problems, o, "openchestcoin field \"coinchest\" is not set (its coin burst)");
   const auto* animator = o.getComponent<Animator>();
   if (!animator || !takesTrigger(*animator, "chestopen"))
     problem(problems, o, "the finish chest needs an Animator with a transition on \"chestopen\"");
@@ -95,7 +99,7 @@ void checkEndBonusTags(const World& scene, Problems& problems) {
 }  // namespace
 
 void checkChestLayout(const World& scene, Problems& problems) {
-  std::vector<const openchestcoin*> chests;
+  std::vector<openchestcoin*> chests;
   scene.forEachObject([&](SceneObject& o) {
     if (auto* c = o.getComponent<openchestcoin>()) chests.push_back(c);
   });

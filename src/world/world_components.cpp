@@ -44,6 +44,7 @@ void registerWorldComponents(ComponentCatalog& catalog) {
   catalog.add<particlefollow1>();
   catalog.addRule("chase camera", &checkChaseCameraLayout);
   catalog.addRule("track props", &checkTrackPropsLayout);
+  catalog.addRule("track pieces", &checkTrackPiecesLayout);
   catalog.add<slide1>();
   catalog.add<randomopponent>();
   catalog.add<amongchar>();

@@ -103,43 +103,31 @@ std::vector<std::string> actualTexts(const std::string& jsonl) {
 TEST(AnalyticsScenario, ALostLevelItsRetryAndTheWinSendExactlyTheCatalogue) {
   Scenario s;
   s.writeSettings(R"({"currentlevel": 10})");
-  const RunResult probe = s.sim("wait 0.2\n");
-  ASSERT_EQ(probe.status, 0) << probe.err;
-  const nlohmann::json first = s.state();
-  const bool chest = object(first, "chestepic") != nullptr;
-
+  // The first attempt takes the extra wheel and is not steered, so it is lost; the retry drives
+  // the level's careful drive (levels/tests/drives/11.txt), wins and collects the payout.
   std::string script =
-      "wait 0.5\npress startgame\n"
-      "until active retry 40\n"
+      "wait 1\npress extrawheel\nwait 4\npress startgame\n"
+      "until active retry 60\n"
       "wait 21\npress replay\n"  // the lose screen's button, past the first interstitial gate
-      "wait 3\npress extrawheel\n"
-      "wait 4\npress startgame\n";
-  script +=
-      chest ? "until active collect 90\nwait 1\npress gemanim\nuntil scene 11 10\nwait 0.5\n" : "wait 45\n";
+      "wait 3\n";
+  script += readText(repoLevels() / "tests" / "drives" / "11.txt");
+  script += "until active collect 90\nwait 1\npress gemanim\nuntil scene 11 10\nwait 0.5\n";
   const RunResult run = s.sim(script, {"--seed", "7"});
   ASSERT_EQ(run.status, 0) << run.err;
 
-  std::vector<Line> expected{ad("video_ads_watch", "banner", "bottom", "watched"), levelStart(1),
-                             levelFinish("lose", 1)};
-  for (const Line& l : shown("interstitial", "ad-replay")) expected.push_back(l);
+  std::vector<Line> expected{ad("video_ads_watch", "banner", "bottom", "watched")};
   for (const Line& l : shown("rewarded", "extrawheel")) expected.push_back(l);
+  expected.push_back(levelStart(1));
+  expected.push_back(levelFinish("lose", 1));
+  for (const Line& l : shown("interstitial", "ad-replay")) expected.push_back(l);
   expected.push_back(levelStart(2));
-  if (chest) {
-    expected.push_back(levelFinish("win", 2));
-    for (const Line& l : shown("interstitial", "ad-nextlevel")) expected.push_back(l);
-  }
+  expected.push_back(levelFinish("win", 2));
+  for (const Line& l : shown("interstitial", "ad-nextlevel")) expected.push_back(l);
   EXPECT_EQ(actualTexts(readText(s.eventsPath())), expectedTexts(expected));
 
   const nlohmann::json stored = s.settings();
-  EXPECT_EQ(stored["levelcount"], chest ? 2 : 1);
-  EXPECT_EQ(stored["currentlevel"], chest ? kIndex + 1 : kIndex);
-  if (!chest) {
-    const nlohmann::json end = s.state();
-    const nlohmann::json* line = component(end, "finish", "win");
-    ASSERT_NE(line, nullptr);
-    EXPECT_EQ((*line)["fields"]["wino1"], true) << "the second attempt was not won";
-    GTEST_SKIP() << "the level files have no finish chest yet: the won level cannot end in its payout";
-  }
+  EXPECT_EQ(stored["levelcount"], 2);
+  EXPECT_EQ(stored["currentlevel"], kIndex + 1);
 }
 
 }  // namespace

@@ -67,26 +67,29 @@ TEST_F(DrivingScenario, DrivesAfterStartSpreadsAndLiftsOnADragAndFillsTheProgres
   const float finish = zOfNamed(waiting, "winbase");
   EXPECT_NEAR(finish, zOfNamed(waiting, "finish"), 1e-3f);
   EXPECT_EQ(fillOf(waiting), 0.0f);
-  EXPECT_GT(fillOf(driving), 0.2f);
+  EXPECT_NEAR(fillOf(driving), coordinate(driving, "MainCar/car0", 2) / finish, 0.02f);
   EXPECT_GT(fillOf(end), fillOf(driving) + 0.1f);
   EXPECT_LE(fillOf(end), coordinate(end, "MainCar/car0", 2) / finish + 1e-3f);
 }
 
 TEST_F(DrivingScenario, OffARampTheCarFliesOnAndLandsFurtherDown) {
-  ASSERT_EQ(s.store({"set", "currentlevel", "14"}).status, 0);  // level 15 has a ramp at z 20
+  // Level 15 has a ramp at z 40 (12 m long) and a pit at z 80 under the flight.
+  ASSERT_EQ(s.store({"set", "currentlevel", "14"}).status, 0);
   const nlohmann::json end =
-      run("wait 0.5\npress startgame\nwait 2.5\ndump " + dumpTo("flying.json") + "\nwait 4.5\n");
+      run("wait 0.5\npress startgame\nwait 3.5\ndump " + dumpTo("flying.json") + "\nwait 6\n");
   const nlohmann::json flying = dumped("flying.json");
-  EXPECT_GT(coordinate(flying, "MainCar/car0", 2), 32);  // past the ramp's end
+  EXPECT_GT(coordinate(flying, "MainCar/car0", 2), 52);  // past the ramp's end
   EXPECT_GT(coordinate(flying, "MainCar/car0", 1), 1.5f);
   EXPECT_NEAR(coordinate(end, "MainCar/car0", 1), 0, 0.1f);
-  EXPECT_GT(coordinate(end, "MainCar/car0", 2), 100);
+  EXPECT_GT(coordinate(end, "MainCar/car0", 2), 150);  // over the pit and down again, still driving
+  EXPECT_FALSE((*component(end, "HUD/lose", "UiImage"))["enabled"].get<bool>());
 }
 
 TEST_F(DrivingScenario, EveryNewPieceOfGroundIsALandingHaptic) {
   const nlohmann::json end = run("wait 0.5\npress startgame\nwait 3\n");
-  // The landing at scene load, then one per seam between 20 m ground pieces (z 10, 30, 50).
-  EXPECT_EQ(landingHaptics(end), 4);
+  // The landing at scene load, then one per seam between 40 m ground pieces (z 30 in the 54 m
+  // the car drives).
+  EXPECT_EQ(landingHaptics(end), 2);
 }
 
 TEST_F(DrivingScenario, WithVibrateOneNoHapticIsAskedFor) {

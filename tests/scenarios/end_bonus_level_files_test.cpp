@@ -104,12 +104,15 @@ TEST_F(EndBonusLevelFilesTest, EveryLevelsStretchStartsPastItsTrackOnGroundThatR
     // markers are not ground the stretch joins).
     float trackEnd = 0;
     SceneObject& track = at("track");
+    // The ground pieces are the track's untagged solid boxes (the last one may be shortened).
     for (std::size_t k = 0; k < track.childCount(); ++k) {
       const SceneObject& piece = *track.child(k);
-      if (const auto* box = piece.getComponent<BoxCollider>())
-        trackEnd = std::max(trackEnd, piece.transform().position().z + box->size.z / 2);
+      const auto* ground = piece.getComponent<BoxCollider>();
+      if (!ground || ground->isTrigger || !piece.compareTag("Untagged")) continue;
+      trackEnd = std::max(
+          trackEnd, piece.transform().position().z + ground->size.z * piece.transform().localScale().z / 2);
     }
-    ASSERT_GT(trackEnd, 0);
+    EXPECT_GT(trackEnd, at("track/winbase").transform().position().z) << "ground runs past the finish";
     const SceneObject& bridge = *at("endbonus").findChild("bridge");
     const float bridgeStart =
         bridge.transform().position().z - bridge.getComponent<BoxCollider>()->size.z / 2;

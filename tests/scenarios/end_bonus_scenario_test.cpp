@@ -25,15 +25,19 @@ class EndBonusScenario : public ::testing::Test {
   void storeLevel(int index) {
     const RunResult r = s.store({"set", "currentlevel", std::to_string(index)});
     ASSERT_EQ(r.status, 0) << r.err;
+    level_ = index + 1;
   }
-  // Runs until `shown` appears, then the second the chest meter's fill takes.
+  // The level's careful drive (levels/tests/drives/NN.txt) wins the race; then the stretch, and
+  // the second the chest meter's fill takes.
   nlohmann::json raceUntil(std::string_view shown) {
-    const RunResult r =
-        s.sim("wait 0.5\npress startgame\nuntil active " + std::string(shown) + " 120\nwait 1.2\n");
+    const std::string drive = readText(repoLevels() / "tests" / "drives" /
+                                       ((level_ < 10 ? "0" : "") + std::to_string(level_) + ".txt"));
+    const RunResult r = s.sim(drive + "until active " + std::string(shown) + " 120\nwait 1.2\n");
     EXPECT_EQ(r.status, 0) << r.err;
     return s.state();
   }
   Scenario s;
+  int level_ = 1;
 };
 
 // Three coin gates (2 each) and four gems (1 each) lie before the first "boblock" wall.

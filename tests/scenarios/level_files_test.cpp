@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <nlohmann/json.hpp>
+#include <set>
 
 #include "app/all_components.h"
 #include "engine/scenefile/component_registry.h"
@@ -155,6 +157,77 @@ TEST(AllComponents, LevelRulesSkipScenesWithoutGameComponents) {
   for (const std::string& line : problems)
     EXPECT_EQ(line.find("engine_only.json"), std::string::npos) << line;
   EXPECT_NE(problems.front().find("level.json: "), std::string::npos) << problems.front();
+}
+
+}  // namespace
+}  // namespace axle::test
+
+namespace axle::test {
+namespace {
+
+nlohmann::json levelFile(int level) {
+  const std::string name = std::string(level < 10 ? "level0" : "level") + std::to_string(level) + ".json";
+  return nlohmann::json::parse(readText(kLevels / name));
+}
+
+const nlohmann::json& rootNamed(const nlohmann::json& scene, std::string_view key, std::string_view value) {
+  for (const auto& o : scene["objects"])
+    if (o.value(std::string(key), std::string()) == value) return o;
+  throw std::runtime_error("no root with " + std::string(key) + " " + std::string(value));
+}
+
+// What a designer reads first in each file: its name, its track, its length.
+TEST(DesignedLevelFiles, EachHasItsOwnNameAndLayoutAndTheyGrowLonger) {
+  std::set<std::string> names;
+  std::set<std::string> layouts;
+  float previous = 0;
+  for (int level = 1; level <= 50; ++level) {
+    SCOPED_TRACE(level);
+    const nlohmann::json scene = levelFile(level);
+    EXPECT_TRUE(names.insert(scene["objects"][0]["name"].get<std::string>()).second) << "a name of its own";
+    const nlohmann::json& track = rootNamed(scene, "name", "track");
+    EXPECT_TRUE(layouts.insert(track.dump()).second) << "a layout of its own";
+    float finish = 0;
+    int pieces = 0;
+    for (const auto& piece : track["children"]) {
+      if (piece.value("name", std::string()) == "winbase") finish = piece["position"][2].get<float>();
+      pieces += piece.contains("prefab") && piece["prefab"] != "prefabs/ground.json" &&
+                piece["prefab"] != "prefabs/ground_dark.json";
+    }
+    EXPECT_GE(finish, previous) << "no shorter than the level before";
+    EXPECT_GE(pieces, 3);
+    previous = finish;
+  }
+  EXPECT_GT(previous,
+            3 * rootNamed(levelFile(1), "name", "track")["children"].back()["position"][2].get<float>())
+      << "the last level is more than three times as long as the first";
+}
+
+// Mines wait for `mineon`; the levels set it on every mine they place, on the opponent's lane.
+TEST(DesignedLevelFiles, EveryPlacedMineIsLiveOnTheOpponentsLane) {
+  int mines = 0;
+  for (int level = 1; level <= 50; ++level) {
+    SCOPED_TRACE(level);
+    const nlohmann::json scene = levelFile(level);
+    for (const auto& piece : rootNamed(scene, "name", "track")["children"]) {
+      if (piece.value("prefab", std::string()) != "prefabs/mine.json") continue;
+      ++mines;
+      EXPECT_EQ(piece["overrides"]["mine"]["components"]["mine"]["mineon"], true);
+      EXPECT_NEAR(piece["position"][0].get<float>(), 9.0f, 3.5f) << "on the opponent's lane";
+    }
+  }
+  EXPECT_GT(mines, 10);
+}
+
+TEST(DesignedLevelFiles, OnlyLevelOneCarriesTheTutorialHint) {
+  for (int level = 1; level <= 50; ++level) {
+    SCOPED_TRACE(level);
+    int hints = 0;
+    const nlohmann::json scene = levelFile(level);
+    for (const auto& o : scene["objects"])
+      hints += o.value("prefab", std::string()) == "prefabs/tutorial.json";
+    EXPECT_EQ(hints, level == 1 ? 1 : 0);
+  }
 }
 
 }  // namespace

@@ -172,7 +172,9 @@ TEST_F(PayoutScenario, ThePopupIsHiddenUntilTheChestShowsIt) {
 TEST(WonLevelScenario, LevelOneFromTheStartTapToTheNextScene) {
   Scenario s;
   const std::string before = (s.dir() / "chest.json").string();
-  const RunResult r = s.sim("wait 0.5\npress startgame\nuntil active collect 180\nwait 1\ndump " + before +
+  // Level 1's careful drive (levels/tests/drives/01.txt) takes the car through its gates.
+  const std::string drive = readText(repoLevels() / "tests" / "drives" / "01.txt");
+  const RunResult r = s.sim(drive + "until active collect 180\nwait 1\ndump " + before +
                             "\npress gemanim\nuntil scene 1 10\nwait 0.5\n");
   ASSERT_EQ(r.status, 0) << r.err;
   const json chest = Scenario::readJson(before);

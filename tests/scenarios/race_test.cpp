@@ -9,8 +9,9 @@
 namespace axle::test {
 namespace {
 
-// Level 40: the opponent's lane boosts it early, so it finishes at 28 units per second.
-constexpr const char* kLevel40 = R"({"currentlevel": 39})";
+// Level 30: the opponent's lane boosts it early, so it finishes at 28 units per second, and an
+// undriven car fits every gate and block but misses the pads off to the side.
+constexpr const char* kLevel30 = R"({"currentlevel": 29})";
 
 std::string raceScript(const Scenario& s) {
   return "wait 0.5\n"
@@ -23,7 +24,7 @@ std::string raceScript(const Scenario& s) {
          "dump " +
          (s.dir() / "coasting.json").string() +
          "\n"
-         "wait 9\n"
+         "wait 11\n"
          "dump " +
          (s.dir() / "later.json").string() +
          "\n"
@@ -52,7 +53,7 @@ std::string playerCar(const nlohmann::json& state) {
 
 TEST(RaceScenario, TheOpponentWinsTheLoseScreenShowsAndBothCarsStop) {
   Scenario s;
-  s.writeSettings(kLevel40);
+  s.writeSettings(kLevel30);
   const RunResult run = s.sim(raceScript(s), {"--seed", "7"});
   ASSERT_EQ(run.status, 0) << run.err;
   const nlohmann::json lost = Scenario::readJson(s.dir() / "lost.json");
@@ -90,7 +91,7 @@ TEST(RaceScenario, TheOpponentWinsTheLoseScreenShowsAndBothCarsStop) {
 TEST(RaceScenario, TheSameSeedRunsTheSameRaceAndAnotherSeedADifferentOne) {
   auto race = [](const char* seed) {
     Scenario s;
-    s.writeSettings(kLevel40);
+    s.writeSettings(kLevel30);
     const RunResult run = s.sim(raceScript(s), {"--seed", seed});
     EXPECT_EQ(run.status, 0) << run.err;
     return Scenario::readJson(s.dir() / "lost.json");

@@ -75,11 +75,11 @@ TEST_F(ValidateAllTest, RunsEveryRuleOnEverySceneWithoutHooksAndNamesTheFile) {
   ASSERT_TRUE(open()) << openError;
 
   EXPECT_EQ(library->validateAll(),
-            (std::vector<std::string>{shown("level02.json") + ": HUD/start: missing",
-                                      shown("level03.json") + ": HUD/start: missing UiText",
-                                      shown("level04.json") +
-                                          ": /objects/0/components/0/type: unknown component type "
-                                          "\"Nope\""}));
+            (std::vector<std::string>{
+                shown("level02.json") + ": HUD/start: missing (rule: start button)",
+                shown("level03.json") + ": HUD/start: missing UiText (rule: start button)",
+                shown("level04.json") + ": /objects/0/components/0/type: unknown component type "
+                                        "\"Nope\""}));
   EXPECT_EQ(seenByRule, (std::vector<std::string>{"start", "none", "start"}))
       << "rules see inactive objects too, and do not run on a scene that failed to load";
   EXPECT_FALSE(hooksRan);
@@ -135,8 +135,9 @@ TEST_F(ValidateAllTest, ScopedRulesRunOnlyWhereTheirComponentIsAndEachSceneIsBui
   ASSERT_TRUE(open()) << openError;
   builtCounted = 0;
   EXPECT_EQ(library->validateAll(),
-            (std::vector<std::string>{shown("level01.json") + ": a", shown("level01.json") + ": 1 roots",
-                                      shown("level02.json") + ": 1 roots"}));
+            (std::vector<std::string>{shown("level01.json") + ": a (rule: watched)",
+                                      shown("level01.json") + ": 1 roots (rule: labelled or watched)",
+                                      shown("level02.json") + ": 1 roots (rule: labelled or watched)"}));
   EXPECT_EQ(builtCounted, 3);
 }
 

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "engine/engine_key.h"
+#include "flow/level_scene.h"
 #include "platform/mesh_renderer.h"
 #include "support/finish_chest_scene.h"
 
@@ -38,7 +39,9 @@ void buildStretch(World& w) {
   piece(w, bonus, "gempass0", "gempass", true);
   piece(w, bonus, "boblock0", "boblock", true);
   piece(w, bonus, "chestramp", "chestramp", false);
-  buildChest(w, &bonus);
+  SceneObject& chest = buildChest(w, &bonus);
+  setReference(*chest.getComponent<openchestcoin>(), "coinchest",
+               chest.child(0)->getComponent<ParticleEffect>());
 }
 
 std::vector<std::string> check(const World& w) {
@@ -67,6 +70,12 @@ void drop(World& w, std::string_view path) {
 }
 
 const Broken kBroken[] = {
+    {"NoCoinBurst",
+     [](World& w) {
+       drop(w, "endbonus/chestepic");
+       buildChest(w, &at(w, "endbonus"));  // its coinchest left unset
+     },
+     "endbonus/chestepic: openchestcoin field \"coinchest\" is not set (its coin burst)"},
     {"SecondChest", [](World& w) { w.createObject("spare").addComponent<openchestcoin>(); },
      "expected one openchestcoin, found 2"},
     {"ChestInactive", [](World& w) { at(w, "endbonus/chestepic").setActive(false); },

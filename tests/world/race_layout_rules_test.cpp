@@ -28,7 +28,9 @@ void buildRaceScene(World& w) {
   finish.transform().setLocalPosition({0, 2, 120});
   finish.addComponent<win>().win1 = &finish.addChild("confetti").addComponent<ParticleEffect>();
   finish.addComponent<BoxCollider>().isTrigger = true;
-  w.createObject("endbonus").addChild("bonus").setActive(false);
+  SceneObject& bonus = w.createObject("endbonus");
+  bonus.transform().setLocalPosition({0, 0, 160});  // past the finish line
+  bonus.addChild("bonus").setActive(false);
 }
 
 std::vector<std::string> check(const World& w) {
@@ -81,6 +83,11 @@ const Broken kBroken[] = {
      "finish: win field \"win1\" is not set"},
     {"NoEndBonus", [](World& w) { at(w, "endbonus").setActive(false); },
      "no active object named \"endbonus\" for the finish line"},
+    {"EndBonusBeforeTheFinish",
+     [](World& w) {
+       at(w, "endbonus").transform().setLocalPosition({0, 0, 100});
+     },
+     "endbonus: the end-bonus stretch must start past the finish line (a greater z)"},
     {"EndBonusWithoutChild", [](World& w) { at(w, "endbonus/bonus").setParent(nullptr); },
      "endbonus: the end-bonus object needs a child 0 to show on a win"},
     {"TwoOpponents", [](World& w) { w.createObject("Opponent2").addComponent<slide1>(); },

@@ -345,12 +345,13 @@ TEST(TrackPropsLayout, NamesAScalerWithNothingToPopAndAMineWithoutItsBlast) {
     std::function<void(World&)> build;
     std::vector<std::string> problems;
   };
-  auto mineWith = [](World& w, bool effect) {
+  auto mineWith = [](World& w, bool effect, bool landing = true) {
     SceneObject& m = w.createObject("mine");
-    m.addComponent<mine>();
+    mine& prop = m.addComponent<mine>();
     w.createObject("shell", &m);
     SceneObject& blast = w.createObject("blast", &m);
     if (effect) blast.addComponent<ParticleEffect>();
+    if (landing) setReference(prop, "expose", &w.createObject("expose", &m).addComponent<ParticleEffect>());
   };
   const Case cases[] = {
       {"WellFormed",
@@ -367,6 +368,17 @@ TEST(TrackPropsLayout, NamesAScalerWithNothingToPopAndAMineWithoutItsBlast) {
       {"MineWithoutBlastEffect",
        [&](World& w) { mineWith(w, false); },
        {"mine: a mine needs a particle effect on its child 1 for its blast"}},
+      {"MineWithoutLandingEffect",
+       [&](World& w) { mineWith(w, true, false); },
+       {"mine: mine field \"expose\" is not set (played where it lands)"}},
+      {"PlainMineWithoutBlast",
+       [](World& w) {
+         SceneObject& m = w.createObject("lanemine");
+         m.setTag("mine");
+         m.addComponent<BoxCollider>().isTrigger = true;
+         w.createObject("cap", &m);
+       },
+       {"lanemine: a mine needs a particle effect on its child 1 for its blast"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

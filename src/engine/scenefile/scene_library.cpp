@@ -104,10 +104,14 @@ std::vector<std::string> SceneLibrary::validateAll() const {
       note(error);
       continue;
     }
-    std::vector<std::string> found;
-    for (const auto& rule : registry_.rules())
-      if (rule.appliesTo(scratch)) rule.rule(scratch, found);
-    for (auto& line : found) note(scenes_[static_cast<std::size_t>(i)].name + ": " + line);
+    // Each line names the scene, the object and the fault, and the rule that found it.
+    for (const auto& rule : registry_.rules()) {
+      if (!rule.appliesTo(scratch)) continue;
+      std::vector<std::string> found;
+      rule.rule(scratch, found);
+      for (auto& line : found)
+        note(scenes_[static_cast<std::size_t>(i)].name + ": " + line + " (rule: " + rule.name + ")");
+    }
   }
   return problems;
 }

@@ -31,8 +31,9 @@ class SceneLibrary final : public SceneProvider {
   std::filesystem::path scenePath(int buildIndex) const;
 
   // Builds every scene once into a scratch world (running no hook) and runs the registered
-  // rules that apply to it: one line per problem, each starting with the file it is in (a
-  // registry conflict or a broken prefab once); empty when all is well.
+  // rules that apply to it: one line per problem, each starting with the file it is in and
+  // ending with the rule that found it, "level03.json: finish: no trigger (rule: finish line)"
+  // (a registry conflict or a broken prefab once); empty when all is well.
   std::vector<std::string> validateAll() const;
 
  private:

@@ -1,0 +1,474 @@
+"""The fifty tracks, from the descriptions in levels/tracks/NN.txt.
+
+A description is what a level designer edits: a name, the race's length and the car's speed,
+then one line per piece with its distance from the start. The generator turns it into the
+level's "track" object: ground under the whole run, each piece a prefab instance on one line,
+and the finish marker "winbase". See levels/README.md for the format.
+
+Before anything is written each description is checked the way a player would drive it: the
+car's speed is followed along the track (tires, nitro, zones, pads and ramps change it), and
+every piece that asks for a shape of the car (narrow, wide, high) must leave the player enough
+time to change shape after the piece before it. `drive_script(index)` writes a session script
+that drives the level that way, which the scenario tests run to show each level can be won.
+"""
+
+import math
+import pathlib
+
+from .common import LEVELS, box, comp, obj, write
+
+TRACKS = LEVELS / "tracks"
+START = -10.0  # the ground starts behind the car, which stands at z 0
+RUN_OUT = 40.0  # ground past the finish line before the end-bonus stretch takes over
+GROUND_PIECE = 40.0
+GROUND = [{"name": "ground_light", "color": [0.78, 0.78, 0.82, 1]},
+          {"name": "ground_dark", "color": [0.62, 0.62, 0.68, 1]}]
+OPPONENT_LANE = 9.0  # x of the opponent's lane (its ground is written with the race)
+REWARD_LEVELS = {3, 5, 7, 9, 10, 13, 16}  # the levels on which the finish chest offers a skin
+
+# Objects the game finds by name: a level named like one of them would be found instead.
+LOOKED_UP = {"MainCar", "Main Camera", "HUD", "winbase", "chestepic", "lose", "endbonus", "levelcomp", "rewardcamera",
+             "progression", "diamonds", "eyetarget", "slider", "islider", "eslider", "eislider", "popreward",
+             "popreward1", "wind", "track", "finish", "tutorial", "Opponent"}
+
+# Pieces a track may place: the prefab files under levels/prefabs/.
+PIECES = {"gate_narrow", "gate_wide", "gate_high", "gate_low", "block_solid", "block_trigger", "tire",
+          "dead_pit", "dead_saw", "nitro", "speed_zone", "boost_pad", "mine", "magnet", "spinner", "barrel",
+          "windmill", "ramp", "lane"}
+
+# --- the car's shape -----------------------------------------------------------------------------
+#
+# A drag lifts the body and spreads the wheels by the same amount: with `lift` the body's rise
+# (0 to 2.8) the wheels stand lift + 0.7 out. Each piece on the car's way asks for a range of
+# lift: to pass it (a gate, a block, a saw) or to take it (a tire, a nitro, a zone or a pad).
+
+NARROW, WIDE, HIGH = 0.0, 1.3, 1.85
+WHEEL_HALF = 0.175  # half a wheel's width
+SHELL_LOW, SHELL_HIGH = 0.5, 1.0  # the body's bottom and top above the ground at lift 0
+
+
+def _spread(x, half_width):
+    """Lifts whose wheels fall inside a thing centred at x, half_width wide."""
+    lo = abs(x) - half_width - WHEEL_HALF - 0.7
+    hi = abs(x) + half_width + WHEEL_HALF - 0.7
+    return max(lo, 0.0), hi
+
+
+def _avoid(x, half_width, top):
+    """Lifts that pass a thing standing on the ground up to `top`, centred at x."""
+    if abs(x) - half_width > 0.7 + WHEEL_HALF + 0.05:  # off to the side: keep the wheels in
+        return 0.0, abs(x) - half_width - WHEEL_HALF - 0.7 - 0.05
+    # astride it: wheels outside and the body over it
+    return max(abs(x) + half_width + WHEEL_HALF - 0.7 + 0.05, top - SHELL_LOW + 0.05), 2.8
+
+
+def needs(piece, x):
+    """(lift range, must): the lifts that pass (must) or take (not must) the piece, or None."""
+    if piece == "gate_narrow":
+        return (0.0, 0.3), True
+    if piece == "gate_low":
+        return (0.0, 0.5), True
+    if piece == "gate_wide":
+        return (0.95, 2.1), True
+    if piece == "gate_high":
+        return (1.6, 2.1), True
+    if piece in ("block_solid", "block_trigger"):
+        return _avoid(x, 1.25, 1.2), True
+    if piece == "dead_saw":  # a spinning square blade: its corners reach 1.7 m from the hub
+        return _avoid(x, 1.7, 2.9), True
+    if piece == "spinner":
+        return (0.0, min(2.8, abs(x) - 3.5 - WHEEL_HALF - 0.7 - 0.1)), True
+    if piece == "tire":
+        return ((0.0, 1.0) if abs(x) < 0.7 else _spread(x, 0.7)), False
+    if piece == "nitro":
+        return ((0.0, 0.7) if abs(x) < 0.8 else _spread(x, 0.8)), False
+    if piece in ("speed_zone", "boost_pad"):
+        return ((0.0, 0.9) if abs(x) < 1.5 else _spread(x, 1.5)), False
+    return None
+
+
+def depth(piece, long=1.0):
+    """How far along the track a piece reaches either side of its position."""
+    return {"speed_zone": 5.0 * long, "boost_pad": 1.5, "dead_pit": 2.0, "tire": 0.7, "spinner": 3.5,
+            "lane": 0.0}.get(piece, 0.5)
+
+
+# --- descriptions --------------------------------------------------------------------------------
+
+
+class TrackError(Exception):
+    pass
+
+
+class Piece:
+    def __init__(self, line, z, name, x, opponent, options):
+        self.line, self.z, self.name, self.x, self.opponent, self.options = line, z, name, x, opponent, options
+
+    @property
+    def long(self):
+        return float(self.options.get("long", 1))
+
+    def where(self):
+        return "%s at z %g" % (self.name, self.z)
+
+
+class Track:
+    def __init__(self, path):
+        self.path = path
+        self.name = None
+        self.length = None
+        self.speed = None
+        self.reward = False
+        self.pieces = []
+
+    def fail(self, line, message):
+        raise TrackError("%s:%d: %s" % (self.path.relative_to(LEVELS.parent), line, message))
+
+
+def _number(track, line, text, what):
+    try:
+        value = float(text)
+    except ValueError:
+        track.fail(line, "%s: expected a number, got %r" % (what, text))
+    if not math.isfinite(value):
+        track.fail(line, "%s: expected a finite number" % what)
+    return value
+
+
+def _piece(track, number, words):
+    z = _number(track, number, words[0], "distance")
+    name = words[1] if len(words) > 1 else track.fail(number, "a piece line is: DISTANCE PIECE [X] [OPTIONS]")
+    if name not in PIECES:
+        track.fail(number, "unknown piece %r (one of %s)" % (name, ", ".join(sorted(PIECES))))
+    x, opponent, options = 0.0, False, {}
+    for word in words[2:]:
+        if word == "opp":
+            opponent = True
+        elif word == "live":
+            options["live"] = True
+        elif "=" in word:
+            key, value = word.split("=", 1)
+            if key not in ("long", "spin"):
+                track.fail(number, "unknown option %r (long=, spin=)" % key)
+            options[key] = _number(track, number, value, key)
+        else:
+            x = _number(track, number, word, "x")
+    if "live" in options and name != "mine":
+        track.fail(number, "only a mine can be live")
+    if "spin" in options and name not in ("spinner", "dead_saw"):
+        track.fail(number, "only a spinner or a saw spins")
+    if "long" in options and name not in ("speed_zone", "lane"):
+        track.fail(number, "only a speed zone or a lane can be long")
+    return Piece(number, z, name, x, opponent, options)
+
+
+def parse(path):
+    track = Track(path)
+    for number, raw in enumerate(path.read_text().splitlines(), 1):
+        words = raw.split("#", 1)[0].split()
+        if not words:
+            continue
+        key = words[0]
+        if key == "name":
+            track.name = " ".join(words[1:]) or track.fail(number, "name: the level needs a name")
+        elif key == "length":
+            track.length = _number(track, number, words[1] if len(words) > 1 else "", "length")
+        elif key == "speed":
+            track.speed = _number(track, number, words[1] if len(words) > 1 else "", "speed")
+        elif key == "reward":
+            track.reward = True
+        else:
+            track.pieces.append(_piece(track, number, words))
+    for key in ("name", "length", "speed"):
+        if getattr(track, key) is None:
+            track.fail(1, "no %s line" % key)
+    if track.speed <= 0:
+        track.fail(1, "speed must be above 0")
+    if track.length < 100 or track.length % 10:
+        track.fail(1, "length must be a multiple of 10 from 100 up")
+    if "/" in track.name:
+        track.fail(1, "name: no \"/\" in a name")
+    if track.name in LOOKED_UP:
+        track.fail(1, "name: %r is an object the game looks up by name; pick another" % track.name)
+    return track
+
+
+def check(track, number):
+    """The rules a track must keep for the player to reach the finish."""
+    last = -math.inf
+    for p in track.pieces:
+        if p.z < last:
+            track.fail(p.line, "pieces go in order of distance (%s comes after z %g)" % (p.where(), last))
+        last = p.z
+        if not 20 <= p.z <= track.length - 10:
+            track.fail(p.line, "%s: pieces stand from z 20 to 10 m before the finish (z %g)"
+                       % (p.where(), track.length - 10))
+    if track.reward != (number in REWARD_LEVELS):
+        track.fail(1, "the finish chest offers a skin on levels %s: mark those, and only those, `reward`"
+                   % ", ".join(str(n) for n in sorted(REWARD_LEVELS)))
+    _, finish = plan(track)  # raises when the car cannot make a shape in time
+    rival = opponent_finish(number - 1, track.length)
+    if finish > rival * WIN_MARGIN:
+        track.fail(1, "a clean run finishes in %.1f s, the opponent in about %.1f s: give the car more speed "
+                   "(speed, tires, nitro, zones, pads) or the race more room" % (finish, rival))
+    # Past the first lessons a level asks for steering: a car left alone loses it.
+    if number > UNSTEERED_WINS_UP_TO and plan(track, steer=False)[1] < rival:
+        track.fail(1, "a car that is never steered wins this level (its tires take every hit): add a piece "
+                   "it cannot take, a saw in the middle or a gate after the tires run out")
+
+
+# --- the drive -------------------------------------------------------------------------------------
+
+RAMP_LENGTH = 12.0
+FLIGHT = 4.0  # seconds the car flies on along its nose after a ramp
+SHAPE_TIME = 0.55  # seconds a shape change takes: the finger's move and the wheels settling
+ZONE_SPEED, PAD_SPEED, AFTER_PAD = 37.0, 63.0, 45.0
+ZONE_HOLD = 3.0  # a zone's boost lasts this long from the car's first step on it
+
+
+def plan(track, steer=True):
+    """Drives the track: (the (time, lift) shape changes, the finish time), or TrackError.
+
+    The car runs at its speed; a taken tire adds 0.75, a nitro 1, a zone gives 37 for 3 s and
+    a pad 63 for 2 s and 45 after. A ramp sends the car up along its nose for 4 s and
+    it lands about 1.5 s later: what lies under the flight is flown over.
+
+    With `steer` false the car is never steered: it keeps its start shape, a block or a gate
+    that does not fit costs it a segment (a tire's) or the run, a saw the run; the finish time
+    is then infinite when the run ends on the way."""
+    speed, base, boost_until = track.speed, track.speed, -1.0
+    spare = 0  # segments from tires, for the car that is not steered
+    t, z, lift = 0.0, 0.0, NARROW
+    changes = []
+    air_until = -math.inf
+    last_must_out = 0.0  # time the car left the last piece that asked for a shape
+    pieces = [p for p in track.pieces if not p.opponent]
+    for p in pieces:
+        front = p.z - depth(p.name, p.long) - 1.3
+        # run to the piece, ending boosts on the way
+        while True:
+            v = speed
+            if boost_until >= 0 and t + (front - z) / v > boost_until:
+                z += (boost_until - t) * v
+                t = boost_until
+                speed, boost_until = base, -1.0
+                continue
+            t += max(front - z, 0) / v
+            z = max(front, z)
+            break
+        if z < air_until:
+            if p.name in ("ramp",):
+                track.fail(p.line, "%s lies under a flight from the ramp before it" % p.where())
+            continue
+        t_in = t
+        t_out = t_in + (2 * depth(p.name, p.long) + 2.6) / speed
+        if p.name == "ramp":
+            climb = FLIGHT * speed + RAMP_LENGTH
+            fall = 1.6 * speed
+            air_until = p.z + RAMP_LENGTH + climb + fall
+            # no shape is asked for in the air; the landing spot must be clear
+            for q in pieces:
+                if p.z + RAMP_LENGTH < q.z < p.z + RAMP_LENGTH + 0.6 * speed and q.name != "dead_pit":
+                    track.fail(q.line, "%s is too close behind the ramp at z %g: the car is still low"
+                               % (q.where(), p.z))
+                if air_until - fall * 0.6 < q.z < air_until + 0.8 * speed and q.name not in ("barrel", "windmill"):
+                    track.fail(q.line, "%s lies where the car lands from the ramp at z %g (keep z %g to %g clear)"
+                               % (q.where(), p.z, air_until - fall * 0.6, air_until + 0.8 * speed))
+            continue
+        if p.name == "dead_pit":
+            track.fail(p.line, "%s: a pit needs a ramp before it to fly over it" % p.where())
+        need = needs(p.name, p.x)
+        if need:
+            (lo, hi), must = need
+            if hi < lo:
+                track.fail(p.line, "%s at x %g: no shape of the car passes it" % (p.where(), p.x))
+            if not steer and must and not lo <= lift <= hi:
+                if p.name == "dead_saw" or spare == 0:
+                    return [], math.inf
+                spare -= 1
+                continue
+            if steer and not lo <= lift <= hi:
+                target = min(max((lo + hi) / 2, lo), hi)
+                room = t_in - max(last_must_out, changes[-1][0] + SHAPE_TIME if changes else 0.0)
+                if room >= SHAPE_TIME:
+                    start = max(last_must_out, t_in - SHAPE_TIME - 0.25)
+                    changes.append((start, target))
+                    lift = target
+                elif must:
+                    track.fail(p.line, "%s: the car needs %.1f s to change shape after the piece before it "
+                               "but has %.2f s at %g m/s; move it further on" % (p.where(), SHAPE_TIME,
+                                                                                max(room, 0), speed))
+            taken = lo <= lift <= hi
+            if must or taken:
+                last_must_out = max(last_must_out, t_out)
+            if taken and not must:
+                boosted = boost_until >= 0
+                if p.name in ("tire", "nitro"):
+                    gain = 0.75 if p.name == "tire" else 1.0
+                    spare += p.name == "tire"
+                    speed += gain
+                    if not boosted:  # a boost's end puts back the speed from before it
+                        base += gain
+                elif p.name == "speed_zone" and not boosted:
+                    base, speed = speed, ZONE_SPEED
+                    boost_until = t_in + ZONE_HOLD
+                elif p.name == "boost_pad" and not boosted:
+                    speed, base = PAD_SPEED, AFTER_PAD
+                    boost_until = t_in + 2.0
+    finish = t + (track.length - z) / speed
+    return changes, finish
+
+
+WIN_MARGIN = 0.95  # a clean run must take at most this share of the opponent's time
+UNSTEERED_WINS_UP_TO = 5  # the first levels may be won without a drag
+
+
+def opponent_finish(index, length):
+    """About when the opponent reaches the finish: its lane (levelgen/race.py) gives it 0.3 for
+    each tire, 0.2 for each block (half of them, counted all here) and from some levels speed
+    zones: 37 for 3 s, then 28 for good."""
+    from levelgen import race
+    events = [(0.2, 0.3), (0.35, 0.2), (0.5, 0.3), (0.65, 0.2)]
+    if index >= 9:
+        events.append((0.8, "zone"))
+    if index >= 29:
+        events.append((0.1, "zone"))
+    t, z, speed, boost_until = 0.0, 0.0, race.OPPONENT_SPEED, None
+    for at, what in sorted(events, key=lambda e: e[0]) + [(1.0, None)]:
+        target = at * length
+        if boost_until is not None and t + (target - z) / speed > boost_until:
+            z += (boost_until - t) * speed
+            t, speed, boost_until = boost_until, 28.0, None
+        t += (target - z) / speed
+        z = target
+        if what == "zone" and boost_until is None:
+            speed, boost_until = ZONE_SPEED, t + ZONE_HOLD
+        elif isinstance(what, float):
+            speed += what
+    return t
+
+
+def drive_script(index, start_wait=0.5):
+    """A session script that drives level `index` as a careful player would, then waits for
+    the end of the run."""
+    track = TRACK_LIST[index]
+    changes, finish = plan(track)
+    lines = ["# Level %d, %s: a careful drive, written by scripts/gen_levels.py from levels/tracks/%s"
+             % (index + 1, track.name, track.path.name),
+             "wait %g" % start_wait, "press startgame"]
+    now, lift = 0.0, NARROW
+    for at, target in changes:
+        if at > now:
+            lines.append("wait %.3f" % (at - now))
+            now = at
+        dx = round((target - lift) * 120)
+        lift = target
+        lines += ["pointer down 540 960", "wait 0.05", "pointer move %d 960" % (540 + dx), "wait 0.4",
+                  "pointer up"]
+        now += 0.45
+    lines.append("wait %.3f" % max(finish - now + 14.0, 1.0))
+    return "\n".join(lines) + "\n"
+
+
+# --- the level's track object ----------------------------------------------------------------------
+
+
+def ground_prefab(k):
+    size = [10, 1, GROUND_PIECE]
+    piece = box("ground", size, GROUND[k], (0, -0.5, 0))
+    piece["components"].append(comp("BoxCollider", size=size))  # plain ground: untagged and solid
+    return {"object": piece}
+
+
+def ground(track):
+    """40 m pieces from z -10 to the end of the run-out; the last one shortened to fit."""
+    end = track.length + RUN_OUT
+    pieces, z, k = [], START, 0
+    while z < end:
+        length = min(GROUND_PIECE, end - z)
+        o = {"prefab": "prefabs/ground%s.json" % ("_dark" if k % 2 else ""), "position": [0, -0.5, _num(z + length / 2)]}
+        if length != GROUND_PIECE:
+            o["scale"] = [1, 1, length / GROUND_PIECE]
+        pieces.append(o)
+        z += length
+        k += 1
+    return pieces
+
+
+def _num(v):
+    return int(v) if float(v).is_integer() else v
+
+
+def instance(p):
+    x = p.x + (OPPONENT_LANE if p.opponent else 0.0)
+    o = {"prefab": "prefabs/%s.json" % p.name, "position": [_num(x), 0, _num(p.z)]}
+    if p.options.get("live"):
+        o["overrides"] = {"mine": {"components": {"mine": {"mineon": True}}}}
+    if "long" in p.options:
+        o["scale"] = [1, 1, _num(p.long)]
+    if "spin" in p.options:
+        holder = "" if p.name == "spinner" else "blade"
+        o["overrides"] = {holder: {"components": {"rotate": {"startp": [0, _num(p.options["spin"]), 0]}}}}
+    return o
+
+
+def track_object(index):
+    track = TRACK_LIST[index]
+    children = ground(track) + [instance(p) for p in track.pieces]
+    children.append(obj("winbase", position=[0, 0, _num(track.length)]))  # the progress bar ends at the finish
+    return obj("track", children=children)
+
+
+def car_speed(index):
+    """Overrides of the MainCar prefab that give every car variant the level's speed."""
+    speed = _num(TRACK_LIST[index].speed)
+    return {"car%d" % k: {"components": {"slide": {"speed": speed, "speedf": speed}}} for k in range(8)}
+
+
+def track_end(index):
+    """World z where the level's ground ends: the end-bonus stretch and the finish follow from it."""
+    return TRACK_LIST[index].length + RUN_OUT
+
+
+def level_name(index):
+    return TRACK_LIST[index].name
+
+
+def load():
+    files = sorted(TRACKS.glob("*.txt"))
+    tracks = [parse(f) for f in files]
+    expected = ["%02d.txt" % (k + 1) for k in range(len(tracks))]
+    if [f.name for f in files] != expected:
+        raise TrackError("levels/tracks/ must hold 01.txt, 02.txt, ... with no gaps, got %s"
+                         % ", ".join(f.name for f in files))
+    for k, t in enumerate(tracks):
+        check(t, k + 1)
+    names = {}
+    for t in tracks:
+        if t.name in names:
+            raise TrackError("%s and %s share the name %r" % (names[t.name], t.path.name, t.name))
+        names[t.name] = t.path.name
+    return tracks
+
+
+TRACK_LIST = []
+
+
+def write_prefabs():
+    write(LEVELS / "prefabs" / "ground.json", ground_prefab(0))
+    write(LEVELS / "prefabs" / "ground_dark.json", ground_prefab(1))
+
+
+DRIVES = LEVELS / "tests" / "drives"
+
+
+def write_drives():
+    """levels/tests/drives/NN.txt: each level's careful drive, for `axle sim --level N --script`."""
+    DRIVES.mkdir(parents=True, exist_ok=True)
+    for k in range(len(TRACK_LIST)):
+        (DRIVES / ("%02d.txt" % (k + 1))).write_text(drive_script(k))
+
+
+def init():
+    TRACK_LIST[:] = load()
+    return TRACK_LIST
