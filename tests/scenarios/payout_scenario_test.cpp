@@ -46,8 +46,12 @@ void expectWonLevelFinish(const json& e, int index, int count) {
 constexpr const char* kCollect = "levelcanvas/levelcomp/collect";
 constexpr const char* kTriple = "levelcanvas/levelcomp/triple";
 
-// The race of the stored level from START to the shown panel.
-std::string raceToThePanel() { return "wait 0.5\npress startgame\nuntil active collect 180\nwait 0.5\n"; }
+// The race of level `number` (the stored one) from START to the shown panel, steered by the
+// level's careful drive (levels/tests/drives/NN.txt).
+std::string raceToThePanel(int number = 1) {
+  const std::string name = (number < 10 ? "0" : "") + std::to_string(number) + ".txt";
+  return readText(repoLevels() / "tests" / "drives" / name) + "until active collect 180\nwait 0.5\n";
+}
 
 class PayoutScenario : public ::testing::Test {
  protected:
@@ -137,7 +141,7 @@ std::vector<std::string> interstitials(const std::vector<json>& events) {
 TEST_F(PayoutScenario, CollectFromLevelTwoShowsAnAdNextlevelInterstitial) {
   storeInt("currentlevel", 1);
   // More than 20 s after the placement's creation, so the interstitial's own gate allows one.
-  run("until scene 1 2\nwait 8\n" + raceToThePanel() + "press gemanim\nuntil scene 2 5\nwait 0.5\n");
+  run("until scene 1 2\nwait 8\n" + raceToThePanel(2) + "press gemanim\nuntil scene 2 5\nwait 0.5\n");
   EXPECT_EQ(s.settings()["currentlevel"], 2);
   const std::vector<json> events = s.events();
   expectWonLevelFinish(*lastEvent(events, "level_finish"), 1, 1);
@@ -149,7 +153,7 @@ TEST_F(PayoutScenario, CollectFromLevelTwoShowsAnAdNextlevelInterstitial) {
 // The icons land well within 15 s of the reward, which keeps the next-level interstitial away.
 TEST_F(PayoutScenario, ThreeTimesFromLevelTwoPaysThroughTheAdAndShowsNoInterstitial) {
   storeInt("currentlevel", 1);
-  run("until scene 1 2\nwait 8\n" + raceToThePanel() + dumpTo("panel.json") +
+  run("until scene 1 2\nwait 8\n" + raceToThePanel(2) + dumpTo("panel.json") +
       "press gemanimreward\nuntil scene 2 10\nwait 0.5\n");
   const json stored = s.settings();
   EXPECT_EQ(stored["currentlevel"], 2);
