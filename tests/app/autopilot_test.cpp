@@ -13,6 +13,7 @@
 
 #include "app/balance_report.h"
 #include "app/sim_command.h"
+#include "scenarios/temp_dir.h"
 
 namespace axle {
 namespace {
@@ -151,8 +152,8 @@ std::string readAll(const fs::path& p) {
 // `axle sim --autopilot` on the first course: it taps START itself and wins, and a second run
 // with the same seed ends in the same state.
 TEST(AutopilotSim, DrivesARunThatEndsTheSameForTheSameSeed) {
-  const fs::path dir = fs::temp_directory_path() / "axle_autopilot_sim_test";
-  fs::remove_all(dir);
+  const test::TempDir tmp;
+  const fs::path dir = tmp.path();
   std::string dumps[2];
   for (int k = 0; k < 2; ++k) {
     SimOptions sim;
@@ -169,11 +170,11 @@ TEST(AutopilotSim, DrivesARunThatEndsTheSameForTheSameSeed) {
   EXPECT_EQ(dumps[0], dumps[1]);
   EXPECT_NE(dumps[0].find("\"wino1\": true"), std::string::npos) << "the computer player won the race";
   EXPECT_EQ(readAll(dir / "events0.jsonl"), readAll(dir / "events1.jsonl"));
-  fs::remove_all(dir);
 }
 
 TEST(AutopilotSim, RefusesAScriptBesideItAndAnUnknownSkill) {
-  const fs::path script = fs::temp_directory_path() / "axle_autopilot_beside.script";
+  const test::TempDir tmp;
+  const fs::path script = tmp / "beside.script";
   std::ofstream(script) << "wait 1\n";
   SimOptions withScript;
   withScript.session.levelsDir = kCourses;
@@ -192,7 +193,6 @@ TEST(AutopilotSim, RefusesAScriptBesideItAndAnUnknownSkill) {
     EXPECT_NE(printed.find(says), std::string::npos) << printed;
     EXPECT_EQ(std::count(printed.begin(), printed.end(), '\n'), 1) << printed;
   }
-  fs::remove(script);
 }
 
 }  // namespace

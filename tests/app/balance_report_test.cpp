@@ -7,6 +7,8 @@
 #include <fstream>
 #include <string>
 
+#include "scenarios/temp_dir.h"
+
 namespace axle {
 namespace {
 
@@ -50,14 +52,10 @@ TEST(BalanceReport, SummariesAverageTimeOverWinsAndTheRestOverAllRunsOfTheLevel)
 class Reports : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir =
-        fs::temp_directory_path() /
-        ("axle_report_test_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(dir);
+    dir = tmp.path();
     fs::create_directories(dir / "serial");
     fs::create_directories(dir / "parallel");
   }
-  void TearDown() override { fs::remove_all(dir); }
   ReportOptions options(const fs::path& out, int jobs) {
     ReportOptions o;
     o.levelsDir = fs::path(AXLE_SOURCE_DIR) / "levels" / "tests" / "autopilot";
@@ -67,6 +65,7 @@ class Reports : public ::testing::Test {
     o.jobs = jobs;
     return o;
   }
+  test::TempDir tmp;
   fs::path dir;
 };
 

@@ -14,6 +14,7 @@
 #include "engine/pointer_source.h"
 #include "engine/sdk/local_ad_network.h"
 #include "engine/store/file_settings_store.h"
+#include "scenarios/temp_dir.h"
 
 namespace axle {
 namespace {
@@ -27,14 +28,8 @@ std::string readAll(const fs::path& p) {
 
 class Recording : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir = fs::temp_directory_path() /
-          ("axle_recording_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-  }
-  void TearDown() override { fs::remove_all(dir); }
+  void SetUp() override { dir = tmp.path(); }
+  test::TempDir tmp;
   fs::path dir;
   const fs::path levels = fs::path(AXLE_SOURCE_DIR) / "levels";
 };

@@ -8,6 +8,7 @@
 #include "app/all_components.h"
 #include "car/obstacle_rig.h"
 #include "engine/scenefile/scene_library.h"
+#include "scenarios/temp_dir.h"
 #include "world/scaler.h"
 
 namespace axle::test {
@@ -20,13 +21,9 @@ constexpr float kGateZ = 10;
 class GateFitTest : public ObstacleTest {
  protected:
   GateFitTest() : library((registerAllComponents(registry), registry)) {}
-  ~GateFitTest() override { std::filesystem::remove_all(dir); }
 
   void openGate(const std::string& gate, float posX, float posY) {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir = std::filesystem::temp_directory_path() / ("axle_gate_fit_" + std::string(info->name()));
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
+    dir = tmp.path();
     std::filesystem::copy(std::filesystem::path(AXLE_SOURCE_DIR) / "levels" / "prefabs", dir / "prefabs");
     std::ofstream(dir / "build.json") << R"({"scenes": ["gate.json"]})";
     std::ofstream(dir / "gate.json") << R"({"objects": [{"prefab": "prefabs/gate_)" << gate
@@ -40,6 +37,7 @@ class GateFitTest : public ObstacleTest {
     shape(car(), posX, posY);
   }
 
+  test::TempDir tmp;
   std::filesystem::path dir;
   ComponentRegistry registry;
   SceneLibrary library;
