@@ -26,10 +26,6 @@ void disable(SceneObject* o) {
   if (T* c = o->getComponent<T>()) c->setEnabled(false);
 }
 
-void play(ParticleEffect* effect) {
-  if (effect) effect->play();
-}
-
 void hide(SceneObject* o) {
   if (o) o->setActive(false);
 }

@@ -26,15 +26,6 @@ constexpr float kBoostIntensity = 0.5f;
 constexpr float kBoostSharpness = 0.0f;
 constexpr float kBoostSeconds = 1.0f;
 
-void play(ParticleEffect* effect) {
-  if (effect) effect->play();
-}
-
-// Zones ask for their effects every step; restarting a running effect would stutter it.
-void keepPlaying(ParticleEffect* effect) {
-  if (effect && !effect->isPlaying()) effect->play();
-}
-
 template <class T>
 void disable(SceneObject* o) {
   if (!o) return;
