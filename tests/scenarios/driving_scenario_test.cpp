@@ -8,13 +8,8 @@
 namespace axle::test {
 namespace {
 
-const nlohmann::json& at(const nlohmann::json& state, std::string_view path) {
-  const nlohmann::json* o = object(state, path);
-  if (!o) throw std::runtime_error("no dumped object " + std::string(path));
-  return *o;
-}
 float coordinate(const nlohmann::json& state, std::string_view path, int axis) {
-  return at(state, path)["position"][axis].get<float>();
+  return objectAt(state, path)["position"][axis].get<float>();
 }
 // World z of the first dumped object named `name`, wherever the level puts it.
 float zOfNamed(const nlohmann::json& state, std::string_view name) {
@@ -50,8 +45,8 @@ TEST_F(DrivingScenario, DrivesAfterStartSpreadsAndLiftsOnADragAndFillsTheProgres
   const nlohmann::json waiting = dumped("waiting.json");
   const nlohmann::json driving = dumped("driving.json");
   // Level 1's hint shows until the START tap, the first touch of the level.
-  EXPECT_TRUE(at(waiting, "tutorial")["active"].get<bool>());
-  EXPECT_FALSE(at(driving, "tutorial")["active"].get<bool>());
+  EXPECT_TRUE(objectAt(waiting, "tutorial")["active"].get<bool>());
+  EXPECT_FALSE(objectAt(driving, "tutorial")["active"].get<bool>());
   // Before START it stands still.
   EXPECT_NEAR(coordinate(waiting, "MainCar/car0", 2), 0, 1e-3f);
   // 2 s at the scene's speed of 18 (less the first step).

@@ -8,18 +8,6 @@
 namespace axle::test {
 namespace {
 
-bool activeAt(const nlohmann::json& state, std::string_view path) {
-  const nlohmann::json* o = object(state, path);
-  if (!o) throw std::runtime_error("no dumped object " + std::string(path));
-  return (*o)["active"].get<bool>();
-}
-
-nlohmann::json fieldsAt(const nlohmann::json& state, std::string_view path, std::string_view type) {
-  const nlohmann::json* c = component(state, path, type);
-  if (!c) throw std::runtime_error(std::string(path) + " has no dumped " + std::string(type));
-  return (*c)["fields"];
-}
-
 class EndBonusScenario : public ::testing::Test {
  protected:
   void storeLevel(int index) {
