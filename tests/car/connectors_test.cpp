@@ -12,7 +12,7 @@
 #include "engine/engine.h"
 #include "platform/null_field_visitor.h"
 #include "platform/scene_object.h"
-#include "support/code_scenes.h"
+#include "support/engine_checks.h"
 
 namespace axle::test {
 namespace {
@@ -33,26 +33,10 @@ class Ends : public NullFieldVisitor {
   std::string_view second_;
 };
 
-struct Rig {
-  explicit Rig(std::function<void(World&)> build, EngineOptions options = {}) : engine(options) {
-    scenes.add(std::move(build));
-    engine.setSceneProvider(&scenes);
-    engine.start(0);
-    engine.runFrame();
-  }
-  SceneObject& at(std::string_view path) { return *engine.world().findPath(path); }
-  CodeScenes scenes;
-  Engine engine;
-};
+using Rig = CodeSceneRig;
 
 bool finite(Quat q) {
   return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
-}
-
-void expectNear(Vec3 actual, Vec3 expected, float tolerance = 1e-4f) {
-  EXPECT_NEAR(actual.x, expected.x, tolerance);
-  EXPECT_NEAR(actual.y, expected.y, tolerance);
-  EXPECT_NEAR(actual.z, expected.z, tolerance);
 }
 
 enum class Kind { Stickon, Stickon1, Stickon2 };

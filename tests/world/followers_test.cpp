@@ -10,7 +10,7 @@
 #include "engine/engine.h"
 #include "platform/mesh_renderer.h"
 #include "platform/null_field_visitor.h"
-#include "support/code_scenes.h"
+#include "support/engine_checks.h"
 #include "world/follow.h"
 #include "world/follow1.h"
 #include "world/follow2.h"
@@ -24,12 +24,6 @@ namespace {
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr Vec3 kGrown{85, 90, 85};
 constexpr Vec3 kSettled{68, 72, 90};
-
-void expectNear(Vec3 actual, Vec3 expected, float tolerance = 1e-4f) {
-  EXPECT_NEAR(actual.x, expected.x, tolerance);
-  EXPECT_NEAR(actual.y, expected.y, tolerance);
-  EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
 
 // Sets a private reference field by name, as the scene loader would.
 class FieldSetter : public NullFieldVisitor {
@@ -50,19 +44,7 @@ void setRef(Component& c, std::string_view field, SceneObject* value) {
   c.describe(setter);
 }
 
-// One scene built in code on its own engine, opened and run for its first frame.
-struct Rig {
-  explicit Rig(std::function<void(World&)> build) {
-    scenes.add(std::move(build));
-    engine.setSceneProvider(&scenes);
-    engine.start(0);
-    engine.runFrame();
-  }
-  SceneObject& at(std::string_view path) { return *engine.world().findPath(path); }
-
-  CodeScenes scenes;
-  Engine engine;
-};
+using Rig = CodeSceneRig;
 
 class FollowerTest : public ::testing::Test {
  protected:
