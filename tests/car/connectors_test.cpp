@@ -17,22 +17,6 @@
 namespace axle::test {
 namespace {
 
-// Sets a connector's private end points, as the scene loader would.
-class Ends : public NullFieldVisitor {
- public:
-  Ends(SceneObject* a, SceneObject* b, const char* second = "b") : a_(a), b_(b), second_(second) {}
-  void field(std::string_view name, SceneObject*& ref) override {
-    if (name == "a") ref = a_;
-    if (name == second_) ref = b_;
-  }
-  using NullFieldVisitor::field;
-
- private:
-  SceneObject* a_;
-  SceneObject* b_;
-  std::string_view second_;
-};
-
 using Rig = CodeSceneRig;
 
 bool finite(Quat q) {
@@ -65,8 +49,8 @@ std::function<void(World&)> connectorScene(Kind kind, Vec3 a, Vec3 b) {
         c = &bar.addComponent<stickon2>();
         break;
     }
-    Ends ends(&pa, &pb);
-    c->describe(ends);
+    setObjectReference(*c, "a", &pa);
+    setObjectReference(*c, "b", &pb);
   };
 }
 
@@ -136,8 +120,9 @@ std::function<void(World&)> stickScene(bool withAhead) {
     ahead.transform().setLocalEulerAngles({0, 1, 0});
     SceneObject& fender = w.createObject("fender");
     fender.transform().setLocalEulerAngles({0, 359, 0});
-    Ends ends(&wheel, withAhead ? &ahead : nullptr, "ahead");
-    fender.addComponent<stick1>().describe(ends);
+    stick1& s = fender.addComponent<stick1>();
+    setObjectReference(s, "a", &wheel);
+    setObjectReference(s, "ahead", withAhead ? &ahead : nullptr);
   };
 }
 

@@ -1,4 +1,4 @@
-// Checks and look-ups shared by the unit tests that run scenes built in code:
+// Checks, look-ups and reference setters shared by the unit tests that run scenes built in code:
 //
 //   CodeSceneRig rig([](World& w) { w.createObject("car"); });
 //   expectNear(rig.at("car").transform().position(), Vec3::zero());
@@ -14,6 +14,8 @@
 #include <utility>
 
 #include "engine/engine.h"
+#include "platform/component.h"
+#include "platform/null_field_visitor.h"
 #include "platform/scene_object.h"
 #include "platform/world.h"
 #include "support/code_scenes.h"
@@ -37,6 +39,30 @@ T& componentAt(Engine& engine, std::string_view path) {
   T* c = objectAt(engine, path).getComponent<T>();
   if (!c) throw std::runtime_error(std::string(path) + " has no " + std::string(T::kType));
   return *c;
+}
+
+// Sets an object-reference editor field by name, as the scene loader would.
+class ObjectReferenceSetter : public NullFieldVisitor {
+ public:
+  ObjectReferenceSetter(std::string_view name, SceneObject* value) : name_(name), value_(value) {}
+  void field(std::string_view name, SceneObject*& ref) override {
+    if (name != name_) return;
+    ref = value_;
+    found = true;
+  }
+  using NullFieldVisitor::field;
+  bool found = false;
+
+ private:
+  std::string_view name_;
+  SceneObject* value_;
+};
+
+inline void setObjectReference(Component& c, std::string_view field, SceneObject* value) {
+  ObjectReferenceSetter setter(field, value);
+  c.describe(setter);
+  if (!setter.found)
+    throw std::logic_error(std::string(c.typeName()) + " has no field " + std::string(field));
 }
 
 // One scene built in code on its own engine, opened and run for its first frame.

@@ -25,25 +25,6 @@ constexpr float kFrame = 1.0f / 60.0f;
 constexpr Vec3 kGrown{85, 90, 85};
 constexpr Vec3 kSettled{68, 72, 90};
 
-// Sets a private reference field by name, as the scene loader would.
-class FieldSetter : public NullFieldVisitor {
- public:
-  FieldSetter(std::string_view name, SceneObject* value) : name_(name), value_(value) {}
-  using NullFieldVisitor::field;
-  void field(std::string_view name, SceneObject*& ref) override {
-    if (name == name_) ref = value_;
-  }
-
- private:
-  std::string_view name_;
-  SceneObject* value_;
-};
-
-void setRef(Component& c, std::string_view field, SceneObject* value) {
-  FieldSetter setter(field, value);
-  c.describe(setter);
-}
-
 using Rig = CodeSceneRig;
 
 class FollowerTest : public ::testing::Test {
@@ -64,7 +45,7 @@ class WheelFollowTest : public FollowerTest {
       SceneObject& leader = w.createObject("leader");
       SceneObject& wheel = w.createObject("wheel");
       wheel.transform().setPosition({0, 0.4f, -2});
-      setRef(wheel.addComponent<follow>(), "wheelfol", &leader);
+      setObjectReference(wheel.addComponent<follow>(), "wheelfol", &leader);
     });
   }
   follow& wheelFollow() { return *at("wheel").getComponent<follow>(); }
@@ -273,10 +254,10 @@ TEST_F(FollowerTest, SideCopiesTakeTheWorldXAtOnceWithTheirOffsets) {
     a.addComponent<followstatic>().follow = &lead;
     SceneObject& b = w.createObject("right");
     b.transform().setPosition({0, 1, 2});
-    setRef(b.addComponent<particlefollow>(), "w", &lead);
+    setObjectReference(b.addComponent<particlefollow>(), "w", &lead);
     SceneObject& c = w.createObject("left");
     c.transform().setPosition({0, 1, 2});
-    setRef(c.addComponent<particlefollow1>(), "w", &lead);
+    setObjectReference(c.addComponent<particlefollow1>(), "w", &lead);
     w.createObject("alone").addComponent<followstatic>();
   });
   expectNear(at("static").transform().position(), {2, 1, 2});
