@@ -26,16 +26,9 @@ int landingHaptics(const nlohmann::json& state) {
   return state["services"]["haptics"]["played"]["success"].get<int>();
 }
 
-class DrivingScenario : public ::testing::Test {
+class DrivingScenario : public ScenarioTest {
  protected:
-  nlohmann::json run(const std::string& script) {
-    const RunResult r = s.sim(script);
-    EXPECT_EQ(r.status, 0) << r.err;
-    return s.state();
-  }
   std::string dumpTo(const std::string& name) { return (s.dir() / name).string(); }
-  nlohmann::json dumped(const std::string& name) const { return Scenario::readJson(s.dir() / name); }
-  Scenario s;
 };
 
 TEST_F(DrivingScenario, DrivesAfterStartSpreadsAndLiftsOnADragAndFillsTheProgressBar) {

@@ -8,12 +8,8 @@
 namespace axle::test {
 namespace {
 
-class EndBonusScenario : public ::testing::Test {
+class EndBonusScenario : public ScenarioTest {
  protected:
-  void storeLevel(int index) {
-    const RunResult r = s.store({"set", "currentlevel", std::to_string(index)});
-    ASSERT_EQ(r.status, 0) << r.err;
-  }
   // Runs until `shown` appears, then the second the chest meter's fill takes.
   nlohmann::json raceUntil(std::string_view shown) {
     const RunResult r =
@@ -21,7 +17,6 @@ class EndBonusScenario : public ::testing::Test {
     EXPECT_EQ(r.status, 0) << r.err;
     return s.state();
   }
-  Scenario s;
 };
 
 // Three coin gates (2 each) and four gems (1 each) lie before the first "boblock" wall.
@@ -38,7 +33,7 @@ TEST_F(EndBonusScenario, AWonRaceEndsInTheLevelCompletePanelWithTheGemsCollected
 }
 
 TEST_F(EndBonusScenario, AWonRaceOnARewardLevelOffersTheFirstLockedSkin) {
-  storeLevel(2);
+  storeInt("currentlevel", 2);
   const nlohmann::json state = raceUntil("rewardpopup");
   EXPECT_EQ(state["scene"], 2);
   const nlohmann::json* camera = component(state, "rewardcamera", "Camera");

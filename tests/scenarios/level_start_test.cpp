@@ -23,19 +23,7 @@ std::vector<int> shownVariants(const nlohmann::json& state) {
   return shown;
 }
 
-class LevelStartScenario : public ::testing::Test {
- protected:
-  void storeInt(const std::string& key, int value) {
-    const RunResult r = s.store({"set", key, std::to_string(value)});
-    ASSERT_EQ(r.status, 0) << r.err;
-  }
-  nlohmann::json run(std::string_view script) {
-    const RunResult r = s.sim(script);
-    EXPECT_EQ(r.status, 0) << r.err;
-    return s.state();
-  }
-  Scenario s;
-};
+class LevelStartScenario : public ScenarioTest {};
 
 TEST_F(LevelStartScenario, FirstLaunchShowsLevelOneAndTwentyGemsAndWritesNoKey) {
   const nlohmann::json state = run("wait 0.5\n");

@@ -62,19 +62,14 @@ constexpr const char* kTriple = "levelcanvas/levelcomp/triple";
 // The race of the stored level from START to the shown panel.
 std::string raceToThePanel() { return "wait 0.5\npress startgame\nuntil active collect 180\nwait 0.5\n"; }
 
-class PayoutScenario : public ::testing::Test {
+class PayoutScenario : public ScenarioTest {
  protected:
-  void storeInt(const std::string& key, int value) {
-    const RunResult r = s.store({"set", key, std::to_string(value)});
-    ASSERT_EQ(r.status, 0) << r.err;
-  }
+  // Here a failed run stops the test.
   void run(std::string_view script) {
     const RunResult r = s.sim(script);
     ASSERT_EQ(r.status, 0) << r.err;
   }
   std::string dumpTo(const char* name) const { return "dump " + (s.dir() / name).string() + "\n"; }
-  json dumped(const char* name) const { return Scenario::readJson(s.dir() / name); }
-  Scenario s;
 };
 
 TEST_F(PayoutScenario, ThePrefabsPassTheLevelsCheck) {

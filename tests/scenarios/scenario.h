@@ -12,6 +12,7 @@
 #pragma once
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -134,6 +135,26 @@ class Scenario {
   std::filesystem::path levels_;
   TempDir dir_;
   int scripts_ = 0;
+};
+
+// A fixture with one scenario and the steps most scenario tests take.
+class ScenarioTest : public ::testing::Test {
+ protected:
+  // Stores an int setting through `axle store set`; a failure stops the test.
+  void storeInt(const std::string& key, int value) {
+    const RunResult r = s.store({"set", key, std::to_string(value)});
+    ASSERT_EQ(r.status, 0) << r.err;
+  }
+  // Runs `script` through `axle sim` and returns the state it leaves.
+  nlohmann::json run(std::string_view script, const std::vector<std::string>& extra = {}) {
+    const RunResult r = s.sim(script, extra);
+    EXPECT_EQ(r.status, 0) << r.err;
+    return s.state();
+  }
+  // A state the script dumped into the scenario's directory.
+  nlohmann::json dumped(const std::string& name) const { return Scenario::readJson(s.dir() / name); }
+
+  Scenario s;
 };
 
 // The dumped object at `path` ("HUD/start"), or nullptr.

@@ -8,15 +8,7 @@
 namespace axle::test {
 namespace {
 
-class StartOffersScenario : public ::testing::Test {
- protected:
-  nlohmann::json run(std::string_view script, const std::vector<std::string>& extra = {}) {
-    const RunResult r = s.sim(script, extra);
-    EXPECT_EQ(r.status, 0) << r.err;
-    return s.state();
-  }
-  Scenario s;
-};
+class StartOffersScenario : public ScenarioTest {};
 
 TEST_F(StartOffersScenario, AHundredGemsOnAFreshInstallStoreAndShowOneHundredTwenty) {
   const nlohmann::json state = run("wait 1\npress give100gem\nwait 4\n");
