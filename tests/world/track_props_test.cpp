@@ -53,7 +53,7 @@ class PropsTest : public ::testing::Test {
   SceneObject& at(std::string_view path) { return objectAt(engine, path); }
   template <class T>
   T& get(std::string_view path) {
-    return *at(path).getComponent<T>();
+    return componentAt<T>(engine, path);
   }
 
   CodeScenes scenes;
