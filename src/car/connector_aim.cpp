@@ -1,5 +1,6 @@
 #include "car/connector_aim.h"
 
+#include "platform/fields.h"
 #include "platform/scene_object.h"
 
 namespace axle {
@@ -36,5 +37,12 @@ void aimAndStretch(Transform& self, const SceneObject* a, const SceneObject* b, 
   (axis == AimAxis::Up ? s.y : s.z) = length(span) * perMetre;
   self.setLocalScale(s);
 }
+
+void StretchConnector::describe(FieldVisitor& v) {
+  v.field("a", a);
+  v.field("b", b);
+}
+
+void StretchConnector::lateFrame() { aimAndStretch(transform(), a, b, axis_, perMetre_); }
 
 }  // namespace axle

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "car/body_segments.h"
+#include "car/contact_switches.h"
 #include "car/obstacle_rules.h"
 #include "car/slide.h"
 #include "platform/animator.h"
@@ -19,16 +20,6 @@ namespace axle {
 namespace {
 constexpr std::int32_t kCoinGateGems = 2;
 constexpr std::int32_t kGemGems = 1;
-
-template <class T>
-void disable(SceneObject* o) {
-  if (!o) return;
-  if (T* c = o->getComponent<T>()) c->setEnabled(false);
-}
-
-void play(ParticleEffect* effect) {
-  if (effect) effect->play();
-}
 
 void hide(SceneObject* o) {
   if (o) o->setActive(false);
@@ -80,7 +71,7 @@ void EndBonusRules::boblockSolid(slide& car, const Contact& c) {
 void EndBonusRules::hitBoblock(slide& car, const Contact& c) {
   car.playHaptic(HapticKind::RigidImpact);
   ObstacleRules::wheelHit(car);
-  disable<BoxCollider>(c.otherObject);
+  disableComponent<BoxCollider>(c.otherObject);
 }
 
 void EndBonusRules::coinpass(slide& car) {
@@ -91,7 +82,7 @@ void EndBonusRules::coinpass(slide& car) {
 }
 
 void EndBonusRules::gempass(slide& car, const Contact& c) {
-  disable<MeshRenderer>(c.otherObject);
+  disableComponent<MeshRenderer>(c.otherObject);
   if (openchestcoin* box = finishChest(car)) box->gem += kGemGems;
 }
 

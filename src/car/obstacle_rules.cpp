@@ -1,6 +1,7 @@
 #include "car/obstacle_rules.h"
 
 #include "car/body_segments.h"
+#include "car/contact_switches.h"
 #include "car/slide.h"
 #include "platform/animator.h"
 #include "platform/box_collider.h"
@@ -25,21 +26,6 @@ constexpr float kPadSeconds = 2.0f;
 constexpr float kBoostIntensity = 0.5f;
 constexpr float kBoostSharpness = 0.0f;
 constexpr float kBoostSeconds = 1.0f;
-
-void play(ParticleEffect* effect) {
-  if (effect) effect->play();
-}
-
-// Zones ask for their effects every step; restarting a running effect would stutter it.
-void keepPlaying(ParticleEffect* effect) {
-  if (effect && !effect->isPlaying()) effect->play();
-}
-
-template <class T>
-void disable(SceneObject* o) {
-  if (!o) return;
-  if (T* c = o->getComponent<T>()) c->setEnabled(false);
-}
 
 SceneObject* firstChild(SceneObject* o) { return o && o->childCount() > 0 ? o->child(0) : nullptr; }
 
@@ -127,8 +113,8 @@ void ObstacleRules::pass(slide& car, const Contact& c) {
   if (auto* animator = frame->getComponent<Animator>()) animator->setTrigger("scale");
   // The gate is the way through its wall: the wall no longer stops or hits the car.
   if (frame->compareTag("block")) {
-    disable<BoxCollider>(frame);
-    disable<MeshCollider>(frame);
+    disableComponent<BoxCollider>(frame);
+    disableComponent<MeshCollider>(frame);
   }
 }
 
@@ -144,9 +130,9 @@ void ObstacleRules::blockHit(slide& car, const Contact& c, BlockKind kind) {
   car.speed -= kBlockPenalty;
   wheelHit(car);
   // A block acts once: with its colliders off it neither stops nor hits the car again.
-  disable<BoxCollider>(c.otherObject);
-  if (kind == BlockKind::Solid) disable<MeshCollider>(c.otherObject);
-  disable<BoxCollider>(firstChild(c.otherObject));
+  disableComponent<BoxCollider>(c.otherObject);
+  if (kind == BlockKind::Solid) disableComponent<MeshCollider>(c.otherObject);
+  disableComponent<BoxCollider>(firstChild(c.otherObject));
   if (car.i > 0) {
     BodySegments::drop(
         car, kind == BlockKind::Trigger ? BodySegments::Drop::TriggerBlock : BodySegments::Drop::SolidBlock);
@@ -173,7 +159,7 @@ void ObstacleRules::nitro(slide& car, const Contact& c) {
   growFire(car.firel);
   growFire(car.firer);
   car.speed += kNitroBonus;
-  disable<MeshRenderer>(c.otherObject);
+  disableComponent<MeshRenderer>(c.otherObject);
 }
 
 void ObstacleRules::speedZone(slide& car, const Contact& c) {

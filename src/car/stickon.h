@@ -2,19 +2,14 @@
 // in local scale (its mesh is 20 units long).
 #pragma once
 
-#include "platform/component.h"
+#include "car/connector_aim.h"
 
 namespace axle {
 
-class stickon : public Component {
+class stickon : public StretchConnector {
   AXLE_COMPONENT(stickon)
  public:
-  void describe(FieldVisitor& v) override;
-  void lateFrame() override;
-
- private:
-  SceneObject* a = nullptr;
-  SceneObject* b = nullptr;
+  stickon() : StretchConnector(AimAxis::Up, 1.0f / 20.0f) {}
 };
 
 }  // namespace axle

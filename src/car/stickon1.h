@@ -2,19 +2,14 @@
 // distance long in local scale (its mesh is 0.1 units long).
 #pragma once
 
-#include "platform/component.h"
+#include "car/connector_aim.h"
 
 namespace axle {
 
-class stickon1 : public Component {
+class stickon1 : public StretchConnector {
   AXLE_COMPONENT(stickon1)
  public:
-  void describe(FieldVisitor& v) override;
-  void lateFrame() override;
-
- private:
-  SceneObject* a = nullptr;
-  SceneObject* b = nullptr;
+  stickon1() : StretchConnector(AimAxis::Forward, 10.0f) {}
 };
 
 }  // namespace axle

@@ -2,19 +2,14 @@
 // distance long in local scale (its mesh is 1/14 units long).
 #pragma once
 
-#include "platform/component.h"
+#include "car/connector_aim.h"
 
 namespace axle {
 
-class stickon2 : public Component {
+class stickon2 : public StretchConnector {
   AXLE_COMPONENT(stickon2)
  public:
-  void describe(FieldVisitor& v) override;
-  void lateFrame() override;
-
- private:
-  SceneObject* a = nullptr;
-  SceneObject* b = nullptr;
+  stickon2() : StretchConnector(AimAxis::Forward, 14.0f) {}
 };
 
 }  // namespace axle

@@ -154,10 +154,7 @@ void UIcheck::replay() {
   Loadcount();
   ++levelLoader.levelcount;
   Savecount();
-  if (InterstitialManager* ads = InterstitialManager::Instance(rt())) {
-    ads->interstitial.set("placement", "ad-replay");
-    ads->ShowInterstitialAd();
-  }
+  InterstitialManager::Request(rt(), "ad-replay");
 }
 
 EventParams* UIcheck::levelFinishMap() const {

@@ -159,14 +159,7 @@ void diamonds::nextlevel() {
   ++levelLoader.levelcount;
   Savecount();
   // Levels 1 and 2 end without an interstitial.
-  if (levelLoader.currentlevel > 1) askForInterstitial();
-}
-
-void diamonds::askForInterstitial() {
-  InterstitialManager* ads = InterstitialManager::Instance(rt());
-  if (!ads) return;
-  ads->interstitial.set("placement", "ad-nextlevel");
-  ads->ShowInterstitialAd();
+  if (levelLoader.currentlevel > 1) InterstitialManager::Request(rt(), "ad-nextlevel");
 }
 
 void diamonds::LoadCurrentlevel() {

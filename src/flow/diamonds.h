@@ -70,7 +70,6 @@ class diamonds : public Component {
   void pay(std::int32_t times);
   bool lastIconArrived() const;
   void fillLevelFinish();
-  void askForInterstitial();
 
   void LoadCurrentlevel();
   void SaveCurrentlevel();

@@ -29,4 +29,18 @@ class ParticleEffect : public Component {
   float startedAt_ = 0;
 };
 
+// Null-safe calls for the game's optional effect references.
+inline void play(ParticleEffect* effect) {
+  if (effect) effect->play();
+}
+
+// For effects asked for every step: restarting a running effect would stutter it.
+inline void keepPlaying(ParticleEffect* effect) {
+  if (effect && !effect->isPlaying()) effect->play();
+}
+
+inline void stop(ParticleEffect* effect) {
+  if (effect) effect->stop();
+}
+
 }  // namespace axle

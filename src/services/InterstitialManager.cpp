@@ -40,6 +40,13 @@ void InterstitialManager::InitializeInterstitialAds() {
 
 void InterstitialManager::LoadInterstitial() { rt().ads().loadInterstitial(adUnitId); }
 
+void InterstitialManager::Request(Runtime& rt, const char* placement) {
+  InterstitialManager* ads = Instance(rt);
+  if (!ads) return;
+  ads->interstitial.set("placement", placement);
+  ads->ShowInterstitialAd();
+}
+
 void InterstitialManager::ShowInterstitialAd() {
   AdNetwork& ads = rt().ads();
   if (!ads.isInitialized()) return;

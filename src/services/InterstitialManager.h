@@ -42,6 +42,8 @@ class InterstitialManager : public Component {
 
  public:
   static InterstitialManager* Instance(Runtime& rt) { return liveInstance<InterstitialManager>(rt); }
+  // Sets "placement" and asks the game's placement for an interstitial; nothing without one.
+  static void Request(Runtime& rt, const char* placement);
   EventParams interstitial;
 
  private:

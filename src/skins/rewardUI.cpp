@@ -62,10 +62,7 @@ void rewardUI::nothanks() {
 void rewardUI::nextlevel() {
   LoadCurrentlevel();
   rt().loadScene(levelLoader.currentlevel);
-  InterstitialManager* ads = InterstitialManager::Instance(rt());
-  if (!ads) return;
-  ads->interstitial.set("placement", "ad-nextlevel");
-  ads->ShowInterstitialAd();
+  InterstitialManager::Request(rt(), "ad-nextlevel");
 }
 
 void rewardUI::unlockShownSkins() {

@@ -1,5 +1,6 @@
 #include "world/copy_x.h"
 
+#include "platform/fields.h"
 #include "platform/scene_object.h"
 
 namespace axle {
@@ -10,5 +11,9 @@ void copyWorldX(Transform& self, const SceneObject* from, float offset) {
   p.x = from->transform().position().x + offset;
   self.setPosition(p);
 }
+
+void SideFollower::describe(FieldVisitor& v) { v.field("w", w); }
+
+void SideFollower::frame() { copyWorldX(transform(), w, offset_); }
 
 }  // namespace axle

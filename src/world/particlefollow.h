@@ -1,18 +1,14 @@
 // Keeps 1.25 units to the right of `w` in world x every frame (an effect riding beside a piece).
 #pragma once
 
-#include "platform/component.h"
+#include "world/copy_x.h"
 
 namespace axle {
 
-class particlefollow : public Component {
+class particlefollow : public SideFollower {
   AXLE_COMPONENT(particlefollow)
  public:
-  void describe(FieldVisitor& v) override;
-  void frame() override;
-
- private:
-  SceneObject* w = nullptr;
+  particlefollow() : SideFollower(1.25f) {}
 };
 
 }  // namespace axle

@@ -1,18 +1,14 @@
 // Keeps 1.25 units to the left of `w` in world x every frame (an effect riding beside a piece).
 #pragma once
 
-#include "platform/component.h"
+#include "world/copy_x.h"
 
 namespace axle {
 
-class particlefollow1 : public Component {
+class particlefollow1 : public SideFollower {
   AXLE_COMPONENT(particlefollow1)
  public:
-  void describe(FieldVisitor& v) override;
-  void frame() override;
-
- private:
-  SceneObject* w = nullptr;
+  particlefollow1() : SideFollower(-1.25f) {}
 };
 
 }  // namespace axle

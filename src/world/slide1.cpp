@@ -42,17 +42,6 @@ constexpr std::size_t kSegmentAnchorSecond = 3;
 
 SceneObject* childOf(SceneObject* o, std::size_t index) { return o ? o->child(index) : nullptr; }
 
-void play(ParticleEffect* p) {
-  if (p) p->play();
-}
-// A zone plays its flames every step; a running flame must not start over.
-void keepPlaying(ParticleEffect* p) {
-  if (p && !p->isPlaying()) p->play();
-}
-void stop(ParticleEffect* p) {
-  if (p) p->stop();
-}
-
 void setMaterial(SceneObject* o, const Material& m) {
   if (!o) return;
   if (auto* r = o->getComponent<MeshRenderer>()) r->material = m;

@@ -11,7 +11,18 @@ using Drop = BodySegments::Drop;
 
 constexpr Vec3 kSettled{68, 72, 90};
 
-class BodySegmentsTest : public SegmentCarTest {};
+class BodySegmentsTest : public SegmentCarTest {
+ protected:
+  // The rear parts ride segment 0: the tail under it, the piece on its shell (gliding in), the
+  // tail's followers on its anchors 4 and 3.
+  void expectRearOnFirstSegment() {
+    EXPECT_EQ(tail().parent(), &segment(0));
+    EXPECT_EQ(piece().object().parent(), segment(0).child(0));
+    EXPECT_TRUE(piece().checky);
+    EXPECT_EQ(tailFollows(0), segment(0).child(4));
+    EXPECT_EQ(tailFollows(1), segment(0).child(3));
+  }
+};
 
 TEST_F(BodySegmentsTest, WithoutARearPartAGainedBodyJumpsToScaleTenAndPops) {
   open({});
@@ -79,12 +90,8 @@ TEST_F(BodySegmentsTest, AGainMovesTheRearPartsOntoTheNewLastSegmentAndLeavesIts
   const Vec3 scale = segment(0).child(0)->transform().localScale();
   BodySegments::gain(car());
   EXPECT_EQ(segment(0).child(0)->transform().localScale(), scale);
-  EXPECT_EQ(tail().parent(), &segment(0));
+  expectRearOnFirstSegment();
   EXPECT_TRUE(tailGlide().getback);
-  EXPECT_EQ(piece().object().parent(), segment(0).child(0));
-  EXPECT_TRUE(piece().checky);
-  EXPECT_EQ(tailFollows(0), segment(0).child(4));
-  EXPECT_EQ(tailFollows(1), segment(0).child(3));
   runFor(2);
   // The hammer's place on a segment: 1.15 further forward, in the segment's own frame.
   EXPECT_TRUE(approxEqual(tail().transform().localPosition(), kTailStart + Vec3{0, 0, 1.15f}));
@@ -124,13 +131,9 @@ TEST_F(BodySegmentsTest, WithTwoSegmentsABlockSendsTheRearPartToTheFirst) {
   runFor(2);
   BodySegments::drop(car(), Drop::SolidBlock);
   EXPECT_EQ(car().i, 1);
-  EXPECT_EQ(tail().parent(), &segment(0));
+  expectRearOnFirstSegment();
   EXPECT_TRUE(tailGlide().getforward);
   EXPECT_EQ(tailGlide().i, 0);
-  EXPECT_EQ(piece().object().parent(), segment(0).child(0));
-  EXPECT_TRUE(piece().checky);
-  EXPECT_EQ(tailFollows(0), segment(0).child(4));
-  EXPECT_EQ(tailFollows(1), segment(0).child(3));
   runFor(2);
   EXPECT_TRUE(approxEqual(tail().transform().localPosition(), kTailStart + Vec3{0, 0, 1.15f}));
   EXPECT_GT(drawnIn(0), 0);

@@ -12,47 +12,15 @@
 #include "engine/engine.h"
 #include "platform/null_field_visitor.h"
 #include "platform/scene_object.h"
-#include "support/code_scenes.h"
+#include "support/engine_checks.h"
 
 namespace axle::test {
 namespace {
 
-// Sets a connector's private end points, as the scene loader would.
-class Ends : public NullFieldVisitor {
- public:
-  Ends(SceneObject* a, SceneObject* b, const char* second = "b") : a_(a), b_(b), second_(second) {}
-  void field(std::string_view name, SceneObject*& ref) override {
-    if (name == "a") ref = a_;
-    if (name == second_) ref = b_;
-  }
-  using NullFieldVisitor::field;
-
- private:
-  SceneObject* a_;
-  SceneObject* b_;
-  std::string_view second_;
-};
-
-struct Rig {
-  explicit Rig(std::function<void(World&)> build, EngineOptions options = {}) : engine(options) {
-    scenes.add(std::move(build));
-    engine.setSceneProvider(&scenes);
-    engine.start(0);
-    engine.runFrame();
-  }
-  SceneObject& at(std::string_view path) { return *engine.world().findPath(path); }
-  CodeScenes scenes;
-  Engine engine;
-};
+using Rig = CodeSceneRig;
 
 bool finite(Quat q) {
   return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
-}
-
-void expectNear(Vec3 actual, Vec3 expected, float tolerance = 1e-4f) {
-  EXPECT_NEAR(actual.x, expected.x, tolerance);
-  EXPECT_NEAR(actual.y, expected.y, tolerance);
-  EXPECT_NEAR(actual.z, expected.z, tolerance);
 }
 
 enum class Kind { Stickon, Stickon1, Stickon2 };
@@ -81,8 +49,8 @@ std::function<void(World&)> connectorScene(Kind kind, Vec3 a, Vec3 b) {
         c = &bar.addComponent<stickon2>();
         break;
     }
-    Ends ends(&pa, &pb);
-    c->describe(ends);
+    setObjectReference(*c, "a", &pa);
+    setObjectReference(*c, "b", &pb);
   };
 }
 
@@ -152,8 +120,9 @@ std::function<void(World&)> stickScene(bool withAhead) {
     ahead.transform().setLocalEulerAngles({0, 1, 0});
     SceneObject& fender = w.createObject("fender");
     fender.transform().setLocalEulerAngles({0, 359, 0});
-    Ends ends(&wheel, withAhead ? &ahead : nullptr, "ahead");
-    fender.addComponent<stick1>().describe(ends);
+    stick1& s = fender.addComponent<stick1>();
+    setObjectReference(s, "a", &wheel);
+    setObjectReference(s, "ahead", withAhead ? &ahead : nullptr);
   };
 }
 

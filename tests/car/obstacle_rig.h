@@ -39,6 +39,7 @@
 #include "platform/ui_text.h"
 #include "platform/world.h"
 #include "support/code_scenes.h"
+#include "support/engine_checks.h"
 #include "world/cameramovement.h"
 
 namespace axle::test {
@@ -113,16 +114,10 @@ class ObstacleTest : public ::testing::Test {
     car().triggerExit(contact(self, other));
   }
 
-  SceneObject& at(std::string_view path) {
-    SceneObject* o = engine.world().findPath(path);
-    if (!o) throw std::runtime_error("no object at " + std::string(path));
-    return *o;
-  }
+  SceneObject& at(std::string_view path) { return objectAt(engine, path); }
   template <class T>
   T& get(std::string_view path) {
-    T* c = at(path).getComponent<T>();
-    if (!c) throw std::runtime_error(std::string(path) + " has no " + std::string(T::kType));
-    return *c;
+    return componentAt<T>(engine, path);
   }
   slide& car() { return get<slide>("car"); }
   cameramovement& flags() { return get<cameramovement>("Main Camera"); }

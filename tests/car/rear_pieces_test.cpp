@@ -9,33 +9,14 @@
 #include "car/rearback1.h"
 #include "engine/engine.h"
 #include "platform/scene_object.h"
-#include "support/code_scenes.h"
+#include "support/engine_checks.h"
 
 namespace axle::test {
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 
-struct Rig {
-  explicit Rig(std::function<void(World&)> build) {
-    scenes.add(std::move(build));
-    engine.setSceneProvider(&scenes);
-    engine.start(0);
-    engine.runFrame();
-  }
-  SceneObject& at(std::string_view path) { return *engine.world().findPath(path); }
-  // Frames until `done` holds, at most `limit`; returns how many ran.
-  int runUntil(const std::function<bool()>& done, int limit = 600) {
-    int n = 0;
-    while (!done() && n < limit) {
-      engine.runFrame();
-      ++n;
-    }
-    return n;
-  }
-  CodeScenes scenes;
-  Engine engine;
-};
+using Rig = CodeSceneRig;
 
 void expectAt(const Transform& t, Vec3 expected) {
   const Vec3 p = t.localPosition();

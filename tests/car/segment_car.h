@@ -25,6 +25,7 @@
 #include "platform/mesh_renderer.h"
 #include "platform/scene_object.h"
 #include "support/code_scenes.h"
+#include "support/engine_checks.h"
 #include "world/follow.h"
 #include "world/follow1.h"
 #include "world/follow2.h"
@@ -128,11 +129,7 @@ class SegmentCarTest : public ::testing::Test {
     car().tireg = &at("popreward");
     car().tireg1 = &at("popreward1");
   }
-  SceneObject& at(std::string_view path) {
-    SceneObject* o = engine.world().findPath(path);
-    if (!o) throw std::runtime_error("no object at " + std::string(path));
-    return *o;
-  }
+  SceneObject& at(std::string_view path) { return objectAt(engine, path); }
   slide& car() { return *at("MainCar/car").getComponent<slide>(); }
   SceneObject& segment(int k) { return *car().carbody[static_cast<std::size_t>(k)]; }
   SegmentFollower& popper(int k) { return *segment(k).child(0)->getComponent<SegmentFollower>(); }

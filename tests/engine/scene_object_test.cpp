@@ -5,15 +5,12 @@
 
 #include "platform/camera.h"
 #include "platform/world.h"
+#include "support/engine_checks.h"
 
 namespace axle {
 namespace {
 
-void expectNear(Vec3 a, Vec3 b, float tol = 1e-4f) {
-  EXPECT_NEAR(a.x, b.x, tol);
-  EXPECT_NEAR(a.y, b.y, tol);
-  EXPECT_NEAR(a.z, b.z, tol);
-}
+using test::expectNear;
 
 class LookupTest : public ::testing::Test {
  protected:

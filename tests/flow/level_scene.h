@@ -35,6 +35,7 @@
 #include "skins/activeselect.h"
 #include "skins/carselect.h"
 #include "support/code_scenes.h"
+#include "support/engine_checks.h"
 #include "world/cameramovement.h"
 
 namespace axle::test {
@@ -169,19 +170,6 @@ inline void buildLevelScene(World& w) {
   buildCamera(w);
   buildCar(w);
   buildHud(w);
-}
-
-// Path look-ups into an engine's world that fail loudly.
-inline SceneObject& objectAt(Engine& engine, std::string_view path) {
-  SceneObject* o = engine.world().findPath(path);
-  if (!o) throw std::runtime_error("no object at " + std::string(path));
-  return *o;
-}
-template <class T>
-T& componentAt(Engine& engine, std::string_view path) {
-  T* c = objectAt(engine, path).getComponent<T>();
-  if (!c) throw std::runtime_error(std::string(path) + " has no " + std::string(T::kType));
-  return *c;
 }
 
 class LevelTest : public ::testing::Test {

@@ -27,30 +27,6 @@
 
 namespace axle::test {
 
-// Sets an object-reference editor field by name, as the scene loader would.
-class ObjectReferenceSetter : public NullFieldVisitor {
- public:
-  ObjectReferenceSetter(std::string_view name, SceneObject* value) : name_(name), value_(value) {}
-  void field(std::string_view name, SceneObject*& ref) override {
-    if (name != name_) return;
-    ref = value_;
-    found = true;
-  }
-  using NullFieldVisitor::field;
-  bool found = false;
-
- private:
-  std::string_view name_;
-  SceneObject* value_;
-};
-
-inline void setObjectReference(Component& c, std::string_view field, SceneObject* value) {
-  ObjectReferenceSetter setter(field, value);
-  c.describe(setter);
-  if (!setter.found)
-    throw std::logic_error(std::string(c.typeName()) + " has no field " + std::string(field));
-}
-
 // Every write, in order: shows values that a later write replaced.
 class WriteLogStore : public MemorySettingsStore {
  public:

@@ -9,12 +9,6 @@
 namespace axle::test {
 namespace {
 
-const nlohmann::json& fields(const nlohmann::json& state, std::string_view path, std::string_view type) {
-  static const nlohmann::json none = nlohmann::json::object();
-  const nlohmann::json* c = component(state, path, type);
-  return c ? (*c)["fields"] : none;
-}
-
 TEST(DemoScenario, RoutinesDelayedCallsAndASceneLoadShowInTheDumps) {
   Scenario s(demoLevels());
   const auto early = s.dir() / "early.json";
@@ -25,10 +19,10 @@ TEST(DemoScenario, RoutinesDelayedCallsAndASceneLoadShowInTheDumps) {
   ASSERT_EQ(first["scene"], 0);
   EXPECT_NEAR(first["time"].get<double>(), 0.6, 1e-6);
   // The blinker's 0.25 s waits ended at 0.25 and 0.5: two flips leave the lamp as it was.
-  EXPECT_EQ(fields(first, "Blinker", "DemoBlinker")["blinks"], 2);
+  EXPECT_EQ(fieldsOf(first, "Blinker", "DemoBlinker")["blinks"], 2);
   EXPECT_EQ((*object(first, "Lamp"))["active"], true);
   // The delayed call ran on the first frame at or after 0.5 s and woke the hidden spinner.
-  EXPECT_NEAR(fields(first, "Shower", "DemoDelayedShow")["shownAt"].get<double>(), 0.5, 1e-6);
+  EXPECT_NEAR(fieldsOf(first, "Shower", "DemoDelayedShow")["shownAt"].get<double>(), 0.5, 1e-6);
   EXPECT_EQ((*object(first, "Hidden"))["active"], true);
   EXPECT_NE((*object(first, "Hidden"))["position"][0].get<double>(), 3.0) << "the spinner never ran";
   EXPECT_LT((*object(first, "Crate"))["position"][1].get<double>(), 3.0) << "the crate did not fall";
@@ -39,7 +33,7 @@ TEST(DemoScenario, RoutinesDelayedCallsAndASceneLoadShowInTheDumps) {
   EXPECT_NEAR(last["time"].get<double>(), 1.0 + 1.0 / 60 + 0.5, 1e-5);
   EXPECT_EQ(object(last, "Blinker"), nullptr) << "an object of the old scene survived";
   ASSERT_NE(object(last, "Spinner"), nullptr);
-  EXPECT_EQ(fields(last, "Keeper", "DemoKeeper")["scenesSeen"], 2)
+  EXPECT_EQ(fieldsOf(last, "Keeper", "DemoKeeper")["scenesSeen"], 2)
       << "the kept object did not survive the load";
 
   const auto events = s.events();
@@ -56,7 +50,7 @@ TEST(DemoScenario, PressAndEventWaitsDriveTheSession) {
   const auto state = s.state();
   EXPECT_EQ(state["scene"], 1);
   EXPECT_LT(state["time"].get<double>(), 0.1);
-  EXPECT_EQ(fields(state, "Keeper", "DemoKeeper")["scenesSeen"], 2);
+  EXPECT_EQ(fieldsOf(state, "Keeper", "DemoKeeper")["scenesSeen"], 2);
 }
 
 TEST(DemoScenario, StoredProgressCarriesOverToTheNextRun) {
@@ -79,7 +73,7 @@ TEST(DemoScenario, TheKeptObjectStaysOneWhateverTheSceneSwitches) {
   int keepers = 0;
   for (const auto& o : state["objects"]) keepers += o["name"] == "Keeper";
   EXPECT_EQ(keepers, 1);
-  EXPECT_EQ(fields(state, "Keeper", "DemoKeeper")["scenesSeen"], 5);
+  EXPECT_EQ(fieldsOf(state, "Keeper", "DemoKeeper")["scenesSeen"], 5);
   EXPECT_EQ(s.settings()["demo_scenes"], 5) << "a copy counted the scenes too";
 }
 

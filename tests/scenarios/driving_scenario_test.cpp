@@ -8,13 +8,8 @@
 namespace axle::test {
 namespace {
 
-const nlohmann::json& at(const nlohmann::json& state, std::string_view path) {
-  const nlohmann::json* o = object(state, path);
-  if (!o) throw std::runtime_error("no dumped object " + std::string(path));
-  return *o;
-}
 float coordinate(const nlohmann::json& state, std::string_view path, int axis) {
-  return at(state, path)["position"][axis].get<float>();
+  return objectAt(state, path)["position"][axis].get<float>();
 }
 // World z of the first dumped object named `name`, wherever the level puts it.
 float zOfNamed(const nlohmann::json& state, std::string_view name) {
@@ -31,16 +26,9 @@ int landingHaptics(const nlohmann::json& state) {
   return state["services"]["haptics"]["played"]["success"].get<int>();
 }
 
-class DrivingScenario : public ::testing::Test {
+class DrivingScenario : public ScenarioTest {
  protected:
-  nlohmann::json run(const std::string& script) {
-    const RunResult r = s.sim(script);
-    EXPECT_EQ(r.status, 0) << r.err;
-    return s.state();
-  }
   std::string dumpTo(const std::string& name) { return (s.dir() / name).string(); }
-  nlohmann::json dumped(const std::string& name) const { return Scenario::readJson(s.dir() / name); }
-  Scenario s;
 };
 
 TEST_F(DrivingScenario, DrivesAfterStartSpreadsAndLiftsOnADragAndFillsTheProgressBar) {
@@ -50,8 +38,8 @@ TEST_F(DrivingScenario, DrivesAfterStartSpreadsAndLiftsOnADragAndFillsTheProgres
   const nlohmann::json waiting = dumped("waiting.json");
   const nlohmann::json driving = dumped("driving.json");
   // Level 1's hint shows until the START tap, the first touch of the level.
-  EXPECT_TRUE(at(waiting, "tutorial")["active"].get<bool>());
-  EXPECT_FALSE(at(driving, "tutorial")["active"].get<bool>());
+  EXPECT_TRUE(objectAt(waiting, "tutorial")["active"].get<bool>());
+  EXPECT_FALSE(objectAt(driving, "tutorial")["active"].get<bool>());
   // Before START it stands still.
   EXPECT_NEAR(coordinate(waiting, "MainCar/car0", 2), 0, 1e-3f);
   // 2 s at the scene's speed of 18 (less the first step).

@@ -5,13 +5,10 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "app/all_components.h"
-#include "engine/physics/bullet_physics.h"
-#include "engine/scenefile/component_registry.h"
-#include "engine/scenefile/scene_library.h"
 #include "flow/level_scene.h"
 #include "flow/progressionUI.h"
 #include "platform/box_collider.h"
+#include "scenarios/real_levels.h"
 #include "skins/openchestcoin.h"
 #include "support/bonus_car.h"
 #include "world/cameramovement.h"
@@ -19,38 +16,17 @@
 namespace axle::test {
 namespace {
 
-const std::filesystem::path kLevels = std::filesystem::path(AXLE_SOURCE_DIR) / "levels";
-
-class EndBonusLevelFilesTest : public ::testing::Test {
+class EndBonusLevelFilesTest : public RealLevelsTest {
  protected:
-  EndBonusLevelFilesTest() : library((registerAllComponents(registry), registry)) {
-    std::string error;
-    if (!library.open(kLevels, error)) throw std::runtime_error(error);
-    engine.setSceneProvider(&library);
-    engine.setSettings(&store);
-    engine.setAnalytics(&analytics);
-    engine.setPhysics(&physics);
-  }
+  EndBonusLevelFilesTest() : RealLevelsTest(true) {}
   void openLevel(int index) {
     store.writeInt("currentlevel", index);
     engine.start(index);
     engine.runFrame();
     ASSERT_EQ(engine.loadError(), "");
   }
-  SceneObject& at(std::string_view path) { return objectAt(engine, path); }
-  template <class T>
-  T& get(std::string_view path) {
-    return componentAt<T>(engine, path);
-  }
   openchestcoin& chest() { return get<openchestcoin>("endbonus/chestepic"); }
   bool shown(std::string_view path) { return at(path).activeSelf(); }
-
-  ComponentRegistry registry;
-  SceneLibrary library;
-  MemorySettingsStore store;
-  RecordingAnalytics analytics;
-  BulletPhysics physics;
-  Engine engine;
 };
 
 TEST_F(EndBonusLevelFilesTest, TheChestFindsItsScreensAndNothingShowsBeforeTheWin) {

@@ -8,23 +8,10 @@
 namespace axle::test {
 namespace {
 
-bool activeAt(const nlohmann::json& state, std::string_view path) {
-  const nlohmann::json* o = object(state, path);
-  if (!o) throw std::runtime_error("no dumped object " + std::string(path));
-  return (*o)["active"].get<bool>();
-}
-
-nlohmann::json fieldsAt(const nlohmann::json& state, std::string_view path, std::string_view type) {
-  const nlohmann::json* c = component(state, path, type);
-  if (!c) throw std::runtime_error(std::string(path) + " has no dumped " + std::string(type));
-  return (*c)["fields"];
-}
-
-class EndBonusScenario : public ::testing::Test {
+class EndBonusScenario : public ScenarioTest {
  protected:
   void storeLevel(int index) {
-    const RunResult r = s.store({"set", "currentlevel", std::to_string(index)});
-    ASSERT_EQ(r.status, 0) << r.err;
+    storeInt("currentlevel", index);
     level_ = index + 1;
   }
   // The level's careful drive (levels/tests/drives/NN.txt) wins the race; then the stretch, and
@@ -36,7 +23,6 @@ class EndBonusScenario : public ::testing::Test {
     EXPECT_EQ(r.status, 0) << r.err;
     return s.state();
   }
-  Scenario s;
   int level_ = 1;
 };
 

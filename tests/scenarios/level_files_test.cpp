@@ -7,35 +7,19 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
-#include "app/all_components.h"
-#include "engine/scenefile/component_registry.h"
-#include "engine/scenefile/scene_library.h"
 #include "flow/level_scene.h"
+#include "scenarios/real_levels.h"
 #include "scenarios/temp_dir.h"
 
 namespace axle::test {
 namespace {
 
-const std::filesystem::path kLevels = std::filesystem::path(AXLE_SOURCE_DIR) / "levels";
-
-class LevelFilesTest : public ::testing::Test {
+class LevelFilesTest : public RealLevelsTest {
  protected:
-  LevelFilesTest() : library((registerAllComponents(registry), registry)) {
-    std::string error;
-    if (!library.open(kLevels, error)) throw std::runtime_error(error);
-    engine.setSceneProvider(&library);
-    engine.setSettings(&store);
-    engine.setAnalytics(&analytics);
-  }
   void open() {
     engine.start(0);
     engine.runFrame();
     ASSERT_EQ(engine.loadError(), "");
-  }
-  SceneObject& at(std::string_view path) { return objectAt(engine, path); }
-  template <class T>
-  T& get(std::string_view path) {
-    return componentAt<T>(engine, path);
   }
   std::vector<int> shownVariants() {
     std::vector<int> shown;
@@ -43,12 +27,6 @@ class LevelFilesTest : public ::testing::Test {
       if (at("MainCar/car" + std::to_string(k)).activeSelf()) shown.push_back(k);
     return shown;
   }
-
-  ComponentRegistry registry;  // every component type and layout rule, as `axle` has them
-  SceneLibrary library;
-  MemorySettingsStore store;
-  RecordingAnalytics analytics;
-  Engine engine;
 };
 
 TEST_F(LevelFilesTest, FiftyScenesPassEveryLayoutRule) {
@@ -167,7 +145,7 @@ namespace {
 
 nlohmann::json levelFile(int level) {
   const std::string name = std::string(level < 10 ? "level0" : "level") + std::to_string(level) + ".json";
-  return nlohmann::json::parse(readText(kLevels / name));
+  return nlohmann::json::parse(readText(std::filesystem::path(AXLE_SOURCE_DIR) / "levels" / name));
 }
 
 const nlohmann::json& rootNamed(const nlohmann::json& scene, std::string_view key, std::string_view value) {

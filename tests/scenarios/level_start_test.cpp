@@ -12,18 +12,6 @@ namespace {
 const nlohmann::json kWhite = {1.0, 1.0, 1.0, 1.0};
 const nlohmann::json kGrey = {0.5, 0.5, 0.5, 1.0};
 
-bool activeAt(const nlohmann::json& state, std::string_view path) {
-  const nlohmann::json* o = object(state, path);
-  if (!o) throw std::runtime_error("no dumped object " + std::string(path));
-  return (*o)["active"].get<bool>();
-}
-
-nlohmann::json componentAt(const nlohmann::json& state, std::string_view path, std::string_view type) {
-  const nlohmann::json* c = component(state, path, type);
-  if (!c) throw std::runtime_error(std::string(path) + " has no dumped " + std::string(type));
-  return *c;
-}
-
 nlohmann::json raceFlags(const nlohmann::json& state) {
   return componentAt(state, "Main Camera", "cameramovement")["fields"];
 }
@@ -35,19 +23,7 @@ std::vector<int> shownVariants(const nlohmann::json& state) {
   return shown;
 }
 
-class LevelStartScenario : public ::testing::Test {
- protected:
-  void storeInt(const std::string& key, int value) {
-    const RunResult r = s.store({"set", key, std::to_string(value)});
-    ASSERT_EQ(r.status, 0) << r.err;
-  }
-  nlohmann::json run(std::string_view script) {
-    const RunResult r = s.sim(script);
-    EXPECT_EQ(r.status, 0) << r.err;
-    return s.state();
-  }
-  Scenario s;
-};
+class LevelStartScenario : public ScenarioTest {};
 
 TEST_F(LevelStartScenario, FirstLaunchShowsLevelOneAndTwentyGemsAndWritesNoKey) {
   const nlohmann::json state = run("wait 0.5\n");

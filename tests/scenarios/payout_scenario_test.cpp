@@ -41,6 +41,19 @@ void expectWonLevelFinish(const json& e, int index, int count) {
   EXPECT_TRUE(p["time"].is_number_float()) << p.dump();
 }
 
+int chestGems(const json& state) {
+  return fieldsAt(state, "endbonus/chestepic", "openchestcoin")["gem"].get<int>();
+}
+
+// The store after a fresh install's first won level: `next` stored, the chest's gems banked on
+// the starting 20, one finished level and a tenth of the progress.
+void expectFirstWinStored(const json& stored, int next, int gems) {
+  EXPECT_EQ(stored["currentlevel"], next);
+  EXPECT_EQ(stored["gem"], 20 + gems);
+  EXPECT_EQ(stored["levelcount"], 1);
+  EXPECT_NEAR(stored["progression"].get<double>(), 0.1, 1e-6);
+}
+
 // The collect and three-times buttons are the level-complete panel's children 4 and 3; the
 // chest shows them when the end bonus ends.
 constexpr const char* kCollect = "levelcanvas/levelcomp/collect";
@@ -53,22 +66,14 @@ std::string raceToThePanel(int number = 1) {
   return readText(repoLevels() / "tests" / "drives" / name) + "until active collect 180\nwait 0.5\n";
 }
 
-class PayoutScenario : public ::testing::Test {
+class PayoutScenario : public ScenarioTest {
  protected:
-  void storeInt(const std::string& key, int value) {
-    const RunResult r = s.store({"set", key, std::to_string(value)});
-    ASSERT_EQ(r.status, 0) << r.err;
-  }
+  // Here a failed run stops the test.
   void run(std::string_view script) {
     const RunResult r = s.sim(script);
     ASSERT_EQ(r.status, 0) << r.err;
   }
-  int chestGems(const json& state) const {
-    return (*component(state, "endbonus/chestepic", "openchestcoin"))["fields"]["gem"].get<int>();
-  }
   std::string dumpTo(const char* name) const { return "dump " + (s.dir() / name).string() + "\n"; }
-  json dumped(const char* name) const { return Scenario::readJson(s.dir() / name); }
-  Scenario s;
 };
 
 TEST_F(PayoutScenario, ThePrefabsPassTheLevelsCheck) {
@@ -99,7 +104,7 @@ TEST_F(PayoutScenario, CollectFliesTheIconsAndMovesFromLevelOneToTwoWithoutAnInt
   run(raceToThePanel() + dumpTo("panel.json") + "press gemanim\n" + dumpTo("paying.json") +
       "until scene 1 5\nwait 0.5\n");
   const json paying = dumped("paying.json");
-  EXPECT_TRUE((*object(paying, "HUD/diamonds"))["active"].get<bool>());
+  EXPECT_TRUE(activeAt(paying, "HUD/diamonds"));
   EXPECT_FALSE((*component(paying, kCollect, "UiButton"))["enabled"].get<bool>());
   EXPECT_TRUE((*component(paying, kTriple, "UiButton"))["enabled"].get<bool>());
   const int gems = chestGems(dumped("panel.json"));
@@ -113,7 +118,7 @@ TEST_F(PayoutScenario, CollectFliesTheIconsAndMovesFromLevelOneToTwoWithoutAnInt
   EXPECT_EQ(gameEvents(events), (std::vector<std::string>{"level_start", "level_finish"}));
   expectWonLevelFinish(*lastEvent(events, "level_finish"), 0, 1);
   EXPECT_EQ(lastEvent(events, "video_ads_available"), nullptr);
-  EXPECT_FALSE((*object(s.state(), "HUD/diamonds"))["active"].get<bool>());  // the next level's payout
+  EXPECT_FALSE(activeAt(s.state(), "HUD/diamonds"));  // the next level's payout
 }
 
 // The x3 button stays on top of the payout's shade: pressed while the icons fly, it pays too,
@@ -168,7 +173,7 @@ TEST_F(PayoutScenario, ThreeTimesFromLevelTwoPaysThroughTheAdAndShowsNoInterstit
 
 TEST_F(PayoutScenario, ThePopupIsHiddenUntilTheChestShowsIt) {
   run("wait 0.5\n");
-  EXPECT_FALSE((*object(s.state(), "rewardcamera/rewardpopup"))["active"].get<bool>());
+  EXPECT_FALSE(activeAt(s.state(), "rewardcamera/rewardpopup"));
 }
 
 // A whole won level of the real level files: START, the race, the end bonus into the chest,
@@ -181,15 +186,10 @@ TEST(WonLevelScenario, LevelOneFromTheStartTapToTheNextScene) {
   const RunResult r = s.sim(drive + "until active collect 180\nwait 1\ndump " + before +
                             "\npress gemanim\nuntil scene 1 10\nwait 0.5\n");
   ASSERT_EQ(r.status, 0) << r.err;
-  const json chest = Scenario::readJson(before);
-  const int gems = (*component(chest, "endbonus/chestepic", "openchestcoin"))["fields"]["gem"];
+  const int gems = chestGems(Scenario::readJson(before));
   EXPECT_GT(gems, 0);
 
-  const json stored = s.settings();
-  EXPECT_EQ(stored["currentlevel"], 1);
-  EXPECT_EQ(stored["gem"], 20 + gems);
-  EXPECT_EQ(stored["levelcount"], 1);
-  EXPECT_NEAR(stored["progression"].get<double>(), 0.1, 1e-6);
+  expectFirstWinStored(s.settings(), 1, gems);
   const std::vector<json> events = s.events();
   EXPECT_EQ(gameEvents(events), (std::vector<std::string>{"level_start", "level_finish"}));
   expectWonLevelFinish(*lastEvent(events, "level_finish"), 0, 1);
@@ -220,15 +220,12 @@ TEST_P(RewardLevelEnd, BanksTheGemsOnceAndOpensLevelFour) {
                             "\n" + end.answer + "until scene 3 40\nwait 0.5\n");
   ASSERT_EQ(r.status, 0) << r.err;
   const json shown = Scenario::readJson(offer);
-  EXPECT_TRUE((*object(shown, "rewardcamera/showcases/showcase_yellowch"))["active"].get<bool>());
-  const int gems = (*component(shown, "endbonus/chestepic", "openchestcoin"))["fields"]["gem"];
+  EXPECT_TRUE(activeAt(shown, "rewardcamera/showcases/showcase_yellowch"));
+  const int gems = chestGems(shown);
   EXPECT_GT(gems, 0);
 
   const json stored = s.settings();
-  EXPECT_EQ(stored["currentlevel"], 3);
-  EXPECT_EQ(stored["gem"], 20 + gems);
-  EXPECT_EQ(stored["levelcount"], 1);
-  EXPECT_NEAR(stored["progression"].get<double>(), 0.1, 1e-6);
+  expectFirstWinStored(stored, 3, gems);
   EXPECT_EQ(stored.value("yellowch", 0), end.claimed ? 1 : 0);
   EXPECT_EQ(stored.value("selection", 0), end.claimed ? 1 : 0);
   const std::vector<json> events = s.events();
@@ -236,7 +233,7 @@ TEST_P(RewardLevelEnd, BanksTheGemsOnceAndOpensLevelFour) {
   expectWonLevelFinish(*lastEvent(events, "level_finish"), 2, 1);
   const json state = s.state();
   EXPECT_EQ(state["scene"], 3);
-  EXPECT_TRUE((*object(state, end.claimed ? "MainCar/car1" : "MainCar/car0"))["active"].get<bool>());
+  EXPECT_TRUE(activeAt(state, end.claimed ? "MainCar/car1" : "MainCar/car0"));
 }
 
 INSTANTIATE_TEST_SUITE_P(

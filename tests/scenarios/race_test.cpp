@@ -36,12 +36,6 @@ float zOf(const nlohmann::json& state, std::string_view path) {
   return o ? (*o)["position"][2].get<float>() : NAN;
 }
 
-const nlohmann::json& fieldsOf(const nlohmann::json& state, std::string_view path, std::string_view type) {
-  static const nlohmann::json none = nlohmann::json::object();
-  const nlohmann::json* c = component(state, path, type);
-  return c ? (*c)["fields"] : none;
-}
-
 // The shown variant of the player's car.
 std::string playerCar(const nlohmann::json& state) {
   for (int k = 0; k < 8; ++k) {

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -19,6 +20,7 @@
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -135,6 +137,26 @@ class Scenario {
   int scripts_ = 0;
 };
 
+// A fixture with one scenario and the steps most scenario tests take.
+class ScenarioTest : public ::testing::Test {
+ protected:
+  // Stores an int setting through `axle store set`; a failure stops the test.
+  void storeInt(const std::string& key, int value) {
+    const RunResult r = s.store({"set", key, std::to_string(value)});
+    ASSERT_EQ(r.status, 0) << r.err;
+  }
+  // Runs `script` through `axle sim` and returns the state it leaves.
+  nlohmann::json run(std::string_view script, const std::vector<std::string>& extra = {}) {
+    const RunResult r = s.sim(script, extra);
+    EXPECT_EQ(r.status, 0) << r.err;
+    return s.state();
+  }
+  // A state the script dumped into the scenario's directory.
+  nlohmann::json dumped(const std::string& name) const { return Scenario::readJson(s.dir() / name); }
+
+  Scenario s;
+};
+
 // The dumped object at `path` ("HUD/start"), or nullptr.
 inline const nlohmann::json* object(const nlohmann::json& state, std::string_view path) {
   if (!state.is_object() || !state.contains("objects")) return nullptr;
@@ -151,6 +173,50 @@ inline const nlohmann::json* component(const nlohmann::json& state, std::string_
   for (const auto& c : (*o)["components"])
     if (c["type"] == type) return &c;
   return nullptr;
+}
+
+// The dumped object at `path`; throws naming the path when the dump has none.
+inline const nlohmann::json& objectAt(const nlohmann::json& state, std::string_view path) {
+  const nlohmann::json* o = object(state, path);
+  if (!o) throw std::runtime_error("no dumped object " + std::string(path));
+  return *o;
+}
+
+inline bool activeAt(const nlohmann::json& state, std::string_view path) {
+  return objectAt(state, path)["active"].get<bool>();
+}
+
+// The first dumped component of `type` at `path`; throws naming both when there is none.
+inline nlohmann::json componentAt(const nlohmann::json& state, std::string_view path, std::string_view type) {
+  const nlohmann::json* c = component(state, path, type);
+  if (!c) throw std::runtime_error(std::string(path) + " has no dumped " + std::string(type));
+  return *c;
+}
+
+inline nlohmann::json fieldsAt(const nlohmann::json& state, std::string_view path, std::string_view type) {
+  return componentAt(state, path, type)["fields"];
+}
+
+// The fields of that component, or an empty object when it is missing (for checks that should
+// fail on the value rather than stop the test).
+inline const nlohmann::json& fieldsOf(const nlohmann::json& state, std::string_view path,
+                                      std::string_view type) {
+  static const nlohmann::json none = nlohmann::json::object();
+  const nlohmann::json* c = component(state, path, type);
+  return c ? (*c)["fields"] : none;
+}
+
+inline std::string textAt(const nlohmann::json& state, std::string_view path) {
+  return componentAt(state, path, "UiText")["text"].get<std::string>();
+}
+
+// The recorded events called `name`, in order.
+inline std::vector<nlohmann::json> eventsNamed(const std::vector<nlohmann::json>& events,
+                                               std::string_view name) {
+  std::vector<nlohmann::json> out;
+  for (const nlohmann::json& e : events)
+    if (e["event"] == name) out.push_back(e);
+  return out;
 }
 
 // A digest of every object's path, activity and world position, for determinism checks.

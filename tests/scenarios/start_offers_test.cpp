@@ -8,47 +8,20 @@
 namespace axle::test {
 namespace {
 
-bool activeAt(const nlohmann::json& state, std::string_view path) {
-  const nlohmann::json* o = object(state, path);
-  if (!o) throw std::runtime_error("no dumped object " + std::string(path));
-  return (*o)["active"].get<bool>();
-}
-
-std::string textAt(const nlohmann::json& state, std::string_view path) {
-  const nlohmann::json* c = component(state, path, "UiText");
-  if (!c) throw std::runtime_error(std::string(path) + " has no dumped UiText");
-  return (*c)["text"].get<std::string>();
-}
-
-std::vector<nlohmann::json> named(const std::vector<nlohmann::json>& events, std::string_view name) {
-  std::vector<nlohmann::json> out;
-  for (const nlohmann::json& e : events)
-    if (e["event"] == name) out.push_back(e);
-  return out;
-}
-
-class StartOffersScenario : public ::testing::Test {
- protected:
-  nlohmann::json run(std::string_view script, const std::vector<std::string>& extra = {}) {
-    const RunResult r = s.sim(script, extra);
-    EXPECT_EQ(r.status, 0) << r.err;
-    return s.state();
-  }
-  Scenario s;
-};
+class StartOffersScenario : public ScenarioTest {};
 
 TEST_F(StartOffersScenario, AHundredGemsOnAFreshInstallStoreAndShowOneHundredTwenty) {
   const nlohmann::json state = run("wait 1\npress give100gem\nwait 4\n");
   EXPECT_EQ(s.settings()["gem"], 120);
   EXPECT_EQ(textAt(state, "HUD/gem"), "120");
-  const auto extragem = named(s.events(), "extragem");
+  const auto extragem = eventsNamed(s.events(), "extragem");
   ASSERT_EQ(extragem.size(), 1u);
   EXPECT_EQ(extragem[0]["params"], nlohmann::json({{"placement", "extragem"}}));
 }
 
 TEST_F(StartOffersScenario, WithoutAnAdTheOffersStillReportAndHideButPayNothing) {
   const nlohmann::json state = run("wait 1\npress give100gem\nwait 0.2\n", {"--ads", "nofill"});
-  EXPECT_EQ(named(s.events(), "extragem").size(), 1u);
+  EXPECT_EQ(eventsNamed(s.events(), "extragem").size(), 1u);
   const nlohmann::json stored = s.settings();
   EXPECT_FALSE(stored.is_object() && stored.contains("gem")) << stored.dump();
   EXPECT_EQ(textAt(state, "HUD/gem"), "20");
@@ -59,7 +32,7 @@ TEST_F(StartOffersScenario, TheExtraWheelButtonHidesWhenPressedEvenWithoutAnAd) 
   const nlohmann::json state =
       run("until scene 1 1\nwait 1\npress extrawheel\nwait 0.2\n", {"--ads", "nofill"});
   EXPECT_FALSE(activeAt(state, "HUD/extrawheel"));
-  EXPECT_TRUE(named(s.events(), "extragem").empty());
+  EXPECT_TRUE(eventsNamed(s.events(), "extragem").empty());
 }
 
 TEST_F(StartOffersScenario, TheShopButtonOpensTheShopOverTheHiddenBannerAndClosesIt) {

@@ -13,12 +13,6 @@ constexpr float kFrame = 1.0f / 60.0f;
 constexpr Vec3 kMeasuredOffset = kCameraStart - Vec3{0, 1, 0};  // camera minus car0's aim point
 constexpr Vec3 kNudge{0, 0.08f, -0.75f};
 
-void expectNear(Vec3 actual, Vec3 expected, float tolerance = 1e-4f) {
-  EXPECT_NEAR(actual.x, expected.x, tolerance);
-  EXPECT_NEAR(actual.y, expected.y, tolerance);
-  EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
-
 class ChaseCameraTest : public LevelTest {
  protected:
   void SetUp() override {

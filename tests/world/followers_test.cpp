@@ -10,7 +10,7 @@
 #include "engine/engine.h"
 #include "platform/mesh_renderer.h"
 #include "platform/null_field_visitor.h"
-#include "support/code_scenes.h"
+#include "support/engine_checks.h"
 #include "world/follow.h"
 #include "world/follow1.h"
 #include "world/follow2.h"
@@ -25,44 +25,7 @@ constexpr float kFrame = 1.0f / 60.0f;
 constexpr Vec3 kGrown{85, 90, 85};
 constexpr Vec3 kSettled{68, 72, 90};
 
-void expectNear(Vec3 actual, Vec3 expected, float tolerance = 1e-4f) {
-  EXPECT_NEAR(actual.x, expected.x, tolerance);
-  EXPECT_NEAR(actual.y, expected.y, tolerance);
-  EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
-
-// Sets a private reference field by name, as the scene loader would.
-class FieldSetter : public NullFieldVisitor {
- public:
-  FieldSetter(std::string_view name, SceneObject* value) : name_(name), value_(value) {}
-  using NullFieldVisitor::field;
-  void field(std::string_view name, SceneObject*& ref) override {
-    if (name == name_) ref = value_;
-  }
-
- private:
-  std::string_view name_;
-  SceneObject* value_;
-};
-
-void setRef(Component& c, std::string_view field, SceneObject* value) {
-  FieldSetter setter(field, value);
-  c.describe(setter);
-}
-
-// One scene built in code on its own engine, opened and run for its first frame.
-struct Rig {
-  explicit Rig(std::function<void(World&)> build) {
-    scenes.add(std::move(build));
-    engine.setSceneProvider(&scenes);
-    engine.start(0);
-    engine.runFrame();
-  }
-  SceneObject& at(std::string_view path) { return *engine.world().findPath(path); }
-
-  CodeScenes scenes;
-  Engine engine;
-};
+using Rig = CodeSceneRig;
 
 class FollowerTest : public ::testing::Test {
  protected:
@@ -82,7 +45,7 @@ class WheelFollowTest : public FollowerTest {
       SceneObject& leader = w.createObject("leader");
       SceneObject& wheel = w.createObject("wheel");
       wheel.transform().setPosition({0, 0.4f, -2});
-      setRef(wheel.addComponent<follow>(), "wheelfol", &leader);
+      setObjectReference(wheel.addComponent<follow>(), "wheelfol", &leader);
     });
   }
   follow& wheelFollow() { return *at("wheel").getComponent<follow>(); }
@@ -291,10 +254,10 @@ TEST_F(FollowerTest, SideCopiesTakeTheWorldXAtOnceWithTheirOffsets) {
     a.addComponent<followstatic>().follow = &lead;
     SceneObject& b = w.createObject("right");
     b.transform().setPosition({0, 1, 2});
-    setRef(b.addComponent<particlefollow>(), "w", &lead);
+    setObjectReference(b.addComponent<particlefollow>(), "w", &lead);
     SceneObject& c = w.createObject("left");
     c.transform().setPosition({0, 1, 2});
-    setRef(c.addComponent<particlefollow1>(), "w", &lead);
+    setObjectReference(c.addComponent<particlefollow1>(), "w", &lead);
     w.createObject("alone").addComponent<followstatic>();
   });
   expectNear(at("static").transform().position(), {2, 1, 2});

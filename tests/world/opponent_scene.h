@@ -150,6 +150,11 @@ class OpponentTest : public LevelTest {
     addLevels(1, [opt](World& w) { buildOpponent(w, opt); });
     open();
   }
+  // A fresh opponent scene, for a test running several cases in turn.
+  void reopenWith(const OpponentOptions& opt = {}) {
+    scenes = CodeScenes{};
+    openWith(opt);
+  }
   slide1& car() { return get<slide1>("Opponent"); }
   RigidBody& rb() { return get<RigidBody>("Opponent"); }
   SceneObject& segment(int k) { return at("Opponent/segments/seg" + std::to_string(k)); }

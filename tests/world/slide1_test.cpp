@@ -95,10 +95,7 @@ TEST_F(Slide1Test, ProgressFillMovesTowardTheRatioAndSurvivesABadFinish) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    scenes = CodeScenes{};
-    OpponentOptions opt;
-    opt.winbaseZ = c.winbaseZ;
-    openWith(opt);
+    reopenWith({.winbaseZ = c.winbaseZ});
     at("Opponent").transform().setPosition({0, 0, c.carZ});
     rb().isKinematic = true;
     UiImage& fill = get<UiImage>("eislider");
@@ -143,8 +140,7 @@ TEST_F(Slide1Test, GroundAlignmentTurnsTowardTiltedGroundAndNeverMakesAPoseNaN) 
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    scenes = CodeScenes{};
-    openWith();
+    reopenWith();
     SceneObject& ground = at("ground");
     ground.transform().setLocalPosition({0, -0.5f, kOpponentStart.z});
     ground.transform().setLocalEulerAngles({c.groundTilt, 0, 0});
@@ -183,10 +179,7 @@ TEST_F(Slide1Test, ATireShowsTheNextSegmentSwitchesItsFollowersOnAndMovesTheRear
 TEST_F(Slide1Test, ATireOutsideTheSegmentsOnlyAddsSpeedAndRemovesThePickup) {
   for (int carried : {kSegments, kSegments + 2, -1}) {
     SCOPED_TRACE(carried);
-    scenes = CodeScenes{};
-    OpponentOptions opt;
-    opt.carried = carried;
-    openWith(opt);
+    reopenWith({.carried = carried});
     SceneObject* rearParent = car().rear->parent();
     SceneObject& tire = thing("tire", "tire");
     enter(tire);
@@ -332,10 +325,7 @@ TEST_F(Slide1Test, LosingASegmentHandsTheRearForward) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.carried);
-    scenes = CodeScenes{};
-    OpponentOptions opt;
-    opt.carried = c.carried;
-    openWith(opt);
+    reopenWith({.carried = c.carried});
     SceneObject* rearBefore = car().rear->parent();
     SceneObject* rearonBefore = car().rearon->parent();
     SceneObject& mine = thing("mine", "mine");

@@ -17,6 +17,7 @@
 #include "platform/scene_object.h"
 #include "platform/world.h"
 #include "support/code_scenes.h"
+#include "support/engine_checks.h"
 #include "world/OJig.h"
 #include "world/cameramovement.h"
 #include "world/magnet.h"
@@ -31,12 +32,6 @@ namespace axle::test {
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
-
-void expectNear(Vec3 actual, Vec3 expected, float tolerance = 1e-4f) {
-  EXPECT_NEAR(actual.x, expected.x, tolerance);
-  EXPECT_NEAR(actual.y, expected.y, tolerance);
-  EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
 
 class PropsTest : public ::testing::Test {
  protected:
@@ -55,14 +50,10 @@ class PropsTest : public ::testing::Test {
     }));
     engine.runFrame();
   }
-  SceneObject& at(std::string_view path) {
-    SceneObject* o = engine.world().findPath(path);
-    if (!o) throw std::runtime_error("no object at " + std::string(path));
-    return *o;
-  }
+  SceneObject& at(std::string_view path) { return objectAt(engine, path); }
   template <class T>
   T& get(std::string_view path) {
-    return *at(path).getComponent<T>();
+    return componentAt<T>(engine, path);
   }
 
   CodeScenes scenes;
