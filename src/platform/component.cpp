@@ -30,6 +30,7 @@ void Component::startRoutine(Routine routine) {
   if (!routine.handle()) return;
   routine.handle().promise().owner = this;
   routines_.push_back(std::move(routine));
+  if (object_ && object_->world()) object_->world()->notifyRoutines(EngineKey{}, *this);
   // The vector may grow while the routine runs; run it through a stable copy of the handle.
   Routine::Handle h = routines_.back().handle();
   const bool outer = resuming_;

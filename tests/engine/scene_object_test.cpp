@@ -3,6 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "platform/camera.h"
 #include "platform/world.h"
 
@@ -117,6 +122,61 @@ TEST(Reparent, RefusesToMakeACycle) {
   a.setParent(&b);
   EXPECT_EQ(a.parent(), nullptr);
   EXPECT_EQ(b.parent(), &a);
+}
+
+// Activity is kept on each object rather than walked up the parents; after any change of a
+// flag or a parent it must still agree with the walk.
+bool walkedActivity(const SceneObject& o) {
+  for (const SceneObject* p = &o; p; p = p->parent())
+    if (!p->activeSelf()) return false;
+  return true;
+}
+
+void expectActivityAgrees(const World& world, const std::string& step) {
+  world.forEachObject([&](SceneObject& o) {
+    EXPECT_EQ(o.activeInHierarchy(), walkedActivity(o)) << step << ": " << o.path();
+  });
+}
+
+TEST(Activity, StaysTrueToTheParentChainThroughFlagsMovesAndAdditions) {
+  // a { b { c } }, d(inactive) { e }
+  World world;
+  SceneObject& a = world.createObject("a");
+  SceneObject& b = world.createObject("b", &a);
+  SceneObject& c = world.createObject("c", &b);
+  SceneObject& d = world.createObject("d");
+  SceneObject& e = world.createObject("e", &d);
+  d.setActive(false);
+  struct Step {
+    const char* what;
+    std::function<void()> apply;
+  };
+  const std::vector<Step> steps = {
+      {"inactive root hides its child", [] {}},
+      {"deactivate a middle object", [&] { b.setActive(false); }},
+      {"deactivate its descendant too", [&] { c.setActive(false); }},
+      {"reactivate the middle one, descendant stays off", [&] { b.setActive(true); }},
+      {"reactivate the descendant", [&] { c.setActive(true); }},
+      {"move an active object under an inactive one", [&] { b.setParent(&d); }},
+      {"add a child under an inactive object", [&] { world.createObject("f", &e); }},
+      {"move it out to the roots", [&] { b.setParent(nullptr); }},
+      {"move an inactive root under an active object", [&] { d.setParent(&c); }},
+      {"reactivate it there", [&] { d.setActive(true); }},
+      {"deactivate the top of the chain", [&] { b.setActive(false); }},
+      {"add a built subtree under an active object",
+       [&] {
+         auto loose = std::make_unique<SceneObject>("g");
+         loose->setActive(false);
+         loose->addChild("h");
+         a.addChild(std::move(loose));
+       }},
+  };
+  for (const Step& s : steps) {
+    s.apply();
+    expectActivityAgrees(world, s.what);
+  }
+  EXPECT_FALSE(e.activeInHierarchy());
+  EXPECT_TRUE(a.activeInHierarchy());
 }
 
 TEST(TransformAxes, FollowRotationConvention) {
