@@ -6,7 +6,9 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
+#include <new>
 #include <string>
 
 #include "app/all_components.h"
@@ -23,6 +25,21 @@
 #include "platform/runtime.h"
 #include "platform/world.h"
 #include "world/cameramovement.h"
+
+// Counts C++ allocations, to show which frames of a race allocate. (GCC takes the malloc / free
+// pair of the replaced operators for a mismatch once they are inlined.)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+namespace {
+long gAllocations = 0;
+}  // namespace
+
+void* operator new(std::size_t size) {
+  ++gAllocations;
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace axle {
 namespace {
@@ -133,7 +150,6 @@ class DrivingLevel {
 void levelFrames(benchmark::State& state, bool drive) {
   DrivingLevel level;
   level.restart(drive);
-  double physicsMs = 0;
   for (auto _ : state) {
     if (level.nearFinish()) {
       state.PauseTiming();
@@ -141,9 +157,7 @@ void levelFrames(benchmark::State& state, bool drive) {
       state.ResumeTiming();
     }
     level.frame();
-    physicsMs += level.engine().lastPhysicsMs();
   }
-  state.counters["physics_us"] = benchmark::Counter(physicsMs * 1000, benchmark::Counter::kAvgIterations);
 }
 
 void BM_DrivingLevelFrame(benchmark::State& state) { levelFrames(state, true); }
@@ -161,6 +175,32 @@ void BM_CarHooks(benchmark::State& state) {
   }
 }
 
+// A minute of the race (start, weaving finger, finish, end flow) after its first second: the
+// allocations made, and in how many frames.
+void BM_RaceAllocations(benchmark::State& state) {
+  long allocations = 0;
+  long allocatingFrames = 0;
+  long frames = 0;
+  for (auto _ : state) {
+    DrivingLevel level;
+    level.restart(true);
+    for (int i = 0; i < 60; ++i) level.frame();
+    allocations = allocatingFrames = frames = 0;
+    for (int i = 60; i < 60 * 60; ++i) {
+      const long before = gAllocations;
+      level.frame();
+      const long made = gAllocations - before;
+      allocations += made;
+      allocatingFrames += made > 0;
+      ++frames;
+    }
+  }
+  state.counters["allocations"] = static_cast<double>(allocations);
+  state.counters["allocating_frames"] = static_cast<double>(allocatingFrames);
+  state.counters["frames"] = static_cast<double>(frames);
+}
+
+BENCHMARK(BM_RaceAllocations)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrivingLevelFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StandingLevelFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CarHooks)->Unit(benchmark::kMicrosecond);

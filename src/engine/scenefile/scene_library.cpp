@@ -100,7 +100,16 @@ std::vector<std::string> SceneLibrary::validateAll() const {
   for (int i = 0; i < sceneCount(); ++i) {
     World scratch;
     std::string error;
-    if (!buildInto(i, scratch, error)) {
+    // A scene expanded only for the check is not kept, nor its file when only it read that:
+    // fifty of them would stay resident.
+    auto& cached = decls_[static_cast<std::size_t>(i)];
+    const std::filesystem::path& file = scenes_[static_cast<std::size_t>(i)].file;
+    const bool keep = cached != nullptr;
+    const bool keepFile = docs_.contains(file);
+    const bool built = buildInto(i, scratch, error);
+    if (!keep) cached.reset();
+    if (!keep && !keepFile) docs_.forget(file);
+    if (!built) {
       note(error);
       continue;
     }
