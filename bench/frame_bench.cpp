@@ -133,6 +133,7 @@ class DrivingLevel {
   }
   bool nearFinish() const { return car_->transform().position().z > finish_ - 10; }
   Engine& engine() { return engine_; }
+  BulletPhysics& physics() { return physics_; }
   slide& car() { return *car_; }
 
  private:
@@ -199,6 +200,36 @@ void BM_RaceAllocations(benchmark::State& state) {
   state.counters["allocating_frames"] = static_cast<double>(allocatingFrames);
   state.counters["frames"] = static_cast<double>(frames);
 }
+
+// One physics step of the driving level through the adapter, and Bullet's own stepSimulation
+// on the world the adapter built, in the same run (the ratio is printed at the end).
+template <bool Adapter>
+void levelStep(benchmark::State& state) {
+  DrivingLevel level;
+  auto drive = [&] {
+    level.restart(true);
+    for (int i = 0; i < 120; ++i) level.frame();
+  };
+  drive();
+  World& world = level.engine().world();
+  int steps = 0;
+  for (auto _ : state) {
+    if (++steps % 250 == 0) {  // back to the track before the car runs off it
+      state.PauseTiming();
+      drive();
+      state.ResumeTiming();
+    }
+    if constexpr (Adapter) {
+      level.physics().step(world, 0.02f);
+    } else {
+      level.physics().bulletWorld().stepSimulation(0.02f, 0);
+    }
+  }
+}
+void BM_LevelAdapterStep(benchmark::State& state) { levelStep<true>(state); }
+void BM_LevelBulletStep(benchmark::State& state) { levelStep<false>(state); }
+BENCHMARK(BM_LevelAdapterStep)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LevelBulletStep)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK(BM_RaceAllocations)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrivingLevelFrame)->Unit(benchmark::kMicrosecond);

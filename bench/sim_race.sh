@@ -17,9 +17,10 @@ measure() {
   local times=() peak=0
   for _ in $(seq "$runs"); do
     echo '{"currentlevel": 9}' >"$data/settings.json"
+    /usr/bin/time -o "$data/time" -f "%e %M" taskset -c "$core" "$axle" sim --data-dir "$data" \
+      --levels "$root/levels" --seed 3 "$@" >/dev/null 2>&1
     local out
-    out=$( { /usr/bin/time -f "%e %M" taskset -c "$core" "$axle" sim --data-dir "$data" \
-      --levels "$root/levels" --seed 3 "$@" >/dev/null 2>/dev/null; } 2>&1 | tail -1)
+    out=$(tail -1 "$data/time")
     times+=("${out% *}")
     ((${out#* } > peak)) && peak=${out#* }
   done

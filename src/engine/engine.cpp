@@ -170,12 +170,14 @@ void Engine::runLoaded(SceneObject& subtree) {
   for (Component* c : pending) {
     if (c->lifecycle(engineKey()).loaded || !c->object().activeInHierarchy()) continue;
     c->lifecycle(engineKey()).loaded = true;
+    creationDue_ = true;
     c->loaded();
   }
 }
 
 void Engine::activationChanged(SceneObject& object, bool active) {
   if (active) {
+    creationDue_ = true;
     runLoaded(object);
     return;
   }
@@ -194,6 +196,7 @@ void Engine::rebuildLists() {
   if (!listsDirty_) return;
   listsDirty_ = false;
   unusedHookSeen_ = false;
+  creationDue_ = true;
   components_.clear();
   uncreated_.clear();
   physicsHooks_.clear();
@@ -272,7 +275,8 @@ void Engine::resumeRoutines() {
 
 void Engine::runCreation() {
   rebuildLists();
-  if (uncreated_.empty()) return;
+  if (!creationDue_ || uncreated_.empty()) return;
+  creationDue_ = false;
   for (std::size_t i = 0; i < uncreated_.size(); ++i) {
     Component* c = uncreated_[i];
     auto& life = c->lifecycle(engineKey());

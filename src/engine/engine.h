@@ -126,6 +126,7 @@ class Engine final : public Runtime, private WorldListener {
   void activationChanged(SceneObject& object, bool active) override;
   void structureChanged() override;
   void routinesStarted(Component& component) override;
+  void componentEnabled(Component&) override { creationDue_ = true; }
 
   void applySceneLoad();
   void runLoaded(SceneObject& subtree);
@@ -194,6 +195,7 @@ class Engine final : public Runtime, private WorldListener {
   std::vector<Component*> lateHooks_;
   std::vector<Component*> routineOwners_;
   bool unusedHookSeen_ = false;
+  bool creationDue_ = true;  // something may have become ready for creation()
   std::size_t resumeAt_ = 0;  // the routine owner being resumed
   bool resumingRoutines_ = false;
   std::vector<Animator*> animators_;

@@ -11,7 +11,11 @@ namespace axle {
 
 Component::~Component() = default;
 
-void Component::setEnabled(bool enabled) { enabled_ = enabled; }
+void Component::setEnabled(bool enabled) {
+  const bool woke = enabled && !enabled_;
+  enabled_ = enabled;
+  if (woke && object_ && object_->world()) object_->world()->notifyEnabled(EngineKey{}, *this);
+}
 
 bool Component::isActiveAndEnabled() const { return enabled_ && object_ && object_->activeInHierarchy(); }
 

@@ -29,6 +29,16 @@ void Transform::setLocalScale(Vec3 s) {
   ++changes_;
 }
 
+// The same sums as asking the parent for its position, rotation and scale separately, in one
+// walk up the chain instead of one per level and per value.
+Transform::WorldPose Transform::worldPose() const {
+  const Transform* p = parentTransform();
+  if (!p) return {localPosition_, localRotation_, localScale_};
+  const WorldPose up = p->worldPose();
+  return {up.position + up.rotation * scale(up.scale, localPosition_), normalized(up.rotation * localRotation_),
+          scale(up.scale, localScale_)};
+}
+
 Vec3 Transform::position() const {
   const Transform* p = parentTransform();
   return p ? p->transformPoint(localPosition_) : localPosition_;
@@ -45,11 +55,13 @@ Vec3 Transform::lossyScale() const {
 }
 
 Vec3 Transform::transformPoint(Vec3 local) const {
-  return position() + rotation() * scale(lossyScale(), local);
+  const WorldPose w = worldPose();
+  return w.position + w.rotation * scale(w.scale, local);
 }
 
 Vec3 Transform::inverseTransformPoint(Vec3 world) const {
-  return divide(rotation().inverse() * (world - position()), lossyScale());
+  const WorldPose w = worldPose();
+  return divide(w.rotation.inverse() * (world - w.position), w.scale);
 }
 
 void Transform::setPosition(Vec3 world) {

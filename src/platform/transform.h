@@ -1,6 +1,6 @@
 // Position, rotation and scale of a scene object, local to its parent, with world-space views.
-// World values are computed from the parent chain on each call; nothing is cached, so a parent
-// moved by physics or game code is seen at once by its children.
+// World values are computed from the parent chain on each call (one pass up the chain); nothing
+// is cached, so a parent moved by physics or game code is seen at once by its children.
 #pragma once
 
 #include <cstdint>
@@ -48,7 +48,13 @@ class Transform {
   std::uint64_t changeCount() const { return changes_; }
 
  private:
+  struct WorldPose {
+    Vec3 position;
+    Quat rotation;
+    Vec3 scale;
+  };
   const Transform* parentTransform() const;
+  WorldPose worldPose() const;
 
   SceneObject& owner_;
   Vec3 localPosition_{};

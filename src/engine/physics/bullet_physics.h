@@ -66,6 +66,9 @@ class BulletPhysics final : public PhysicsSystem {
   bool raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit& hit,
                const RigidBody* ignore = nullptr) override;
 
+  // The Bullet world underneath, for benchmarks that time Bullet's own step beside ours.
+  btDiscreteDynamicsWorld& bulletWorld() { return bullet_->world(); }
+
  private:
   // Structure
   void syncStructure();

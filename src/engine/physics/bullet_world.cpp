@@ -1,8 +1,16 @@
 #include "engine/physics/bullet_world.h"
 
+#include <LinearMath/btQuickprof.h>
+
 #include "engine/physics/shapes.h"
 
 namespace axle {
+
+namespace {
+// Bullet's own profiler reads a clock at every zone of every step; nothing here reads it.
+void noZoneEnter(const char*) {}
+void noZoneLeave() {}
+}  // namespace
 
 namespace group {
 int maskOf(int g) {
@@ -34,6 +42,8 @@ ObjectTag tagOf(const btCollisionObject& object) {
 
 BulletWorld::BulletWorld(Vec3 gravity)
     : dispatcher_(&config_), world_(&dispatcher_, &broadphase_, &solver_, &config_) {
+  btSetCustomEnterProfileZoneFunc(&noZoneEnter);
+  btSetCustomLeaveProfileZoneFunc(&noZoneLeave);
   dispatcher_.setNearCallback(&BulletWorld::nearCallback);
   btOverlappingPairCache* pairs = broadphase_.getOverlappingPairCache();
   pairs->setOverlapFilterCallback(&filter_);
