@@ -35,8 +35,8 @@ Transform::WorldPose Transform::worldPose() const {
   const Transform* p = parentTransform();
   if (!p) return {localPosition_, localRotation_, localScale_};
   const WorldPose up = p->worldPose();
-  return {up.position + up.rotation * scale(up.scale, localPosition_), normalized(up.rotation * localRotation_),
-          scale(up.scale, localScale_)};
+  return {up.position + up.rotation * scale(up.scale, localPosition_),
+          normalized(up.rotation * localRotation_), scale(up.scale, localScale_)};
 }
 
 Vec3 Transform::position() const {
