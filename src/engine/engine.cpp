@@ -352,9 +352,11 @@ void Engine::forgetObject(SceneObject& object) {
 void Engine::destroyRequested() {
   if (!destroyPending_) return;
   destroyPending_ = false;
-  std::vector<SceneObject*> doomed;
+  std::vector<SceneObject*>& doomed = doomed_;
+  doomed.clear();
   // Only the top-most requested objects; their subtrees go with them.
-  std::vector<SceneObject*> stack;
+  std::vector<SceneObject*>& stack = destroyStack_;
+  stack.clear();
   for (const auto& r : world_.roots()) stack.push_back(r.get());
   while (!stack.empty()) {
     SceneObject* o = stack.back();

@@ -195,10 +195,13 @@ class Engine final : public Runtime, private WorldListener {
   std::vector<Component*> lateHooks_;
   std::vector<Component*> routineOwners_;
   bool unusedHookSeen_ = false;
-  bool creationDue_ = true;  // something may have become ready for creation()
+  bool creationDue_ = true;   // something may have become ready for creation()
   std::size_t resumeAt_ = 0;  // the routine owner being resumed
   bool resumingRoutines_ = false;
   std::vector<Animator*> animators_;
+  // Scratch lists of destroyRequested(), kept so a destruction frame allocates less.
+  std::vector<SceneObject*> doomed_;
+  std::vector<SceneObject*> destroyStack_;
   std::vector<Camera*> cameras_;
 };
 

@@ -31,36 +31,39 @@ void Transform::setLocalScale(Vec3 s) {
 
 // The same sums as asking the parent for its position, rotation and scale separately, in one
 // walk up the chain instead of one per level and per value.
-Transform::WorldPose Transform::worldPose() const {
+const Transform::WorldPose& Transform::worldPose() const {
   const Transform* p = parentTransform();
-  if (!p) return {localPosition_, localRotation_, localScale_};
-  const WorldPose up = p->worldPose();
-  return {up.position + up.rotation * scale(up.scale, localPosition_),
-          normalized(up.rotation * localRotation_), scale(up.scale, localScale_)};
+  const WorldPose* up = p ? &p->worldPose() : nullptr;
+  const std::uint64_t upGeneration = p ? p->generation_ : 0;
+  if (poseChanges_ == changes_ && poseParent_ == p && poseParentGeneration_ == upGeneration) return pose_;
+  if (up) {
+    pose_ = {up->position + up->rotation * scale(up->scale, localPosition_),
+             normalized(up->rotation * localRotation_), scale(up->scale, localScale_)};
+  } else {
+    pose_ = {localPosition_, localRotation_, localScale_};
+  }
+  poseChanges_ = changes_;
+  poseParent_ = p;
+  poseParentGeneration_ = upGeneration;
+  // Numbered across all transforms, so a new parent at a freed one's address never matches.
+  static std::uint64_t generations = 0;
+  generation_ = ++generations;
+  return pose_;
 }
 
-Vec3 Transform::position() const {
-  const Transform* p = parentTransform();
-  return p ? p->transformPoint(localPosition_) : localPosition_;
-}
+Vec3 Transform::position() const { return worldPose().position; }
 
-Quat Transform::rotation() const {
-  const Transform* p = parentTransform();
-  return p ? normalized(p->rotation() * localRotation_) : localRotation_;
-}
+Quat Transform::rotation() const { return worldPose().rotation; }
 
-Vec3 Transform::lossyScale() const {
-  const Transform* p = parentTransform();
-  return p ? scale(p->lossyScale(), localScale_) : localScale_;
-}
+Vec3 Transform::lossyScale() const { return worldPose().scale; }
 
 Vec3 Transform::transformPoint(Vec3 local) const {
-  const WorldPose w = worldPose();
+  const WorldPose& w = worldPose();
   return w.position + w.rotation * scale(w.scale, local);
 }
 
 Vec3 Transform::inverseTransformPoint(Vec3 world) const {
-  const WorldPose w = worldPose();
+  const WorldPose& w = worldPose();
   return divide(w.rotation.inverse() * (world - w.position), w.scale);
 }
 

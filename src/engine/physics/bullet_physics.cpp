@@ -118,8 +118,13 @@ void BulletPhysics::syncStructure() {
   });
   dropUnseen();
 
-  std::vector<std::vector<ColliderRecord*>> before;
-  for (auto& b : bodies_) before.push_back(std::exchange(b->colliders, {}));
+  // Each body's last collider list, swapped out so both lists keep their storage.
+  std::vector<std::vector<ColliderRecord*>>& before = collidersBefore_;
+  if (before.size() < bodies_.size()) before.resize(bodies_.size());
+  for (std::size_t i = 0; i < bodies_.size(); ++i) {
+    before[i].swap(bodies_[i]->colliders);
+    bodies_[i]->colliders.clear();
+  }
   statics_.clear();
   for (auto& r : colliders_) {
     const RigidBody* rb = r->collider->object().getComponentInParent<RigidBody>(true);
@@ -133,11 +138,13 @@ void BulletPhysics::syncStructure() {
 }
 
 void BulletPhysics::dropUnseen() {
-  std::vector<BodyRecord*> bodies;
+  std::vector<BodyRecord*>& bodies = unseenBodies_;
+  bodies.clear();
   for (auto& b : bodies_)
     if (!b->seen) bodies.push_back(b.get());
   for (BodyRecord* b : bodies) dropBody(*b);
-  std::vector<ColliderRecord*> colliders;
+  std::vector<ColliderRecord*>& colliders = unseenColliders_;
+  colliders.clear();
   for (auto& r : colliders_)
     if (!r->seen) colliders.push_back(r.get());
   for (ColliderRecord* r : colliders) dropCollider(*r);

@@ -109,6 +109,10 @@ class BulletPhysics final : public PhysicsSystem {
   World* world_ = nullptr;
   std::unique_ptr<BulletWorld> bullet_;
   bool structureDirty_ = true;
+  // Scratch lists of a structure sync, kept so a sync after a destruction allocates nothing.
+  std::vector<std::vector<ColliderRecord*>> collidersBefore_;
+  std::vector<BodyRecord*> unseenBodies_;
+  std::vector<ColliderRecord*> unseenColliders_;
   bool delivering_ = false;
   std::uint32_t nextId_ = 1;
 
