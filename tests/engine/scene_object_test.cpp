@@ -179,6 +179,75 @@ TEST(Activity, StaysTrueToTheParentChainThroughFlagsMovesAndAdditions) {
   EXPECT_TRUE(a.activeInHierarchy());
 }
 
+// World poses are remembered between calls; after any change up the chain they must still be
+// what composing the local values from the root gives.
+struct Pose {
+  Vec3 position;
+  Quat rotation;
+  Vec3 scale;
+};
+
+Pose composed(const SceneObject& o) {
+  const Transform& t = o.transform();
+  if (!o.parent()) return {t.localPosition(), t.localRotation(), t.localScale()};
+  const Pose up = composed(*o.parent());
+  return {up.position + up.rotation * axle::scale(up.scale, t.localPosition()),
+          normalized(up.rotation * t.localRotation()), axle::scale(up.scale, t.localScale())};
+}
+
+TEST(WorldPose, FollowsEveryChangeUpTheChain) {
+  // a { b { c } }, d
+  World world;
+  SceneObject& a = world.createObject("a");
+  SceneObject& b = world.createObject("b", &a);
+  SceneObject& c = world.createObject("c", &b);
+  SceneObject& d = world.createObject("d");
+  b.transform().setLocalPosition({0, 1, 2});
+  c.transform().setLocalPosition({1, 0, 0});
+  d.transform().setLocalEulerAngles({0, 90, 0});
+  struct Step {
+    const char* what;
+    std::function<void()> apply;
+  };
+  const std::vector<Step> steps = {
+      {"first look", [] {}},
+      {"move the root",
+       [&] {
+         a.transform().setLocalPosition({5, 0, 0});
+       }},
+      {"turn the middle",
+       [&] {
+         b.transform().setLocalEulerAngles({0, 45, 0});
+       }},
+      {"scale the root",
+       [&] {
+         a.transform().setLocalScale({2, 1, 3});
+       }},
+      {"set the leaf's world position",
+       [&] {
+         c.transform().setPosition({1, 2, 3});
+       }},
+      {"move the middle under another root, pose kept", [&] { b.setParent(&d); }},
+      {"move it back without keeping the pose", [&] { b.setParent(&a, false); }},
+      {"turn the old parent",
+       [&] {
+         d.transform().setLocalEulerAngles({30, 0, 0});
+       }},
+      {"move the leaf to the roots", [&] { c.setParent(nullptr); }},
+  };
+  for (const Step& s : steps) {
+    s.apply();
+    world.forEachObject([&](SceneObject& o) {
+      const Pose want = composed(o);
+      const Transform& t = o.transform();
+      // Exactly: the remembered pose is the same sums, not an approximation.
+      EXPECT_EQ(t.position(), want.position) << s.what << ": " << o.name();
+      EXPECT_EQ(t.rotation(), want.rotation) << s.what << ": " << o.name();
+      EXPECT_EQ(t.lossyScale(), want.scale) << s.what << ": " << o.name();
+    });
+  }
+}
+
 TEST(TransformAxes, FollowRotationConvention) {
   World world;
   SceneObject& o = world.createObject("o");
