@@ -16,6 +16,7 @@ constexpr const char* kBuildList = "build.json";
 bool SceneLibrary::open(const std::filesystem::path& levelsDir, std::string& error) {
   scenes_.clear();
   decls_.clear();
+  prefabs_.clear();
   docs_.clear();
   LevelsDir dir;
   if (!dir.open(levelsDir, error)) return false;
@@ -60,7 +61,7 @@ const SceneDecl& SceneLibrary::decl(int buildIndex) const {
   if (!cached) {
     const Scene& scene = scenes_[static_cast<std::size_t>(buildIndex)];
     const SourceFile& file = docs_.load(scene.file, scene.name);
-    SceneExpander expander(registry_, dir_, docs_);
+    SceneExpander expander(registry_, dir_, docs_, &prefabs_);
     cached = std::make_unique<SceneDecl>(expander.expand(file));
   }
   return *cached;
