@@ -60,7 +60,7 @@ void setField(ComponentDecl& component, FieldDecl field) {
 }  // namespace
 
 SceneDecl SceneExpander::expand(const SourceFile& scene) {
-  const Origin top{&scene, ""};
+  const Origin top(&scene);
   requireObject(scene.json, top, "a scene {\"objects\": [...]}");
   checkKeys(scene.json, top, {"objects"});
   if (!scene.json.contains("objects")) fail(top, "missing \"objects\"");
@@ -123,7 +123,7 @@ ObjectDecl SceneExpander::readPrefab(const Json& path, const Origin& at, int dep
 ObjectDecl SceneExpander::expandPrefab(const std::filesystem::path& file, const std::string& relative,
                                        int depth) {
   const SourceFile& doc = docs_.load(file, dir_.displayName(relative));
-  const Origin top{&doc, ""};
+  const Origin top(&doc);
   requireObject(doc.json, top, "a prefab {\"object\": {...}}");
   checkKeys(doc.json, top, {"object"});
   if (!doc.json.contains("object")) fail(top, "missing \"object\"");

@@ -28,7 +28,7 @@ bool SceneLibrary::open(const std::filesystem::path& levelsDir, std::string& err
     // The build list is read once; it does not stay in the cache.
     DocumentCache once;
     const SourceFile& list = once.load(*listFile, dir.displayName(kBuildList));
-    const Origin top{&list, ""};
+    const Origin top(&list);
     requireObject(list.json, top, "{\"scenes\": [...]}");
     checkKeys(list.json, top, {"scenes"});
     if (!list.json.contains("scenes")) fail(top, "missing \"scenes\"");
