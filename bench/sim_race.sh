@@ -17,12 +17,13 @@ measure() {
   local times=() peak=0
   for _ in $(seq "$runs"); do
     echo '{"currentlevel": 9}' >"$data/settings.json"
-    /usr/bin/time -o "$data/time" -f "%e %M" taskset -c "$core" "$axle" sim --data-dir "$data" \
+    local begin=$EPOCHREALTIME
+    /usr/bin/time -o "$data/time" -f "%M" taskset -c "$core" "$axle" sim --data-dir "$data" \
       --levels "$root/levels" --seed 3 "$@" >/dev/null 2>&1
-    local out
-    out=$(tail -1 "$data/time")
-    times+=("${out% *}")
-    ((${out#* } > peak)) && peak=${out#* }
+    local end=$EPOCHREALTIME kb
+    kb=$(tail -1 "$data/time")
+    times+=("$(awk -v a="$begin" -v b="$end" 'BEGIN {print b - a}')")
+    ((kb > peak)) && peak=$kb
   done
   printf '%s\n' "${times[@]}" | sort -n | awk -v p="$peak" '{a[NR]=$1} END {print a[int((NR+1)/2)], p}'
 }
