@@ -4,7 +4,9 @@
 // physics: the car driving under a weaving finger, the same level with the car standing, and
 // the car's own hooks alone.
 #include <benchmark/benchmark.h>
+#include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -182,14 +184,20 @@ void BM_RaceAllocations(benchmark::State& state) {
   long allocations = 0;
   long allocatingFrames = 0;
   long frames = 0;
+  int manifolds = 0;
+  int pairs = 0;
   for (auto _ : state) {
     DrivingLevel level;
     level.restart(true);
     for (int i = 0; i < 60; ++i) level.frame();
     allocations = allocatingFrames = frames = 0;
+    btDiscreteDynamicsWorld& bullet = level.physics().bulletWorld();
     for (int i = 60; i < 60 * 60; ++i) {
       const long before = gAllocations;
       level.frame();
+      // Bullet's own pools are used through malloc, not counted above: how full they got.
+      manifolds = std::max(manifolds, bullet.getDispatcher()->getNumManifolds());
+      pairs = std::max(pairs, bullet.getBroadphase()->getOverlappingPairCache()->getNumOverlappingPairs());
       const long made = gAllocations - before;
       allocations += made;
       allocatingFrames += made > 0;
@@ -199,6 +207,8 @@ void BM_RaceAllocations(benchmark::State& state) {
   state.counters["allocations"] = static_cast<double>(allocations);
   state.counters["allocating_frames"] = static_cast<double>(allocatingFrames);
   state.counters["frames"] = static_cast<double>(frames);
+  state.counters["manifolds_peak"] = manifolds;
+  state.counters["pairs_peak"] = pairs;
 }
 
 // One physics step of the driving level through the adapter, and Bullet's own stepSimulation

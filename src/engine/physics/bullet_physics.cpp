@@ -217,6 +217,7 @@ void BulletPhysics::releaseBullet() {
 
 void BulletPhysics::rebuildWorld() {
   releaseBullet();
+  bullet_.reset();  // before the new one: two worlds' pools at once would double the peak
   bullet_ = std::make_unique<BulletWorld>(gravity_);
 }
 

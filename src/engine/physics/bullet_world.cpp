@@ -40,6 +40,13 @@ ObjectTag tagOf(const btCollisionObject& object) {
           static_cast<std::uint32_t>(object.getUserIndex3())};
 }
 
+btDefaultCollisionConstructionInfo BulletWorld::poolSizes() {
+  btDefaultCollisionConstructionInfo info;
+  info.m_defaultMaxPersistentManifoldPoolSize = 1024;
+  info.m_defaultMaxCollisionAlgorithmPoolSize = 1024;
+  return info;
+}
+
 BulletWorld::BulletWorld(Vec3 gravity)
     : dispatcher_(&config_), world_(&dispatcher_, &broadphase_, &solver_, &config_) {
   btSetCustomEnterProfileZoneFunc(&noZoneEnter);
