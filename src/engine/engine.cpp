@@ -20,6 +20,11 @@ namespace {
 constexpr float kMaxRealFrame = 0.1f;
 constexpr int kMaxStepsPerFrame = 8;
 
+// Created, enabled and on an active object: isActiveAndEnabled, inlined for the hook loops.
+bool ready(Component& c) {
+  return c.lifecycle(engineKey()).created && c.enabled() && c.object().activeInHierarchy();
+}
+
 template <class F>
 void forEachInSubtree(SceneObject& o, F&& f) {
   f(o);
@@ -305,7 +310,7 @@ void Engine::runPhysics(float dt) {
     prepareHookLists();
     for (std::size_t i = 0; i < physicsHooks_.size(); ++i) {
       Component* c = physicsHooks_[i];
-      if (c->lifecycle(engineKey()).created && c->isActiveAndEnabled()) {
+      if (ready(*c)) {
         c->physicsStep();
         unusedHookSeen_ |= (c->unusedHooks(engineKey()) & Component::kPhysicsStepHook) != 0;
       }
@@ -320,7 +325,7 @@ void Engine::runFrameHooks() {
   prepareHookLists();
   for (std::size_t i = 0; i < frameHooks_.size(); ++i) {
     Component* c = frameHooks_[i];
-    if (c->lifecycle(engineKey()).created && c->isActiveAndEnabled()) {
+    if (ready(*c)) {
       c->frame();
       unusedHookSeen_ |= (c->unusedHooks(engineKey()) & Component::kFrameHook) != 0;
     }
@@ -331,7 +336,7 @@ void Engine::runLateHooks() {
   prepareHookLists();
   for (std::size_t i = 0; i < lateHooks_.size(); ++i) {
     Component* c = lateHooks_[i];
-    if (c->lifecycle(engineKey()).created && c->isActiveAndEnabled()) {
+    if (ready(*c)) {
       c->lateFrame();
       unusedHookSeen_ |= (c->unusedHooks(engineKey()) & Component::kLateFrameHook) != 0;
     }

@@ -234,7 +234,7 @@ void BulletPhysics::prepareBody(BodyRecord& body, float dt) {
   SceneObject& object = body.rb->object();
   applySettings(body);
   const bool teleported = chainStamp(object, nullptr) != body.writtenStamp;
-  syncChildren(body, teleported || body.rebuild);
+  const bool childrenChanged = syncChildren(body, teleported || body.rebuild);
   if (!object.activeInHierarchy()) {
     if (body.inWorld) bullet_->world().removeRigidBody(body.body.get());
     body.inWorld = false;
@@ -243,7 +243,8 @@ void BulletPhysics::prepareBody(BodyRecord& body, float dt) {
   if (body.rebuild || !body.inWorld) {
     rebuildBody(body);
   } else {
-    body.compound.recalculateLocalAabb();
+    // Placing or removing a child leaves the compound's bounds stale; nothing else does.
+    if (childrenChanged) body.compound.recalculateLocalAabb();
     if (teleported) teleport(body);
   }
   pushVelocities(body, dt);
@@ -266,12 +267,16 @@ void BulletPhysics::applySettings(BodyRecord& body) {
   body.freeze = freeze;
 }
 
-void BulletPhysics::syncChildren(BodyRecord& body, bool force) {
+bool BulletPhysics::syncChildren(BodyRecord& body, bool force) {
   const SceneObject& top = body.rb->object();
+  bool changed = false;
   for (ColliderRecord* r : body.colliders) {
     const Collider& c = *r->collider;
-    const bool want = c.isActiveAndEnabled();
-    if (r->childIndex >= 0 && (!want || c.isTrigger)) detachChild(body, *r);
+    const bool want = c.enabled() && c.object().activeInHierarchy();
+    if (r->childIndex >= 0 && (!want || c.isTrigger)) {
+      detachChild(body, *r);
+      changed = true;
+    }
     if (r->object && (!want || !c.isTrigger)) setInWorld(*r, false);
     if (r->object && !c.isTrigger) r->object.reset();  // a trigger that turned solid
     if (!want) continue;
@@ -287,12 +292,14 @@ void BulletPhysics::syncChildren(BodyRecord& body, bool force) {
       continue;
     }
     r->stamp = stamp;
+    changed = true;
     if (c.isTrigger) {
       placeTrigger(body, *r, frame, shape);
     } else if (!placeChild(body, *r, frame, shape)) {
       body.rebuild = true;
     }
   }
+  return changed;
 }
 
 void BulletPhysics::placeTrigger(BodyRecord& body, ColliderRecord& record, const Frame& frame,
@@ -404,7 +411,7 @@ void BulletPhysics::pushVelocities(BodyRecord& body, float dt) {
 
 void BulletPhysics::prepareStatic(ColliderRecord& record) {
   const Collider& c = *record.collider;
-  if (!c.isActiveAndEnabled()) {
+  if (!c.enabled() || !c.object().activeInHierarchy()) {
     setInWorld(record, false);
     return;
   }

@@ -86,7 +86,8 @@ class BulletPhysics final : public PhysicsSystem {
   void prepareAll(float dt);
   void prepareBody(BodyRecord& body, float dt);
   void applySettings(BodyRecord& body);
-  void syncChildren(BodyRecord& body, bool force);
+  // Says whether any child was placed or taken out.
+  bool syncChildren(BodyRecord& body, bool force);
   void placeTrigger(BodyRecord& body, ColliderRecord& record, const Frame& frame, ColliderShape shape);
   bool placeChild(BodyRecord& body, ColliderRecord& record, const Frame& frame, ColliderShape shape);
   void rebuildBody(BodyRecord& body);
