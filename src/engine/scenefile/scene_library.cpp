@@ -1,7 +1,5 @@
 #include "engine/scenefile/scene_library.h"
 
-#include <malloc.h>
-
 #include <algorithm>
 
 #include "engine/scenefile/scene_builder.h"
@@ -121,8 +119,6 @@ std::vector<std::string> SceneLibrary::validateAll() const {
       if (rule.appliesTo(scratch)) rule.rule(scratch, found);
     for (auto& line : found) note(scenes_[static_cast<std::size_t>(i)].name + ": " + line);
   }
-  // The scratch worlds are gone; hand their pages back rather than keep them resident.
-  malloc_trim(0);
   return problems;
 }
 
