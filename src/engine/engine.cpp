@@ -207,8 +207,7 @@ void Engine::rebuildLists() {
   physicsHooks_.clear();
   frameHooks_.clear();
   lateHooks_.clear();
-  for (Component* c : routineOwners_) c->lifecycle(engineKey()).routinesListed = false;
-  routineOwners_.clear();
+  routineOwners_.clear();  // may name destroyed components: flags are set afresh below
   animators_.clear();
   cameras_.clear();
   world_.forEachObject([&](SceneObject& o) {
@@ -221,10 +220,8 @@ void Engine::rebuildLists() {
       if (!(unused & Component::kPhysicsStepHook)) physicsHooks_.push_back(c.get());
       if (!(unused & Component::kFrameHook)) frameHooks_.push_back(c.get());
       if (!(unused & Component::kLateFrameHook)) lateHooks_.push_back(c.get());
-      if (c->hasRoutines()) {
-        life.routinesListed = true;
-        routineOwners_.push_back(c.get());
-      }
+      life.routinesListed = c->hasRoutines();
+      if (life.routinesListed) routineOwners_.push_back(c.get());
       if (c->typeName() == Animator::kType) animators_.push_back(static_cast<Animator*>(c.get()));
       if (c->typeName() == Camera::kType) cameras_.push_back(static_cast<Camera*>(c.get()));
     }
