@@ -4,9 +4,13 @@
 // physics: the car driving under a weaving finger, the same level with the car standing, and
 // the car's own hooks alone.
 #include <benchmark/benchmark.h>
+#include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
+#include <new>
 #include <string>
 
 #include "app/all_components.h"
@@ -23,6 +27,21 @@
 #include "platform/runtime.h"
 #include "platform/world.h"
 #include "world/cameramovement.h"
+
+// Counts C++ allocations, to show which frames of a race allocate. (GCC takes the malloc / free
+// pair of the replaced operators for a mismatch once they are inlined.)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+namespace {
+long gAllocations = 0;
+}  // namespace
+
+void* operator new(std::size_t size) {
+  ++gAllocations;
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace axle {
 namespace {
@@ -116,6 +135,7 @@ class DrivingLevel {
   }
   bool nearFinish() const { return car_->transform().position().z > finish_ - 10; }
   Engine& engine() { return engine_; }
+  BulletPhysics& physics() { return physics_; }
   slide& car() { return *car_; }
 
  private:
@@ -133,7 +153,6 @@ class DrivingLevel {
 void levelFrames(benchmark::State& state, bool drive) {
   DrivingLevel level;
   level.restart(drive);
-  double physicsMs = 0;
   for (auto _ : state) {
     if (level.nearFinish()) {
       state.PauseTiming();
@@ -141,9 +160,7 @@ void levelFrames(benchmark::State& state, bool drive) {
       state.ResumeTiming();
     }
     level.frame();
-    physicsMs += level.engine().lastPhysicsMs();
   }
-  state.counters["physics_us"] = benchmark::Counter(physicsMs * 1000, benchmark::Counter::kAvgIterations);
 }
 
 void BM_DrivingLevelFrame(benchmark::State& state) { levelFrames(state, true); }
@@ -161,6 +178,70 @@ void BM_CarHooks(benchmark::State& state) {
   }
 }
 
+// A minute of the race (start, weaving finger, finish, end flow) after its first second: the
+// allocations made, and in how many frames.
+void BM_RaceAllocations(benchmark::State& state) {
+  long allocations = 0;
+  long allocatingFrames = 0;
+  long frames = 0;
+  int manifolds = 0;
+  int pairs = 0;
+  for (auto _ : state) {
+    DrivingLevel level;
+    level.restart(true);
+    for (int i = 0; i < 60; ++i) level.frame();
+    allocations = allocatingFrames = frames = 0;
+    btDiscreteDynamicsWorld& bullet = level.physics().bulletWorld();
+    for (int i = 60; i < 60 * 60; ++i) {
+      const long before = gAllocations;
+      level.frame();
+      // Bullet's own pools are used through malloc, not counted above: how full they got.
+      manifolds = std::max(manifolds, bullet.getDispatcher()->getNumManifolds());
+      pairs = std::max(pairs, bullet.getBroadphase()->getOverlappingPairCache()->getNumOverlappingPairs());
+      const long made = gAllocations - before;
+      allocations += made;
+      allocatingFrames += made > 0;
+      ++frames;
+    }
+  }
+  state.counters["allocations"] = static_cast<double>(allocations);
+  state.counters["allocating_frames"] = static_cast<double>(allocatingFrames);
+  state.counters["frames"] = static_cast<double>(frames);
+  state.counters["manifolds_peak"] = manifolds;
+  state.counters["pairs_peak"] = pairs;
+}
+
+// One physics step of the driving level through the adapter, and Bullet's own stepSimulation
+// on the world the adapter built, in the same run (the ratio is printed at the end).
+template <bool Adapter>
+void levelStep(benchmark::State& state) {
+  DrivingLevel level;
+  auto drive = [&] {
+    level.restart(true);
+    for (int i = 0; i < 120; ++i) level.frame();
+  };
+  drive();
+  World& world = level.engine().world();
+  int steps = 0;
+  for (auto _ : state) {
+    if (++steps % 250 == 0) {  // back to the track before the car runs off it
+      state.PauseTiming();
+      drive();
+      state.ResumeTiming();
+    }
+    if constexpr (Adapter) {
+      level.physics().step(world, 0.02f);
+    } else {
+      level.physics().bulletWorld().stepSimulation(0.02f, 0);
+    }
+  }
+}
+void BM_LevelAdapterStep(benchmark::State& state) { levelStep<true>(state); }
+void BM_LevelBulletStep(benchmark::State& state) { levelStep<false>(state); }
+BENCHMARK(BM_LevelAdapterStep)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LevelBulletStep)->Unit(benchmark::kMicrosecond);
+
+BENCHMARK(BM_RaceAllocations)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrivingLevelFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StandingLevelFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CarHooks)->Unit(benchmark::kMicrosecond);

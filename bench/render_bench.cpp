@@ -7,10 +7,17 @@
 #include <epoxy/gl.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
 #include <string>
 
+#include "app/all_components.h"
 #include "engine/engine.h"
+#include "engine/memory_settings_store.h"
+#include "engine/physics/bullet_physics.h"
 #include "engine/scene_provider.h"
+#include "engine/scenefile/component_registry.h"
+#include "engine/scenefile/scene_library.h"
 #include "platform/camera.h"
 #include "platform/mesh_renderer.h"
 #include "platform/ui_image.h"
@@ -18,6 +25,7 @@
 #include "platform/world.h"
 #include "render/game_window.h"
 #include "render/scene_renderer.h"
+#include "world/cameramovement.h"
 
 namespace axle {
 namespace {
@@ -103,6 +111,59 @@ void BM_WindowFrame(benchmark::State& state) {
   state.counters["pixels_h"] = window.pixelHeight();
   engine.setPointerSource(nullptr);
 }
+
+// Level 10 as the game shows it, racing (the car starts; no finger), in a phone-sized window.
+void BM_LevelWindowFrame(benchmark::State& state) {
+  if (!GameWindow::displayAvailable()) {
+    state.SkipWithError("no display (run under xvfb-run)");
+    return;
+  }
+  ComponentRegistry registry;
+  registerAllComponents(registry);
+  SceneLibrary library(registry);
+  std::string error;
+  if (!library.open(std::filesystem::path(AXLE_SOURCE_DIR) / "levels", error))
+    throw std::runtime_error(error);
+  MemorySettingsStore store;
+  store.writeInt("currentlevel", 9);
+  BulletPhysics physics;
+  Engine engine;
+  engine.setSceneProvider(&library);
+  engine.setPhysics(&physics);
+  engine.setSettings(&store);
+  GameWindow window;
+  WindowOptions options;
+  options.width = static_cast<int>(state.range(0));
+  options.height = static_cast<int>(state.range(1));
+  options.resizable = false;
+  if (!window.open(options, error)) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  engine.setPointerSource(&window.pointer());
+  engine.start(9);
+  auto frame = [&] {
+    window.beginFrame(engine);
+    engine.runFrame();
+    window.draw(engine, 1.0f / 60, 0);
+  };
+  for (int i = 0; i < 10; ++i) {
+    frame();
+    window.present();
+  }
+  if (cameramovement* c = mainCameraMovement(engine)) c->start = true;
+  for (auto _ : state) {
+    frame();
+    glFinish();
+    window.present();
+  }
+  state.counters["fps"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["pixels_w"] = window.pixelWidth();
+  state.counters["pixels_h"] = window.pixelHeight();
+  engine.setPointerSource(nullptr);
+}
+BENCHMARK(BM_LevelWindowFrame)->Args({1080, 1920})->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
 
 // The 1280 x 720 window shows the portrait canvas letterboxed (405 x 720 of 3D); the portrait
 // 720 x 1280 window fills with it.

@@ -1,5 +1,6 @@
 #include "engine/engine.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 
@@ -18,6 +19,11 @@ namespace {
 // Real-time frames longer than this are cut, so a stall does not run physics for ages.
 constexpr float kMaxRealFrame = 0.1f;
 constexpr int kMaxStepsPerFrame = 8;
+
+// Created, enabled and on an active object: isActiveAndEnabled, inlined for the hook loops.
+bool ready(Component& c) {
+  return c.lifecycle(engineKey()).created && c.enabled() && c.object().activeInHierarchy();
+}
 
 template <class F>
 void forEachInSubtree(SceneObject& o, F&& f) {
@@ -103,9 +109,7 @@ void Engine::runFrame(float realDt) {
   runPhysics(deltaTime_);
   runFrameHooks();
   delayed_.runDue(time());
-  rebuildLists();
-  for (Component* c : components_)
-    if (c->hasRoutines() && c->object().activeInHierarchy()) c->resumeRoutines(engineKey(), frame_, time());
+  resumeRoutines();
   runAnimators(deltaTime_);
   runLateHooks();
   queue_.drain();
@@ -171,12 +175,14 @@ void Engine::runLoaded(SceneObject& subtree) {
   for (Component* c : pending) {
     if (c->lifecycle(engineKey()).loaded || !c->object().activeInHierarchy()) continue;
     c->lifecycle(engineKey()).loaded = true;
+    creationDue_ = true;
     c->loaded();
   }
 }
 
 void Engine::activationChanged(SceneObject& object, bool active) {
   if (active) {
+    creationDue_ = true;
     runLoaded(object);
     return;
   }
@@ -194,31 +200,100 @@ void Engine::structureChanged() {
 void Engine::rebuildLists() {
   if (!listsDirty_) return;
   listsDirty_ = false;
+  unusedHookSeen_ = false;
+  creationDue_ = true;
   components_.clear();
+  uncreated_.clear();
+  physicsHooks_.clear();
+  frameHooks_.clear();
+  lateHooks_.clear();
+  routineOwners_.clear();  // may name destroyed components: flags are set afresh below
   animators_.clear();
   cameras_.clear();
   world_.forEachObject([&](SceneObject& o) {
     for (const auto& c : o.components()) {
+      auto& life = c->lifecycle(engineKey());
+      life.order = static_cast<std::uint32_t>(components_.size());
       components_.push_back(c.get());
+      if (!life.created) uncreated_.push_back(c.get());
+      const std::uint8_t unused = c->unusedHooks(engineKey());
+      if (!(unused & Component::kPhysicsStepHook)) physicsHooks_.push_back(c.get());
+      if (!(unused & Component::kFrameHook)) frameHooks_.push_back(c.get());
+      if (!(unused & Component::kLateFrameHook)) lateHooks_.push_back(c.get());
+      life.routinesListed = c->hasRoutines();
+      if (life.routinesListed) routineOwners_.push_back(c.get());
       if (c->typeName() == Animator::kType) animators_.push_back(static_cast<Animator*>(c.get()));
       if (c->typeName() == Camera::kType) cameras_.push_back(static_cast<Camera*>(c.get()));
     }
   });
 }
 
+void Engine::prepareHookLists() {
+  rebuildLists();
+  if (unusedHookSeen_) dropUnusedHooks();
+}
+
+void Engine::dropUnusedHooks() {
+  unusedHookSeen_ = false;
+  const EngineKey key = engineKey();
+  auto drop = [&](std::vector<Component*>& list, std::uint8_t bit) {
+    std::erase_if(list, [&](Component* c) { return (c->unusedHooks(key) & bit) != 0; });
+  };
+  drop(physicsHooks_, Component::kPhysicsStepHook);
+  drop(frameHooks_, Component::kFrameHook);
+  drop(lateHooks_, Component::kLateFrameHook);
+}
+
+void Engine::routinesStarted(Component& component) {
+  auto& life = component.lifecycle(engineKey());
+  // A component the lists have not seen yet is picked up by the next rebuild.
+  if (life.routinesListed || listsDirty_) return;
+  if (life.order >= components_.size() || components_[life.order] != &component) return;
+  life.routinesListed = true;
+  const auto at = std::lower_bound(
+      routineOwners_.begin(), routineOwners_.end(), life.order,
+      [&](Component* c, std::uint32_t order) { return c->lifecycle(engineKey()).order < order; });
+  const auto index = static_cast<std::size_t>(at - routineOwners_.begin());
+  routineOwners_.insert(at, &component);
+  // Keep the resume loop on the owner it was at.
+  if (resumingRoutines_ && index <= resumeAt_) ++resumeAt_;
+}
+
+void Engine::resumeRoutines() {
+  rebuildLists();
+  resumingRoutines_ = true;
+  for (resumeAt_ = 0; resumeAt_ < routineOwners_.size(); ++resumeAt_) {
+    Component* c = routineOwners_[resumeAt_];
+    if (c->hasRoutines() && c->object().activeInHierarchy()) c->resumeRoutines(engineKey(), frame_, time());
+  }
+  resumingRoutines_ = false;
+  if (listsDirty_) return;  // the rebuild will list the owners afresh
+  std::erase_if(routineOwners_, [&](Component* c) {
+    if (c->hasRoutines()) return false;
+    c->lifecycle(engineKey()).routinesListed = false;
+    return true;
+  });
+}
+
 void Engine::runCreation() {
   rebuildLists();
-  for (std::size_t i = 0; i < components_.size(); ++i) {
-    Component* c = components_[i];
+  if (!creationDue_ || uncreated_.empty()) return;
+  creationDue_ = false;
+  for (std::size_t i = 0; i < uncreated_.size(); ++i) {
+    Component* c = uncreated_[i];
     auto& life = c->lifecycle(engineKey());
     if (!life.loaded || life.created || !c->isActiveAndEnabled()) continue;
     life.created = true;
     c->creation();
   }
+  if (!listsDirty_)
+    std::erase_if(uncreated_, [&](Component* c) { return c->lifecycle(engineKey()).created; });
 }
 
 void Engine::runPhysics(float dt) {
-  const auto begin = std::chrono::steady_clock::now();
+  // Headless runs never show the figure: no clock read there.
+  const bool timed = !options_.headless;
+  const auto begin = timed ? std::chrono::steady_clock::now() : std::chrono::steady_clock::time_point{};
   physicsAccumulator_ += dt;
   const double step = options_.fixedStep;
   stepsLastFrame_ = 0;
@@ -229,29 +304,39 @@ void Engine::runPhysics(float dt) {
       break;
     }
     ++stepsLastFrame_;
-    rebuildLists();
-    for (std::size_t i = 0; i < components_.size(); ++i) {
-      Component* c = components_[i];
-      if (c->lifecycle(engineKey()).created && c->isActiveAndEnabled()) c->physicsStep();
+    prepareHookLists();
+    for (std::size_t i = 0; i < physicsHooks_.size(); ++i) {
+      Component* c = physicsHooks_[i];
+      if (ready(*c)) {
+        c->physicsStep();
+        unusedHookSeen_ |= (c->unusedHooks(engineKey()) & Component::kPhysicsStepHook) != 0;
+      }
     }
     if (physics_) physics_->step(world_, options_.fixedStep);
   }
-  physicsMs_ = std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - begin).count();
+  if (timed)
+    physicsMs_ = std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - begin).count();
 }
 
 void Engine::runFrameHooks() {
-  rebuildLists();
-  for (std::size_t i = 0; i < components_.size(); ++i) {
-    Component* c = components_[i];
-    if (c->lifecycle(engineKey()).created && c->isActiveAndEnabled()) c->frame();
+  prepareHookLists();
+  for (std::size_t i = 0; i < frameHooks_.size(); ++i) {
+    Component* c = frameHooks_[i];
+    if (ready(*c)) {
+      c->frame();
+      unusedHookSeen_ |= (c->unusedHooks(engineKey()) & Component::kFrameHook) != 0;
+    }
   }
 }
 
 void Engine::runLateHooks() {
-  rebuildLists();
-  for (std::size_t i = 0; i < components_.size(); ++i) {
-    Component* c = components_[i];
-    if (c->lifecycle(engineKey()).created && c->isActiveAndEnabled()) c->lateFrame();
+  prepareHookLists();
+  for (std::size_t i = 0; i < lateHooks_.size(); ++i) {
+    Component* c = lateHooks_[i];
+    if (ready(*c)) {
+      c->lateFrame();
+      unusedHookSeen_ |= (c->unusedHooks(engineKey()) & Component::kLateFrameHook) != 0;
+    }
   }
 }
 
@@ -269,9 +354,11 @@ void Engine::forgetObject(SceneObject& object) {
 void Engine::destroyRequested() {
   if (!destroyPending_) return;
   destroyPending_ = false;
-  std::vector<SceneObject*> doomed;
+  std::vector<SceneObject*>& doomed = doomed_;
+  doomed.clear();
   // Only the top-most requested objects; their subtrees go with them.
-  std::vector<SceneObject*> stack;
+  std::vector<SceneObject*>& stack = destroyStack_;
+  stack.clear();
   for (const auto& r : world_.roots()) stack.push_back(r.get());
   while (!stack.empty()) {
     SceneObject* o = stack.back();

@@ -118,13 +118,15 @@ class Engine final : public Runtime, private WorldListener {
   Haptics& haptics() override { return *haptics_; }
   Component*& singleInstance(std::string_view type) override;
 
-  // Figures for the debug overlay and benchmarks.
+  // Figures for the debug overlay and benchmarks (physics time only in real-time runs).
   float lastPhysicsMs() const { return physicsMs_; }
   int physicsStepsLastFrame() const { return stepsLastFrame_; }
 
  private:
   void activationChanged(SceneObject& object, bool active) override;
   void structureChanged() override;
+  void routinesStarted(Component& component) override;
+  void componentEnabled(Component&) override { creationDue_ = true; }
 
   void applySceneLoad();
   void runLoaded(SceneObject& subtree);
@@ -136,6 +138,9 @@ class Engine final : public Runtime, private WorldListener {
   void runAnimators(float dt);
   void destroyRequested();
   void rebuildLists();
+  void prepareHookLists();
+  void dropUnusedHooks();
+  void resumeRoutines();
   void forgetObject(SceneObject& object);
 
   EngineOptions options_;
@@ -182,7 +187,21 @@ class Engine final : public Runtime, private WorldListener {
   bool listsDirty_ = true;
   bool destroyPending_ = false;
   std::vector<Component*> components_;
+  // Subsequences of components_: not created yet; with each hook overridden (or not yet known
+  // not to be); owning routines.
+  std::vector<Component*> uncreated_;
+  std::vector<Component*> physicsHooks_;
+  std::vector<Component*> frameHooks_;
+  std::vector<Component*> lateHooks_;
+  std::vector<Component*> routineOwners_;
+  bool unusedHookSeen_ = false;
+  bool creationDue_ = true;   // something may have become ready for creation()
+  std::size_t resumeAt_ = 0;  // the routine owner being resumed
+  bool resumingRoutines_ = false;
   std::vector<Animator*> animators_;
+  // Scratch lists of destroyRequested(), kept so a destruction frame allocates less.
+  std::vector<SceneObject*> doomed_;
+  std::vector<SceneObject*> destroyStack_;
   std::vector<Camera*> cameras_;
 };
 

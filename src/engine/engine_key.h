@@ -5,6 +5,7 @@
 
 namespace axle {
 
-EngineKey engineKey();
+// Inline: the frame loop asks for it for every component it calls.
+inline EngineKey engineKey() { return EngineKey{}; }
 
 }  // namespace axle

@@ -11,7 +11,11 @@ namespace axle {
 
 Component::~Component() = default;
 
-void Component::setEnabled(bool enabled) { enabled_ = enabled; }
+void Component::setEnabled(bool enabled) {
+  const bool woke = enabled && !enabled_;
+  enabled_ = enabled;
+  if (woke && object_ && object_->world()) object_->world()->notifyEnabled(EngineKey{}, *this);
+}
 
 bool Component::isActiveAndEnabled() const { return enabled_ && object_ && object_->activeInHierarchy(); }
 
@@ -30,6 +34,7 @@ void Component::startRoutine(Routine routine) {
   if (!routine.handle()) return;
   routine.handle().promise().owner = this;
   routines_.push_back(std::move(routine));
+  if (object_ && object_->world()) object_->world()->notifyRoutines(EngineKey{}, *this);
   // The vector may grow while the routine runs; run it through a stable copy of the handle.
   Routine::Handle h = routines_.back().handle();
   const bool outer = resuming_;

@@ -9,6 +9,7 @@
 // A disabled component, or one on an inactive object, gets no hooks (delayed calls still run).
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string_view>
 #include <vector>
@@ -44,9 +45,10 @@ class Component {
 
   virtual void loaded() {}
   virtual void creation() {}
-  virtual void frame() {}
-  virtual void lateFrame() {}
-  virtual void physicsStep() {}
+  // The do-nothing hooks note that they ran, so the engine stops calling them.
+  virtual void frame() { unusedHooks_ |= kFrameHook; }
+  virtual void lateFrame() { unusedHooks_ |= kLateFrameHook; }
+  virtual void physicsStep() { unusedHooks_ |= kPhysicsStepHook; }
   virtual void triggerEnter(const Contact&) {}
   virtual void triggerStay(const Contact&) {}
   virtual void triggerExit(const Contact&) {}
@@ -83,8 +85,13 @@ class Component {
   struct Lifecycle {
     bool loaded = false;
     bool created = false;
+    bool routinesListed = false;  // in the engine's list of routine owners
+    std::uint32_t order = 0;      // place in scene order at the last list rebuild
   };
   Lifecycle& lifecycle(EngineKey) { return lifecycle_; }
+  // Hooks found not overridden (the base version ran): bits of kFrameHook and the like.
+  static constexpr std::uint8_t kFrameHook = 1, kLateFrameHook = 2, kPhysicsStepHook = 4;
+  std::uint8_t unusedHooks(EngineKey) const { return unusedHooks_; }
   void attach(EngineKey, SceneObject& object) { object_ = &object; }
 
  private:
@@ -95,6 +102,7 @@ class Component {
   SceneObject* object_ = nullptr;
   bool enabled_ = true;
   bool resuming_ = false;
+  std::uint8_t unusedHooks_ = 0;
   Lifecycle lifecycle_;
   std::vector<Routine> routines_;
 };

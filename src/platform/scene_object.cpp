@@ -11,16 +11,18 @@ SceneObject::SceneObject(std::string name, std::string tag)
 
 SceneObject::~SceneObject() = default;
 
-bool SceneObject::activeInHierarchy() const {
-  for (const SceneObject* o = this; o; o = o->parent_)
-    if (!o->active_) return false;
-  return true;
+void SceneObject::refreshActivity() {
+  const bool now = active_ && (!parent_ || parent_->activeInHierarchy_);
+  if (now == activeInHierarchy_) return;  // the subtree below already agrees
+  activeInHierarchy_ = now;
+  for (auto& c : children_) c->refreshActivity();
 }
 
 void SceneObject::setActive(bool active) {
   if (active_ == active) return;
   const bool parentActive = !parent_ || parent_->activeInHierarchy();
   active_ = active;
+  refreshActivity();
   if (world_ && parentActive) world_->notifyActivation(EngineKey{}, *this, active);
 }
 
@@ -59,6 +61,7 @@ std::unique_ptr<SceneObject> SceneObject::releaseChild(EngineKey, SceneObject& c
   std::unique_ptr<SceneObject> owned = std::move(*it);
   children_.erase(it);
   owned->parent_ = nullptr;
+  owned->refreshActivity();
   if (world_) world_->objectsRemoved(EngineKey{});
   return owned;
 }
@@ -70,6 +73,7 @@ void SceneObject::attachTo(EngineKey, World* world) {
 
 SceneObject& SceneObject::addChild(std::unique_ptr<SceneObject> child) {
   child->parent_ = this;
+  child->refreshActivity();
   child->attachTo(EngineKey{}, world_);
   children_.push_back(std::move(child));
   if (world_) world_->notifyStructure(EngineKey{});
@@ -95,6 +99,7 @@ void SceneObject::setParent(SceneObject* newParent, bool keepWorldPose) {
   World* world = world_;
   if (newParent) {
     self->parent_ = newParent;
+    self->refreshActivity();
     newParent->children_.push_back(std::move(self));
   } else if (world) {
     world->addRoot(std::move(self));

@@ -32,7 +32,7 @@ class SceneObject {
 
   // The object's own flag, and whether it and every ancestor are active.
   bool activeSelf() const { return active_; }
-  bool activeInHierarchy() const;
+  bool activeInHierarchy() const { return activeInHierarchy_; }
   void setActive(bool active);
 
   Transform& transform() { return transform_; }
@@ -108,9 +108,14 @@ class SceneObject {
   void attachTo(EngineKey, World* world);
 
  private:
+  // Brings the kept activeInHierarchy of this subtree up to date after a flag or parent change.
+  void refreshActivity();
+
   std::string name_;
   std::string tag_;
   bool active_ = true;
+  // Kept, not recomputed: hooks ask it for every component every frame.
+  bool activeInHierarchy_ = true;
   bool destroyRequested_ = false;
   bool keep_ = false;
   Transform transform_;

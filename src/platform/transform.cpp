@@ -29,27 +29,42 @@ void Transform::setLocalScale(Vec3 s) {
   ++changes_;
 }
 
-Vec3 Transform::position() const {
+// The same sums as asking the parent for its position, rotation and scale separately, in one
+// walk up the chain instead of one per level and per value.
+const Transform::WorldPose& Transform::worldPose() const {
   const Transform* p = parentTransform();
-  return p ? p->transformPoint(localPosition_) : localPosition_;
+  const WorldPose* up = p ? &p->worldPose() : nullptr;
+  const std::uint64_t upGeneration = p ? p->generation_ : 0;
+  if (poseChanges_ == changes_ && poseParent_ == p && poseParentGeneration_ == upGeneration) return pose_;
+  if (up) {
+    pose_ = {up->position + up->rotation * scale(up->scale, localPosition_),
+             normalized(up->rotation * localRotation_), scale(up->scale, localScale_)};
+  } else {
+    pose_ = {localPosition_, localRotation_, localScale_};
+  }
+  poseChanges_ = changes_;
+  poseParent_ = p;
+  poseParentGeneration_ = upGeneration;
+  // Numbered across all transforms, so a new parent at a freed one's address never matches.
+  static std::uint64_t generations = 0;
+  generation_ = ++generations;
+  return pose_;
 }
 
-Quat Transform::rotation() const {
-  const Transform* p = parentTransform();
-  return p ? normalized(p->rotation() * localRotation_) : localRotation_;
-}
+Vec3 Transform::position() const { return worldPose().position; }
 
-Vec3 Transform::lossyScale() const {
-  const Transform* p = parentTransform();
-  return p ? scale(p->lossyScale(), localScale_) : localScale_;
-}
+Quat Transform::rotation() const { return worldPose().rotation; }
+
+Vec3 Transform::lossyScale() const { return worldPose().scale; }
 
 Vec3 Transform::transformPoint(Vec3 local) const {
-  return position() + rotation() * scale(lossyScale(), local);
+  const WorldPose& w = worldPose();
+  return w.position + w.rotation * scale(w.scale, local);
 }
 
 Vec3 Transform::inverseTransformPoint(Vec3 world) const {
-  return divide(rotation().inverse() * (world - position()), lossyScale());
+  const WorldPose& w = worldPose();
+  return divide(w.rotation.inverse() * (world - w.position), w.scale);
 }
 
 void Transform::setPosition(Vec3 world) {

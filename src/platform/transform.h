@@ -1,6 +1,7 @@
 // Position, rotation and scale of a scene object, local to its parent, with world-space views.
-// World values are computed from the parent chain on each call; nothing is cached, so a parent
-// moved by physics or game code is seen at once by its children.
+// World values are computed from the parent chain (one pass up it) and remembered until this
+// transform's local values, its parent or any ancestor's pose change, so a parent moved by
+// physics or game code is seen at once by its children.
 #pragma once
 
 #include <cstdint>
@@ -48,13 +49,26 @@ class Transform {
   std::uint64_t changeCount() const { return changes_; }
 
  private:
+  struct WorldPose {
+    Vec3 position;
+    Quat rotation;
+    Vec3 scale;
+  };
   const Transform* parentTransform() const;
+  // The pose, recomputed only when something up the chain changed.
+  const WorldPose& worldPose() const;
 
   SceneObject& owner_;
   Vec3 localPosition_{};
   Quat localRotation_{};
   Vec3 localScale_ = Vec3::one();
   std::uint64_t changes_ = 0;
+  // The remembered world pose, valid while changes_, the parent and its generation match.
+  mutable WorldPose pose_{};
+  mutable std::uint64_t poseChanges_ = ~std::uint64_t{0};
+  mutable const Transform* poseParent_ = nullptr;
+  mutable std::uint64_t poseParentGeneration_ = 0;
+  mutable std::uint64_t generation_ = 0;
 };
 
 }  // namespace axle

@@ -23,6 +23,10 @@ class WorldListener {
   virtual void activationChanged(SceneObject& object, bool active) = 0;
   // Components or objects were added, removed or moved.
   virtual void structureChanged() = 0;
+  // `component` started a routine while it had none.
+  virtual void routinesStarted(Component& component) = 0;
+  // `component` was switched from disabled to enabled.
+  virtual void componentEnabled(Component& component) = 0;
 };
 
 class World {
@@ -60,6 +64,12 @@ class World {
 
   void notifyActivation(EngineKey, SceneObject& object, bool active) {
     if (listener_) listener_->activationChanged(object, active);
+  }
+  void notifyEnabled(EngineKey, Component& component) {
+    if (listener_) listener_->componentEnabled(component);
+  }
+  void notifyRoutines(EngineKey, Component& component) {
+    if (listener_) listener_->routinesStarted(component);
   }
   void notifyStructure(EngineKey) {
     ++structureVersion_;

@@ -3,6 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "platform/camera.h"
 #include "platform/world.h"
 #include "support/engine_checks.h"
@@ -114,6 +119,130 @@ TEST(Reparent, RefusesToMakeACycle) {
   a.setParent(&b);
   EXPECT_EQ(a.parent(), nullptr);
   EXPECT_EQ(b.parent(), &a);
+}
+
+// Activity is kept on each object rather than walked up the parents; after any change of a
+// flag or a parent it must still agree with the walk.
+bool walkedActivity(const SceneObject& o) {
+  for (const SceneObject* p = &o; p; p = p->parent())
+    if (!p->activeSelf()) return false;
+  return true;
+}
+
+void expectActivityAgrees(const World& world, const std::string& step) {
+  world.forEachObject([&](SceneObject& o) {
+    EXPECT_EQ(o.activeInHierarchy(), walkedActivity(o)) << step << ": " << o.path();
+  });
+}
+
+TEST(Activity, StaysTrueToTheParentChainThroughFlagsMovesAndAdditions) {
+  // a { b { c } }, d(inactive) { e }
+  World world;
+  SceneObject& a = world.createObject("a");
+  SceneObject& b = world.createObject("b", &a);
+  SceneObject& c = world.createObject("c", &b);
+  SceneObject& d = world.createObject("d");
+  SceneObject& e = world.createObject("e", &d);
+  d.setActive(false);
+  struct Step {
+    const char* what;
+    std::function<void()> apply;
+  };
+  const std::vector<Step> steps = {
+      {"inactive root hides its child", [] {}},
+      {"deactivate a middle object", [&] { b.setActive(false); }},
+      {"deactivate its descendant too", [&] { c.setActive(false); }},
+      {"reactivate the middle one, descendant stays off", [&] { b.setActive(true); }},
+      {"reactivate the descendant", [&] { c.setActive(true); }},
+      {"move an active object under an inactive one", [&] { b.setParent(&d); }},
+      {"add a child under an inactive object", [&] { world.createObject("f", &e); }},
+      {"move it out to the roots", [&] { b.setParent(nullptr); }},
+      {"move an inactive root under an active object", [&] { d.setParent(&c); }},
+      {"reactivate it there", [&] { d.setActive(true); }},
+      {"deactivate the top of the chain", [&] { b.setActive(false); }},
+      {"add a built subtree under an active object",
+       [&] {
+         auto loose = std::make_unique<SceneObject>("g");
+         loose->setActive(false);
+         loose->addChild("h");
+         a.addChild(std::move(loose));
+       }},
+  };
+  for (const Step& s : steps) {
+    s.apply();
+    expectActivityAgrees(world, s.what);
+  }
+  EXPECT_FALSE(e.activeInHierarchy());
+  EXPECT_TRUE(a.activeInHierarchy());
+}
+
+// World poses are remembered between calls; after any change up the chain they must still be
+// what composing the local values from the root gives.
+struct Pose {
+  Vec3 position;
+  Quat rotation;
+  Vec3 scale;
+};
+
+Pose composed(const SceneObject& o) {
+  const Transform& t = o.transform();
+  if (!o.parent()) return {t.localPosition(), t.localRotation(), t.localScale()};
+  const Pose up = composed(*o.parent());
+  return {up.position + up.rotation * axle::scale(up.scale, t.localPosition()),
+          normalized(up.rotation * t.localRotation()), axle::scale(up.scale, t.localScale())};
+}
+
+TEST(WorldPose, FollowsEveryChangeUpTheChain) {
+  // a { b { c } }, d
+  World world;
+  SceneObject& a = world.createObject("a");
+  SceneObject& b = world.createObject("b", &a);
+  SceneObject& c = world.createObject("c", &b);
+  SceneObject& d = world.createObject("d");
+  b.transform().setLocalPosition({0, 1, 2});
+  c.transform().setLocalPosition({1, 0, 0});
+  d.transform().setLocalEulerAngles({0, 90, 0});
+  struct Step {
+    const char* what;
+    std::function<void()> apply;
+  };
+  const std::vector<Step> steps = {
+      {"first look", [] {}},
+      {"move the root",
+       [&] {
+         a.transform().setLocalPosition({5, 0, 0});
+       }},
+      {"turn the middle",
+       [&] {
+         b.transform().setLocalEulerAngles({0, 45, 0});
+       }},
+      {"scale the root",
+       [&] {
+         a.transform().setLocalScale({2, 1, 3});
+       }},
+      {"set the leaf's world position",
+       [&] {
+         c.transform().setPosition({1, 2, 3});
+       }},
+      {"move the middle under another root, pose kept", [&] { b.setParent(&d); }},
+      {"move it back without keeping the pose", [&] { b.setParent(&a, false); }},
+      {"turn the old parent",
+       [&] {
+         d.transform().setLocalEulerAngles({30, 0, 0});
+       }},
+      {"move the leaf to the roots", [&] { c.setParent(nullptr); }},
+  };
+  for (const Step& s : steps) {
+    s.apply();
+    world.forEachObject([&](SceneObject& o) {
+      const Pose want = composed(o);
+      const Transform& t = o.transform();
+      // Exactly: the remembered pose is the same sums, not an approximation.
+      EXPECT_EQ(t.position(), want.position) << s.what << ": " << o.name();
+      EXPECT_EQ(t.rotation(), want.rotation) << s.what << ": " << o.name();
+      EXPECT_EQ(t.lossyScale(), want.scale) << s.what << ": " << o.name();
+    });
+  }
 }
 
 TEST(TransformAxes, FollowRotationConvention) {

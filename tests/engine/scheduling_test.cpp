@@ -1,6 +1,7 @@
 // Timed routines, delayed calls, scene loads and the main-thread queue.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <thread>
 
 #include "engine/engine.h"
@@ -74,6 +75,81 @@ TEST_F(SchedulingTest, RoutinesStopWhenTheObjectIsDeactivated) {
   engine.runFrames(30);
   EXPECT_TRUE(w->resumedAt.empty());
   EXPECT_FALSE(w->hasRoutines());
+}
+
+// Starts a routine on itself when told to; each resume is logged by name.
+class Relay : public Component {
+  AXLE_COMPONENT(Relay)
+ public:
+  Relay(HookLog& log, std::string name) : log_(log), name_(std::move(name)) {}
+  std::vector<Relay*> wake;  // started by this one's first resume
+  void creation() override {
+    if (!wake.empty()) startRoutine(first());
+  }
+  void begin() { startRoutine(ticks()); }
+  Routine first() {
+    co_await nextFrame();
+    for (Relay* r : wake) r->begin();
+  }
+  Routine ticks() {
+    for (int i = 0; i < 2; ++i) {
+      co_await nextFrame();
+      log_.push_back(name_ + std::to_string(i));
+    }
+  }
+
+ private:
+  HookLog& log_;
+  std::string name_;
+};
+
+TEST_F(SchedulingTest, RoutinesStartedFromAnotherRoutineResumeInSceneOrder) {
+  // early, starter, late: the starter wakes the ones on either side of it mid-frame.
+  HookLog log;
+  Relay* early = nullptr;
+  Relay* late = nullptr;
+  Relay* starter = nullptr;
+  scenes.add([&](World& world) {
+    early = &world.createObject("early").addComponent<Relay>(log, "early");
+    starter = &world.createObject("starter").addComponent<Relay>(log, "starter");
+    late = &world.createObject("late").addComponent<Relay>(log, "late");
+  });
+  engine.start(0);
+  engine.runFrame();
+  starter->wake = {late, early};
+  starter->begin();  // a routine of its own, so it keeps resuming
+  starter->startRoutine(starter->first());
+  engine.runFrames(4);
+  EXPECT_EQ(log, (HookLog{"starter0", "early0", "starter1", "late0", "early1", "late1"}));
+}
+
+class LateOnly : public Component {
+  AXLE_COMPONENT(LateOnly)
+ public:
+  int lates = 0;
+  void lateFrame() override { ++lates; }
+};
+
+TEST_F(SchedulingTest, HooksLeftAtTheDefaultCostNothingAndOverriddenOnesStillRun) {
+  // A component that only has a late hook, beside a spy; adding a component later rebuilds the
+  // hook lists without losing either.
+  HookLog log;
+  LateOnly* quiet = nullptr;
+  SceneObject* holder = nullptr;
+  scenes.add([&](World& world) {
+    holder = &world.createObject("holder");
+    quiet = &holder->addComponent<LateOnly>();
+    holder->addComponent<Spy>(log, "spy");
+  });
+  engine.start(0);
+  engine.runFrames(3);
+  EXPECT_EQ(quiet->lates, 3);
+  holder->addComponent<Spy>(log, "added");
+  log.clear();
+  engine.runFrames(2);
+  EXPECT_EQ(quiet->lates, 5);
+  EXPECT_EQ(std::count(log.begin(), log.end(), "spy:frame"), 2);
+  EXPECT_EQ(std::count(log.begin(), log.end(), "spy:late"), 2);
 }
 
 TEST_F(SchedulingTest, TwoPendingDelayedCallsOfOneOperationBothRunEvenWhileInactive) {

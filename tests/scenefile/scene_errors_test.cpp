@@ -54,6 +54,29 @@ std::map<std::string, std::string> prefabChain(int count) {
 
 const std::string kTooDeepPath = nestedPath(65);
 
+// The chain of prefabChain(17), its last two links included once at the top first: the second,
+// deeper include must still be stopped.
+std::map<std::string, std::string> prefabChainMetEarly() {
+  auto files = prefabChain(17);
+  files["level01.json"] = R"({"objects": [{"prefab": "prefabs/p15.json"}, {"prefab": "prefabs/p0.json"}]})";
+  return files;
+}
+
+// A prefab 60 levels deep, included at the top and then five levels down (65 in all).
+std::map<std::string, std::string> deepPrefabMetEarly() {
+  std::string nest = R"({"prefab": "prefabs/deep.json"})";
+  for (int i = 0; i < 5; ++i) nest = R"({"name": "n", "children": [)" + nest + "]}";
+  return {{"level01.json", R"({"objects": [{"prefab": "prefabs/deep.json"}, )" + nest + "]}"},
+          {"prefabs/deep.json", R"({"object": )" + nestedObject(60) + "}"}};
+}
+
+std::string prefabPath(int depth) {
+  std::string path = "/object";
+  for (int i = 0; i < depth; ++i) path += "/children/0";
+  return path;
+}
+const std::string kDeepPrefabPath = prefabPath(60);
+
 // 100,000 arrays, each in the next: deep enough to exhaust the stack of a recursive walk.
 const std::string kDeep = std::string(100000, '[') + std::string(100000, ']');
 
@@ -106,6 +129,10 @@ const BrokenCase kBroken[] = {
      "objects nested deeper than 64 levels"},
     {"prefabs nested deeper than 16 includes", prefabChain(17), "prefabs/p15.json",
      "/object/children/0/prefab", "prefabs nested deeper than 16 includes"},
+    {"prefabs nested too deep where an earlier include was shallow", prefabChainMetEarly(),
+     "prefabs/p15.json", "/object/children/0/prefab", "prefabs nested deeper than 16 includes"},
+    {"objects nested too deep in a prefab an earlier include kept shallow", deepPrefabMetEarly(),
+     "prefabs/deep.json", kDeepPrefabPath.c_str(), "objects nested deeper than 64 levels"},
     {"wrong type: float out of range",
      {{"level01.json", probeScene(R"({"speed": 1e39})")}},
      "level01.json",

@@ -118,8 +118,13 @@ void BulletPhysics::syncStructure() {
   });
   dropUnseen();
 
-  std::vector<std::vector<ColliderRecord*>> before;
-  for (auto& b : bodies_) before.push_back(std::exchange(b->colliders, {}));
+  // Each body's last collider list, swapped out so both lists keep their storage.
+  std::vector<std::vector<ColliderRecord*>>& before = collidersBefore_;
+  if (before.size() < bodies_.size()) before.resize(bodies_.size());
+  for (std::size_t i = 0; i < bodies_.size(); ++i) {
+    before[i].swap(bodies_[i]->colliders);
+    bodies_[i]->colliders.clear();
+  }
   statics_.clear();
   for (auto& r : colliders_) {
     const RigidBody* rb = r->collider->object().getComponentInParent<RigidBody>(true);
@@ -133,11 +138,13 @@ void BulletPhysics::syncStructure() {
 }
 
 void BulletPhysics::dropUnseen() {
-  std::vector<BodyRecord*> bodies;
+  std::vector<BodyRecord*>& bodies = unseenBodies_;
+  bodies.clear();
   for (auto& b : bodies_)
     if (!b->seen) bodies.push_back(b.get());
   for (BodyRecord* b : bodies) dropBody(*b);
-  std::vector<ColliderRecord*> colliders;
+  std::vector<ColliderRecord*>& colliders = unseenColliders_;
+  colliders.clear();
   for (auto& r : colliders_)
     if (!r->seen) colliders.push_back(r.get());
   for (ColliderRecord* r : colliders) dropCollider(*r);
@@ -210,6 +217,7 @@ void BulletPhysics::releaseBullet() {
 
 void BulletPhysics::rebuildWorld() {
   releaseBullet();
+  bullet_.reset();  // before the new one: two worlds' pools at once would double the peak
   bullet_ = std::make_unique<BulletWorld>(gravity_);
 }
 
@@ -226,7 +234,7 @@ void BulletPhysics::prepareBody(BodyRecord& body, float dt) {
   SceneObject& object = body.rb->object();
   applySettings(body);
   const bool teleported = chainStamp(object, nullptr) != body.writtenStamp;
-  syncChildren(body, teleported || body.rebuild);
+  const bool childrenChanged = syncChildren(body, teleported || body.rebuild);
   if (!object.activeInHierarchy()) {
     if (body.inWorld) bullet_->world().removeRigidBody(body.body.get());
     body.inWorld = false;
@@ -235,7 +243,8 @@ void BulletPhysics::prepareBody(BodyRecord& body, float dt) {
   if (body.rebuild || !body.inWorld) {
     rebuildBody(body);
   } else {
-    body.compound.recalculateLocalAabb();
+    // Placing or removing a child leaves the compound's bounds stale; nothing else does.
+    if (childrenChanged) body.compound.recalculateLocalAabb();
     if (teleported) teleport(body);
   }
   pushVelocities(body, dt);
@@ -258,12 +267,16 @@ void BulletPhysics::applySettings(BodyRecord& body) {
   body.freeze = freeze;
 }
 
-void BulletPhysics::syncChildren(BodyRecord& body, bool force) {
+bool BulletPhysics::syncChildren(BodyRecord& body, bool force) {
   const SceneObject& top = body.rb->object();
+  bool changed = false;
   for (ColliderRecord* r : body.colliders) {
     const Collider& c = *r->collider;
-    const bool want = c.isActiveAndEnabled();
-    if (r->childIndex >= 0 && (!want || c.isTrigger)) detachChild(body, *r);
+    const bool want = c.enabled() && c.object().activeInHierarchy();
+    if (r->childIndex >= 0 && (!want || c.isTrigger)) {
+      detachChild(body, *r);
+      changed = true;
+    }
     if (r->object && (!want || !c.isTrigger)) setInWorld(*r, false);
     if (r->object && !c.isTrigger) r->object.reset();  // a trigger that turned solid
     if (!want) continue;
@@ -279,12 +292,14 @@ void BulletPhysics::syncChildren(BodyRecord& body, bool force) {
       continue;
     }
     r->stamp = stamp;
+    changed = true;
     if (c.isTrigger) {
       placeTrigger(body, *r, frame, shape);
     } else if (!placeChild(body, *r, frame, shape)) {
       body.rebuild = true;
     }
   }
+  return changed;
 }
 
 void BulletPhysics::placeTrigger(BodyRecord& body, ColliderRecord& record, const Frame& frame,
@@ -396,7 +411,7 @@ void BulletPhysics::pushVelocities(BodyRecord& body, float dt) {
 
 void BulletPhysics::prepareStatic(ColliderRecord& record) {
   const Collider& c = *record.collider;
-  if (!c.isActiveAndEnabled()) {
+  if (!c.enabled() || !c.object().activeInHierarchy()) {
     setInWorld(record, false);
     return;
   }

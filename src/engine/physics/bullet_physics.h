@@ -66,6 +66,9 @@ class BulletPhysics final : public PhysicsSystem {
   bool raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit& hit,
                const RigidBody* ignore = nullptr) override;
 
+  // The Bullet world underneath, for benchmarks that time Bullet's own step beside ours.
+  btDiscreteDynamicsWorld& bulletWorld() { return bullet_->world(); }
+
  private:
   // Structure
   void syncStructure();
@@ -83,7 +86,8 @@ class BulletPhysics final : public PhysicsSystem {
   void prepareAll(float dt);
   void prepareBody(BodyRecord& body, float dt);
   void applySettings(BodyRecord& body);
-  void syncChildren(BodyRecord& body, bool force);
+  // Says whether any child was placed or taken out.
+  bool syncChildren(BodyRecord& body, bool force);
   void placeTrigger(BodyRecord& body, ColliderRecord& record, const Frame& frame, ColliderShape shape);
   bool placeChild(BodyRecord& body, ColliderRecord& record, const Frame& frame, ColliderShape shape);
   void rebuildBody(BodyRecord& body);
@@ -106,6 +110,10 @@ class BulletPhysics final : public PhysicsSystem {
   World* world_ = nullptr;
   std::unique_ptr<BulletWorld> bullet_;
   bool structureDirty_ = true;
+  // Scratch lists of a structure sync, kept so a sync after a destruction allocates nothing.
+  std::vector<std::vector<ColliderRecord*>> collidersBefore_;
+  std::vector<BodyRecord*> unseenBodies_;
+  std::vector<ColliderRecord*> unseenColliders_;
   bool delivering_ = false;
   std::uint32_t nextId_ = 1;
 

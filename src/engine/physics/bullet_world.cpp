@@ -1,8 +1,16 @@
 #include "engine/physics/bullet_world.h"
 
+#include <LinearMath/btQuickprof.h>
+
 #include "engine/physics/shapes.h"
 
 namespace axle {
+
+namespace {
+// Bullet's own profiler reads a clock at every zone of every step; nothing here reads it.
+void noZoneEnter(const char*) {}
+void noZoneLeave() {}
+}  // namespace
 
 namespace group {
 int maskOf(int g) {
@@ -32,8 +40,17 @@ ObjectTag tagOf(const btCollisionObject& object) {
           static_cast<std::uint32_t>(object.getUserIndex3())};
 }
 
+btDefaultCollisionConstructionInfo BulletWorld::poolSizes() {
+  btDefaultCollisionConstructionInfo info;
+  info.m_defaultMaxPersistentManifoldPoolSize = 1024;
+  info.m_defaultMaxCollisionAlgorithmPoolSize = 1024;
+  return info;
+}
+
 BulletWorld::BulletWorld(Vec3 gravity)
     : dispatcher_(&config_), world_(&dispatcher_, &broadphase_, &solver_, &config_) {
+  btSetCustomEnterProfileZoneFunc(&noZoneEnter);
+  btSetCustomLeaveProfileZoneFunc(&noZoneLeave);
   dispatcher_.setNearCallback(&BulletWorld::nearCallback);
   btOverlappingPairCache* pairs = broadphase_.getOverlappingPairCache();
   pairs->setOverlapFilterCallback(&filter_);

@@ -65,7 +65,10 @@ class BulletWorld {
   static void nearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
                            const btDispatcherInfo& info);
 
-  btDefaultCollisionConfiguration config_;
+  // Pools sized for a level (a few hundred touching pairs at most), not Bullet's 4096 of each:
+  // those keep 9 MB resident. A pool that runs out falls back to the heap.
+  static btDefaultCollisionConstructionInfo poolSizes();
+  btDefaultCollisionConfiguration config_{poolSizes()};
   Dispatcher dispatcher_;
   btDbvtBroadphase broadphase_;
   btSequentialImpulseConstraintSolver solver_;

@@ -17,6 +17,9 @@ class DocumentCache {
   // read or syntax error (with line and column); failures are not cached.
   const SourceFile& load(const std::filesystem::path& canonical, const std::string& displayName);
   void clear() { files_.clear(); }
+  bool contains(const std::filesystem::path& canonical) const { return files_.contains(canonical); }
+  // Drops one document; nothing may point into it any more.
+  void forget(const std::filesystem::path& canonical) { files_.erase(canonical); }
 
  private:
   std::map<std::filesystem::path, std::unique_ptr<SourceFile>> files_;

@@ -23,11 +23,13 @@ bool LevelsDir::open(const fs::path& dir, std::string& error) {
     return false;
   }
   given_ = dir;
+  resolved_.clear();
   canonical_ = canonical;
   return true;
 }
 
 std::optional<fs::path> LevelsDir::resolve(std::string_view relative, std::string& why) const {
+  if (auto it = resolved_.find(relative); it != resolved_.end()) return it->second;
   const fs::path rel(relative);
   if (relative.empty()) {
     why = "expected a path relative to levels/, got an empty one";
@@ -56,6 +58,7 @@ std::optional<fs::path> LevelsDir::resolve(std::string_view relative, std::strin
     why = "\"" + std::string(relative) + "\" is not a file";
     return std::nullopt;
   }
+  resolved_.emplace(std::string(relative), real);
   return real;
 }
 

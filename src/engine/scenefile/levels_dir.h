@@ -4,6 +4,7 @@
 #pragma once
 
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,6 +25,9 @@ class LevelsDir {
  private:
   std::filesystem::path given_;
   std::filesystem::path canonical_;
+  // Paths already found good: every include of a prefab asks again, and each answer costs
+  // several system calls. Refusals are not kept.
+  mutable std::map<std::string, std::filesystem::path, std::less<>> resolved_;
 };
 
 }  // namespace axle

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <tuple>
+#include <utility>
 
 #include "engine/scenefile/value_reader.h"
 
@@ -59,7 +60,7 @@ void setField(ComponentDecl& component, FieldDecl field) {
 }  // namespace
 
 SceneDecl SceneExpander::expand(const SourceFile& scene) {
-  const Origin top{&scene, ""};
+  const Origin top(&scene);
   requireObject(scene.json, top, "a scene {\"objects\": [...]}");
   checkKeys(scene.json, top, {"objects"});
   if (!scene.json.contains("objects")) fail(top, "missing \"objects\"");
@@ -75,6 +76,7 @@ SceneDecl SceneExpander::expand(const SourceFile& scene) {
 }
 
 ObjectDecl SceneExpander::readObject(const Json& v, const Origin& at, int scope, int depth) {
+  deepest_ = std::max(deepest_, depth);
   if (depth > kMaxDepth) fail(at, "objects nested deeper than " + std::to_string(kMaxDepth) + " levels");
   requireObject(v, at, "an object {\"name\": ...}");
   if (v.contains("prefab")) return readInstance(v, at, scope, depth);
@@ -113,18 +115,73 @@ ObjectDecl SceneExpander::readPrefab(const Json& path, const Origin& at, int dep
     fail(at, "prefab \"" + relative + "\" includes itself");
   if (including_.size() >= kMaxIncludes)
     fail(at, "prefabs nested deeper than " + std::to_string(kMaxIncludes) + " includes");
-  const SourceFile& doc = docs_.load(*file, dir_.displayName(relative));
-  const Origin top{&doc, ""};
+  if (prefabs_)
+    if (std::optional<ObjectDecl> copy = copyPrefab(*file, depth)) return std::move(*copy);
+  return expandPrefab(*file, relative, depth);
+}
+
+ObjectDecl SceneExpander::expandPrefab(const std::filesystem::path& file, const std::string& relative,
+                                       int depth) {
+  const SourceFile& doc = docs_.load(file, dir_.displayName(relative));
+  const Origin top(&doc);
   requireObject(doc.json, top, "a prefab {\"object\": {...}}");
   checkKeys(doc.json, top, {"object"});
   if (!doc.json.contains("object")) fail(top, "missing \"object\"");
 
-  including_.push_back(*file);
+  const int outerDeepest = std::exchange(deepest_, depth);
+  const std::size_t outerIncludes = std::exchange(deepestIncludes_, including_.size());
+  const std::size_t chain = including_.size();
+  const int firstId = objects_;
+  including_.push_back(file);
   const int instance = static_cast<int>(instances_.size());
   instances_.emplace_back();
   ObjectDecl root = readObject(doc.json["object"], top.at("object"), instance, depth);
   including_.pop_back();
   indexPaths(root, "", instances_[static_cast<std::size_t>(instance)]);
+  if (prefabs_) {
+    PrefabExpansion& kept = (*prefabs_)[file];
+    kept.root = root;
+    kept.firstId = firstId;
+    kept.objects = objects_ - firstId;
+    kept.firstInstance = instance;
+    kept.instances.assign(instances_.begin() + instance, instances_.end());
+    kept.height = deepest_ - depth;
+    kept.includes = deepestIncludes_ - chain;
+  }
+  deepest_ = std::max(outerDeepest, deepest_);
+  deepestIncludes_ = std::max(outerIncludes, deepestIncludes_);
+  return root;
+}
+
+namespace {
+void shift(ObjectDecl& node, int ids, int instances) {
+  node.id += ids;
+  for (ComponentDecl& c : node.components)
+    for (FieldDecl& f : c.fields)
+      if (f.scope != kNoInstance) f.scope += instances;
+  for (ObjectDecl& child : node.children) shift(child, ids, instances);
+}
+}  // namespace
+
+std::optional<ObjectDecl> SceneExpander::copyPrefab(const std::filesystem::path& file, int depth) {
+  const auto it = prefabs_->find(file);
+  if (it == prefabs_->end()) return std::nullopt;
+  const PrefabExpansion& kept = it->second;
+  // Where a limit could be crossed, expand afresh so the fault names its place.
+  if (depth + kept.height > kMaxDepth || including_.size() + kept.includes >= kMaxIncludes ||
+      objects_ + kept.objects > kMaxObjects)
+    return std::nullopt;
+  const int ids = objects_ - kept.firstId;
+  const int instances = static_cast<int>(instances_.size()) - kept.firstInstance;
+  ObjectDecl root = kept.root;
+  shift(root, ids, instances);
+  for (const InstancePaths& paths : kept.instances) {
+    InstancePaths& moved = instances_.emplace_back(paths);
+    for (auto& entry : moved) entry.second += ids;
+  }
+  objects_ += kept.objects;
+  deepest_ = std::max(deepest_, depth + kept.height);
+  deepestIncludes_ = std::max(deepestIncludes_, including_.size() + kept.includes);
   return root;
 }
 

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <filesystem>
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,10 +16,27 @@
 
 namespace axle {
 
+// A prefab file as it expands before any includer's overrides, kept so the next include of it
+// (in this scene or another) is a copy instead of a second read and check. Object ids and
+// instance numbers are those of the first expansion; a copy shifts them.
+struct PrefabExpansion {
+  ObjectDecl root;
+  int firstId = 0;
+  int objects = 0;
+  int firstInstance = 0;
+  std::vector<InstancePaths> instances;
+  int height = 0;            // levels of objects below the root
+  std::size_t includes = 0;  // levels of includes below this one
+};
+using PrefabCache = std::map<std::filesystem::path, PrefabExpansion>;
+
 class SceneExpander {
  public:
-  SceneExpander(const ComponentRegistry& registry, const LevelsDir& dir, DocumentCache& docs)
-      : registry_(registry), dir_(dir), docs_(docs) {}
+  // `prefabs`, when given, keeps expanded prefabs across expansions; its documents must stay
+  // in `docs` as long as it does.
+  SceneExpander(const ComponentRegistry& registry, const LevelsDir& dir, DocumentCache& docs,
+                PrefabCache* prefabs = nullptr)
+      : registry_(registry), dir_(dir), docs_(docs), prefabs_(prefabs) {}
 
   // Throws a SceneFault at the first fault, in the scene or in a prefab it includes.
   SceneDecl expand(const SourceFile& scene);
@@ -26,6 +45,9 @@ class SceneExpander {
   ObjectDecl readObject(const nlohmann::json& v, const Origin& at, int scope, int depth);
   ObjectDecl readInstance(const nlohmann::json& v, const Origin& at, int scope, int depth);
   ObjectDecl readPrefab(const nlohmann::json& path, const Origin& at, int depth);
+  ObjectDecl expandPrefab(const std::filesystem::path& file, const std::string& relative, int depth);
+  // A copy of a kept expansion, or nothing when limits it was checked against might be crossed here.
+  std::optional<ObjectDecl> copyPrefab(const std::filesystem::path& file, int depth);
   void readPose(ObjectDecl& node, const nlohmann::json& v, const Origin& at);
   ComponentDecl readComponent(const nlohmann::json& v, const Origin& at, int scope);
   void readComponents(ObjectDecl& node, const nlohmann::json& v, const Origin& at, int scope);
@@ -37,6 +59,9 @@ class SceneExpander {
   const ComponentRegistry& registry_;
   const LevelsDir& dir_;
   DocumentCache& docs_;
+  PrefabCache* prefabs_;
+  int deepest_ = 0;                               // deepest object level read so far
+  std::size_t deepestIncludes_ = 0;               // longest include chain met so far
   std::vector<std::filesystem::path> including_;  // the prefab files being read, outermost first
   std::vector<InstancePaths> instances_;
   int objects_ = 0;

@@ -20,15 +20,63 @@ std::string escapeKey(std::string_view key) {
   }
   return out;
 }
+
+// Appends to `path` the JSON pointer of `target` inside `value`; false when it is not there.
+bool locate(const nlohmann::json& value, const nlohmann::json* target, std::string& path) {
+  if (&value == target) return true;
+  const std::size_t mark = path.size();
+  if (value.is_object()) {
+    for (auto it = value.begin(); it != value.end(); ++it) {
+      path += "/" + escapeKey(it.key());
+      if (locate(*it, target, path)) return true;
+      path.resize(mark);
+    }
+  } else if (value.is_array()) {
+    for (std::size_t i = 0; i < value.size(); ++i) {
+      path += "/" + std::to_string(i);
+      if (locate(value[i], target, path)) return true;
+      path.resize(mark);
+    }
+  }
+  return false;
+}
 }  // namespace
 
-Origin Origin::at(std::string_view key) const { return {file, pointer + "/" + escapeKey(key)}; }
+Origin Origin::at(std::string_view key) const {
+  Origin next;
+  next.file = file;
+  next.node = node;
+  if (missing.empty() && node && node->is_object())
+    if (auto it = node->find(key); it != node->end()) {
+      next.node = &*it;
+      return next;
+    }
+  next.missing = missing + "/" + escapeKey(key);
+  return next;
+}
 
-Origin Origin::at(std::size_t index) const { return {file, pointer + "/" + std::to_string(index)}; }
+Origin Origin::at(std::size_t index) const {
+  Origin next;
+  next.file = file;
+  next.node = node;
+  if (missing.empty() && node && node->is_array() && index < node->size()) {
+    next.node = &(*node)[index];
+    return next;
+  }
+  next.missing = missing + "/" + std::to_string(index);
+  return next;
+}
+
+std::string Origin::pointer() const {
+  std::string path;
+  if (file && node) locate(file->json, node, path);
+  return path + missing;
+}
 
 void fail(const Origin& where, const std::string& what) {
   const std::string file = where.file ? where.file->name : "<scene>";
-  throw SceneFault(file + ": " + (where.pointer.empty() ? "/" : where.pointer) + ": " + what);
+  const std::string pointer = where.pointer();
+  throw SceneFault(file + ": " + (pointer.empty() ? "/" : pointer) + ": " + what);
 }
 
 namespace {

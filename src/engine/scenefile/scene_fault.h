@@ -19,13 +19,22 @@ struct SourceFile {
   nlohmann::json json;
 };
 
-// Where a JSON value was written: its file and JSON pointer ("" is the document itself).
+// Where a JSON value was written: its file and its place in the document. The place is kept as
+// the value itself (documents stay put in the cache) plus, for a key or index the document does
+// not have, the JSON-pointer steps past the last value that exists; the JSON pointer text is
+// made only when a fault is raised.
 struct Origin {
+  Origin() = default;
+  explicit Origin(const SourceFile* source) : file(source), node(source ? &source->json : nullptr) {}
+
   const SourceFile* file = nullptr;
-  std::string pointer;
+  const nlohmann::json* node = nullptr;
+  std::string missing;  // steps past `node`, "" when `node` is the place itself
 
   Origin at(std::string_view key) const;
   Origin at(std::size_t index) const;
+  // The JSON pointer of the place ("" is the document itself).
+  std::string pointer() const;
 };
 
 class SceneFault : public std::runtime_error {

@@ -16,6 +16,7 @@ constexpr const char* kBuildList = "build.json";
 bool SceneLibrary::open(const std::filesystem::path& levelsDir, std::string& error) {
   scenes_.clear();
   decls_.clear();
+  prefabs_.clear();
   docs_.clear();
   LevelsDir dir;
   if (!dir.open(levelsDir, error)) return false;
@@ -27,7 +28,7 @@ bool SceneLibrary::open(const std::filesystem::path& levelsDir, std::string& err
     // The build list is read once; it does not stay in the cache.
     DocumentCache once;
     const SourceFile& list = once.load(*listFile, dir.displayName(kBuildList));
-    const Origin top{&list, ""};
+    const Origin top(&list);
     requireObject(list.json, top, "{\"scenes\": [...]}");
     checkKeys(list.json, top, {"scenes"});
     if (!list.json.contains("scenes")) fail(top, "missing \"scenes\"");
@@ -60,7 +61,7 @@ const SceneDecl& SceneLibrary::decl(int buildIndex) const {
   if (!cached) {
     const Scene& scene = scenes_[static_cast<std::size_t>(buildIndex)];
     const SourceFile& file = docs_.load(scene.file, scene.name);
-    SceneExpander expander(registry_, dir_, docs_);
+    SceneExpander expander(registry_, dir_, docs_, &prefabs_);
     cached = std::make_unique<SceneDecl>(expander.expand(file));
   }
   return *cached;
@@ -100,7 +101,16 @@ std::vector<std::string> SceneLibrary::validateAll() const {
   for (int i = 0; i < sceneCount(); ++i) {
     World scratch;
     std::string error;
-    if (!buildInto(i, scratch, error)) {
+    // A scene expanded only for the check is not kept, nor its file when only it read that:
+    // fifty of them would stay resident.
+    auto& cached = decls_[static_cast<std::size_t>(i)];
+    const std::filesystem::path& file = scenes_[static_cast<std::size_t>(i)].file;
+    const bool keep = cached != nullptr;
+    const bool keepFile = docs_.contains(file);
+    const bool built = buildInto(i, scratch, error);
+    if (!keep) cached.reset();
+    if (!keep && !keepFile) docs_.forget(file);
+    if (!built) {
       note(error);
       continue;
     }

@@ -14,6 +14,7 @@
 #include "engine/scenefile/document_cache.h"
 #include "engine/scenefile/levels_dir.h"
 #include "engine/scenefile/scene_decl.h"
+#include "engine/scenefile/scene_expander.h"
 
 namespace axle {
 
@@ -49,6 +50,7 @@ class SceneLibrary final : public SceneProvider {
   LevelsDir dir_;
   std::vector<Scene> scenes_;
   mutable DocumentCache docs_;
+  mutable PrefabCache prefabs_;  // points into docs_
   mutable std::vector<std::unique_ptr<SceneDecl>> decls_;
 };
 

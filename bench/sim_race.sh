@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Whole-process figures of `axle sim` on one pinned core, medians of RUNS runs:
+#   start-up   `--seconds 0`: the fifty scenes checked, the first scene up, nothing run
+#   race       a minute of level 10 driven by bench/race.session (race, finish, end flow)
+# and each one's peak resident memory. Usage: bench/sim_race.sh [BUILD_DIR] [CORE] [RUNS]
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+build="${1:-$root/build}"
+core="${2:-0}"
+runs="${3:-9}"
+axle="$build/src/app/axle"
+data="$(mktemp -d)"
+trap 'rm -rf "$data"' EXIT
+
+# Prints "median_seconds peak_kb" over the runs of one command line.
+measure() {
+  local times=() peak=0
+  for _ in $(seq "$runs"); do
+    echo '{"currentlevel": 9}' >"$data/settings.json"
+    local begin=$EPOCHREALTIME
+    /usr/bin/time -o "$data/time" -f "%M" taskset -c "$core" "$axle" sim --data-dir "$data" \
+      --levels "$root/levels" --seed 3 "$@" >/dev/null 2>&1
+    local end=$EPOCHREALTIME kb
+    kb=$(tail -1 "$data/time")
+    times+=("$(awk -v a="$begin" -v b="$end" 'BEGIN {print b - a}')")
+    ((kb > peak)) && peak=$kb
+  done
+  printf '%s\n' "${times[@]}" | sort -n | awk -v p="$peak" '{a[NR]=$1} END {print a[int((NR+1)/2)], p}'
+}
+
+read -r start start_kb < <(measure --seconds 0)
+read -r race race_kb < <(measure --seconds 60 --script "$root/bench/race.session")
+awk -v s="$start" -v r="$race" -v sk="$start_kb" -v rk="$race_kb" 'BEGIN {
+  printf "start-up          %7.1f ms  peak %5.1f MB\n", s * 1000, sk / 1024
+  printf "60 s race process %7.1f ms  peak %5.1f MB  (%.0fx real time)\n", r * 1000, rk / 1024, 60 / r
+  f = r - s
+  if (f > 0) printf "frames alone      %7.1f ms  (%.0fx real time)\n", f * 1000, 60 / f
+}'
