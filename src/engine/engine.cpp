@@ -277,17 +277,25 @@ void Engine::resumeRoutines() {
 
 void Engine::runCreation() {
   rebuildLists();
-  if (!creationDue_ || uncreated_.empty()) return;
-  creationDue_ = false;
-  for (std::size_t i = 0; i < uncreated_.size(); ++i) {
-    Component* c = uncreated_[i];
-    auto& life = c->lifecycle(engineKey());
-    if (!life.loaded || life.created || !c->isActiveAndEnabled()) continue;
-    life.created = true;
-    c->creation();
+  while (creationDue_ && !uncreated_.empty()) {
+    creationDue_ = false;
+    bool rebuilt = false;
+    for (std::size_t i = 0; i < uncreated_.size(); ++i) {
+      Component* c = uncreated_[i];
+      auto& life = c->lifecycle(engineKey());
+      if (!life.loaded || life.created || !c->isActiveAndEnabled()) continue;
+      life.created = true;
+      c->creation();
+      // A creation that changed the scene's structure leaves the list stale: rebuild it and walk
+      // it again from the start, so nothing still waiting is passed over this frame.
+      if (listsDirty_) {
+        rebuildLists();
+        rebuilt = true;
+        break;
+      }
+    }
+    if (!rebuilt) std::erase_if(uncreated_, [&](Component* c) { return c->lifecycle(engineKey()).created; });
   }
-  if (!listsDirty_)
-    std::erase_if(uncreated_, [&](Component* c) { return c->lifecycle(engineKey()).created; });
 }
 
 void Engine::runPhysics(float dt) {

@@ -1,6 +1,8 @@
 // The order of lifecycle hooks within a frame and across activation.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/engine.h"
 #include "engine/spy.h"
 #include "support/code_scenes.h"
@@ -19,6 +21,31 @@ class LifecycleTest : public ::testing::Test {
   CodeScenes scenes;
   Engine engine;
 };
+
+// Adds an object to the scene at its creation, as a level piece that builds something may, then
+// asks for the main camera, as the level controller does (the engine refreshes its lists then).
+class Builder : public Component {
+  AXLE_COMPONENT(Builder)
+ public:
+  void creation() override {
+    object().world()->createObject("built");
+    rt().mainCamera();
+  }
+};
+
+TEST_F(LifecycleTest, ACreationThatChangesTheSceneLeavesNoOtherCreationForLater) {
+  scenes.add([&](World& w) {
+    w.createObject("a").addComponent<Spy>(log, "a");
+    w.createObject("b").addComponent<Spy>(log, "b");
+    w.createObject("builder").addComponent<Builder>();
+    w.createObject("c").addComponent<Spy>(log, "c");
+  });
+  start();
+  EXPECT_EQ(std::count(log.begin(), log.end(), "a:creation"), 1);
+  EXPECT_EQ(std::count(log.begin(), log.end(), "b:creation"), 1);
+  EXPECT_EQ(std::count(log.begin(), log.end(), "c:creation"), 1) << "c's creation waited a frame";
+  EXPECT_NE(engine.find("built"), nullptr);
+}
 
 TEST_F(LifecycleTest, FirstFrameRunsLoadedForAllThenCreationThenStepsFramesAndLateHooks) {
   scenes.add([&](World& w) {
