@@ -12,6 +12,7 @@
 #include "platform/scene_object.h"
 #include "platform/ui_button.h"
 #include "world/cameramovement.h"
+#include "world/rotate.h"
 
 namespace axle {
 
@@ -24,6 +25,8 @@ constexpr float kStep = 0.05f;
 constexpr float kEdge = 60.0f;
 // Pieces within this many metres of the next one are met together; later ones weigh this much.
 constexpr float kTogether = 3.0f, kLater = 0.05f;
+// How far a gate's frame is taken to reach above its walls: higher than any lift.
+constexpr float kOverhead = 100.0f;
 
 float lerpf(float a, float b, float t) { return a + (b - a) * t; }
 
@@ -44,24 +47,89 @@ float tagValue(const std::string& tag) {
 
 bool overlaps(float a0, float a1, float b0, float b1) { return a0 < b1 && b0 < a1; }
 
-// The world box of a box collider, rotation included.
-void worldBox(const SceneObject& o, const BoxCollider& box, Vec3& min, Vec3& max) {
+// A box collider in world space: its centre, its turn and its half extents.
+struct PlacedBox {
+  Vec3 centre, half;
+  Quat turn;
+};
+
+PlacedBox placed(const SceneObject& o, const BoxCollider& box) {
   const Transform& t = o.transform();
   const Vec3 s = t.lossyScale();
-  const Vec3 half = scale(box.size, {std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)}) * 0.5f;
   const Quat r = t.rotation();
-  const Vec3 centre = t.position() + r * scale(box.center, s);
-  const Vec3 ax = r * Vec3{half.x, 0, 0}, ay = r * Vec3{0, half.y, 0}, az = r * Vec3{0, 0, half.z};
+  return {t.position() + r * scale(box.center, s),
+          scale(box.size, {std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)}) * 0.5f, r};
+}
+
+// The world box of a box collider, rotation included.
+void worldBox(const SceneObject& o, const BoxCollider& box, Vec3& min, Vec3& max) {
+  const PlacedBox b = placed(o, box);
+  const Vec3 ax = b.turn * Vec3{b.half.x, 0, 0}, ay = b.turn * Vec3{0, b.half.y, 0},
+             az = b.turn * Vec3{0, 0, b.half.z};
   const Vec3 extent{std::fabs(ax.x) + std::fabs(ay.x) + std::fabs(az.x),
                     std::fabs(ax.y) + std::fabs(ay.y) + std::fabs(az.y),
                     std::fabs(ax.z) + std::fabs(ay.z) + std::fabs(az.z)};
-  min = centre - extent;
-  max = centre + extent;
+  min = b.centre - extent;
+  max = b.centre + extent;
+}
+
+// The box a spinning piece sweeps: every corner turns round the spinner's axis, so the piece
+// is met anywhere on the circles its corners draw, whatever its angle this frame.
+void sweptBox(const SceneObject& o, const BoxCollider& box, const SceneObject& pivot, Vec3 axis, Vec3& min,
+              Vec3& max) {
+  const PlacedBox b = placed(o, box);
+  const Vec3 at = pivot.transform().position();
+  // How far a circle about `axis` reaches along each world axis, per unit of radius.
+  const Vec3 across{std::sqrt(std::max(0.0f, 1 - axis.x * axis.x)),
+                    std::sqrt(std::max(0.0f, 1 - axis.y * axis.y)),
+                    std::sqrt(std::max(0.0f, 1 - axis.z * axis.z))};
+  min = {1e30f, 1e30f, 1e30f};
+  max = {-1e30f, -1e30f, -1e30f};
+  for (int k = 0; k < 8; ++k) {
+    const Vec3 corner = b.centre + b.turn * Vec3{k & 1 ? b.half.x : -b.half.x, k & 2 ? b.half.y : -b.half.y,
+                                                 k & 4 ? b.half.z : -b.half.z};
+    const Vec3 v = corner - at;
+    const float along = dot(v, axis);
+    const Vec3 onAxis = at + axis * along;
+    const float radius = length(v - axis * along);
+    const Vec3 lo = onAxis - across * radius, hi = onAxis + across * radius;
+    min = {std::min(min.x, lo.x), std::min(min.y, lo.y), std::min(min.z, lo.z)};
+    max = {std::max(max.x, hi.x), std::max(max.y, hi.y), std::max(max.z, hi.z)};
+  }
 }
 
 const BoxCollider* enabledBox(const SceneObject& o) {
   const auto* box = o.getComponent<BoxCollider>();
   return box && box->isActiveAndEnabled() ? box : nullptr;
+}
+
+// Where a piece can be met: its collider box, or, when it spins, the room it sweeps. How much
+// of that room a player allows for grows with skill: a beginner goes by where the blade is now.
+void pieceBox(const SceneObject& o, const BoxCollider& box, float skill, Vec3& min, Vec3& max) {
+  worldBox(o, box, min, max);
+  const rotate* spin = o.getComponentInParent<rotate>();
+  if (!spin || !spin->isActiveAndEnabled() || lengthSquared(spin->startp) == 0) return;
+  const SceneObject& pivot = spin->object();
+  Vec3 sweptMin, sweptMax;
+  sweptBox(o, box, pivot, normalized(pivot.transform().rotation() * spin->startp), sweptMin, sweptMax);
+  min = min + (sweptMin - min) * skill;
+  max = max + (sweptMax - max) * skill;
+}
+
+// The top of a gate's openings, or nothing when the wall stands alone (no "pass" beside it).
+std::optional<float> openingsTop(const SceneObject& wall) {
+  const SceneObject* gate = wall.parent();
+  if (!gate) return std::nullopt;
+  std::optional<float> top;
+  for (std::size_t k = 0; k < gate->childCount(); ++k) {
+    const SceneObject& opening = *gate->child(k);
+    const BoxCollider* box = opening.tag() == "pass" ? enabledBox(opening) : nullptr;
+    if (!box || !opening.activeInHierarchy()) continue;
+    Vec3 min, max;
+    worldBox(opening, *box, min, max);
+    top = std::max(top.value_or(max.y), max.y);
+  }
+  return top;
 }
 
 slide* playerCar(Engine& engine) {
@@ -183,16 +251,14 @@ bool Autopilot::gatherPieces(slide& car, CarView& view) {
 
   const float front = bmax.z;
   const float reach = front + std::max(car.speed, 5.0f) * skill_.lookAhead;
+  const float sideReach = kMaxX + view.wheelHalf + skill_.room;
   pieces_.clear();
   engine_.world().forEachObject([&](SceneObject& o) {
-    const float value = tagValue(o.tag());
-    if (value == 0 || !o.activeInHierarchy()) return;
-    const BoxCollider* box = enabledBox(o);
-    if (!box) return;
     Piece p;
-    worldBox(o, *box, p.min, p.max);
+    if (!pieceOf(o, skill_.level, p)) return;
     if (p.max.z < view.backZ - 0.2f || p.min.z > reach) return;
-    p.value = value;
+    // What stands beyond the widest spread (the opponent's lane) is never met.
+    if (p.min.x > view.x + sideReach || p.max.x < view.x - sideReach) return;
     pieces_.push_back(p);
   });
   // One thing at a time, as a player does: the shape is for the next piece (and whatever stands
@@ -201,6 +267,22 @@ bool Autopilot::gatherPieces(slide& car, CarView& view) {
   for (const Piece& p : pieces_) next = std::min(next, p.min.z);
   for (Piece& p : pieces_)
     if (p.min.z > next + kTogether) p.value *= kLater;
+  return true;
+}
+
+bool Autopilot::pieceOf(const SceneObject& o, float skill, Piece& piece) {
+  const float value = tagValue(o.tag());
+  if (value == 0 || !o.activeInHierarchy()) return false;
+  const BoxCollider* box = enabledBox(o);
+  if (!box) return false;
+  pieceBox(o, *box, skill, piece.min, piece.max);
+  // A gate is passed through its openings: its frame closes the sky above a wall that is as
+  // high as they are, so the planner does not try to hop over a beam.
+  if (value < 0) {
+    const std::optional<float> top = openingsTop(o);
+    if (top && piece.max.y >= *top - 1e-3f) piece.max.y += kOverhead;
+  }
+  piece.value = value;
   return true;
 }
 

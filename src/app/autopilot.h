@@ -69,6 +69,9 @@ class Autopilot final : public PointerSource {
     float bodyHalf = 0.6f;              // half width of the body box
     float bodyBottom = 0, bodyTop = 0;  // the body box at rest lift (posY 0)
   };
+  // What the car meets in `o`, if anything: its box (all the room it sweeps when it spins, as
+  // far as `skill` allows for it; a gate's frame closes the sky above its walls) and its worth.
+  static bool pieceOf(const SceneObject& o, float skill, Piece& piece);
   // The spread the planner aims for, given the pieces ahead; exposed for tests.
   static Shape plan(const CarView& car, Shape now, const std::vector<Piece>& pieces, float room);
 

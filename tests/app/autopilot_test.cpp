@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -13,7 +14,11 @@
 
 #include "app/balance_report.h"
 #include "app/sim_command.h"
+#include "platform/box_collider.h"
+#include "platform/scene_object.h"
+#include "platform/world.h"
 #include "scenarios/temp_dir.h"
+#include "world/rotate.h"
 
 namespace axle {
 namespace {
@@ -114,6 +119,85 @@ TEST(AutopilotPlan, FitsEachGateAndTakesWhatIsWorthTaking) {
   }
 }
 
+// What the car meets in each piece: its tag's worth, the room a spinning piece sweeps, and a
+// gate's frame above walls as high as its openings.
+SceneObject& boxed(World& w, const char* name, SceneObject* parent, const char* tag, Vec3 at, Vec3 size) {
+  SceneObject& o = w.createObject(name, parent);
+  o.setTag(tag);
+  o.transform().setLocalPosition(at);
+  BoxCollider& box = o.addComponent<BoxCollider>();
+  box.size = size;
+  box.isTrigger = true;
+  return o;
+}
+
+TEST(AutopilotPieces, ReadsSpinnersAndGateFramesAsAPlayerSeesThem) {
+  World w;
+  // A low gate: an opening under a beam as high as the gate.
+  SceneObject& low = w.createObject("low");
+  low.setTag("block");
+  boxed(w, "pass", &low, "pass", {0, 0.8f, 0}, {10, 1.6f, 1});
+  SceneObject& beam = boxed(w, "beam", &low, "block", {0, 2.4f, 0}, {10, 1.6f, 0.6f});
+  // A wide gate: a low middle block under openings that go higher.
+  SceneObject& wide = w.createObject("wide");
+  boxed(w, "pass", &wide, "pass", {0, 2.05f, 0}, {2.8f, 2.3f, 1});
+  SceneObject& middle = boxed(w, "middle", &wide, "block", {0, 0.45f, 0}, {2.8f, 0.9f, 0.6f});
+  // A block on its own, a tire, and an opening (nothing to meet).
+  SceneObject& lone = boxed(w, "lone", &w.createObject("holder"), "block", {0, 0.6f, 0}, {2.5f, 1.2f, 1});
+  SceneObject& tire = boxed(w, "tire", nullptr, "tire", {2, 0.6f, 20}, {1.4f, 2, 1.4f});
+  SceneObject& opening = boxed(w, "opening", nullptr, "pass", {0, 1, 0}, {1, 1, 1});
+  // A saw: a square blade standing across the track, spinning about its hub.
+  SceneObject& saw = boxed(w, "saw", nullptr, "dead", {0, 1.2f, 40}, {2.4f, 0.2f, 2.4f});
+  saw.transform().setLocalEulerAngles({90, 0, 0});
+  saw.addComponent<rotate>().startp = {0, 8, 0};
+  // A spinner: a bar sweeping round a post at x 3 (the turning part is the bar's parent).
+  SceneObject& post = w.createObject("post");
+  post.transform().setLocalPosition({3, 0, 60});
+  post.addComponent<rotate>().startp = {0, 5, 0};
+  SceneObject& bar = boxed(w, "bar", &post, "block", {0, 0.6f, 0}, {7, 0.5f, 0.5f});
+  // A stopped saw is met where it stands.
+  SceneObject& stopped = boxed(w, "stopped", nullptr, "dead", {0, 1.2f, 80}, {2.4f, 0.2f, 2.4f});
+  stopped.transform().setLocalEulerAngles({90, 0, 0});
+  stopped.addComponent<rotate>().setEnabled(false);
+
+  const float corner = 1.2f * std::sqrt(2.0f);
+  struct Case {
+    const char* what;
+    const SceneObject* o;
+    float skill;
+    std::optional<Autopilot::Piece> expected;
+  };
+  const Case cases[] = {
+      {"the beam of a low gate reaches up past any lift", &beam, 1,
+       Autopilot::Piece{{-5, 1.6f, -0.3f}, {5, 103.2f, 0.3f}, -100}},
+      {"the middle block of a wide gate is passed over", &middle, 1,
+       Autopilot::Piece{{-1.4f, 0, -0.3f}, {1.4f, 0.9f, 0.3f}, -100}},
+      {"a block without openings stays as it is", &lone, 1,
+       Autopilot::Piece{{-1.25f, 0, -0.5f}, {1.25f, 1.2f, 0.5f}, -100}},
+      {"a tire is worth taking", &tire, 1, Autopilot::Piece{{1.3f, -0.4f, 19.3f}, {2.7f, 1.6f, 20.7f}, 25}},
+      {"an opening is nothing to meet", &opening, 1, std::nullopt},
+      {"an expert keeps clear of all the saw's corners reach", &saw, 1,
+       Autopilot::Piece{{-corner, 1.2f - corner, 39.9f}, {corner, 1.2f + corner, 40.1f}, -1000}},
+      {"a beginner goes by where the blade is now", &saw, 0,
+       Autopilot::Piece{{-1.2f, 0, 39.9f}, {1.2f, 2.4f, 40.1f}, -1000}},
+      {"a spinner's bar sweeps a disc round its post, at its own height", &bar, 1,
+       Autopilot::Piece{{3 - 3.5f, 0.35f, 60 - 3.5f}, {3 + 3.5f, 0.85f, 60 + 3.5f}, -100}},
+      {"a saw that does not spin is met where it stands", &stopped, 1,
+       Autopilot::Piece{{-1.2f, 0, 79.9f}, {1.2f, 2.4f, 80.1f}, -1000}},
+  };
+  for (const Case& c : cases) {
+    Autopilot::Piece p;
+    const bool met = Autopilot::pieceOf(*c.o, c.skill, p);
+    ASSERT_EQ(met, c.expected.has_value()) << c.what;
+    if (!met) continue;
+    const Autopilot::Piece& e = *c.expected;
+    EXPECT_EQ(p.value, e.value) << c.what;
+    const float got[] = {p.min.x, p.min.y, p.min.z, p.max.x, p.max.y, p.max.z};
+    const float want[] = {e.min.x, e.min.y, e.min.z, e.max.x, e.max.y, e.max.z};
+    for (int k = 0; k < 6; ++k) EXPECT_NEAR(got[k], want[k], 0.03f) << c.what << ", bound " << k;
+  }
+}
+
 const fs::path kCourses = fs::path(AXLE_SOURCE_DIR) / "levels" / "tests" / "autopilot";
 // The tires on each course.
 constexpr int kTires[] = {1, 2};
@@ -142,6 +226,37 @@ TEST(AutopilotRuns, ABeginnerLosesSomeAndTheSameSeedPlaysTheSameRun) {
   EXPECT_EQ(a.margin, b.margin);
   EXPECT_EQ(a.segments, b.segments);
   EXPECT_EQ(a.gems, b.gems);
+}
+
+// Designed levels the expert used to lose: a low gate with a high gate after it (the beam is
+// passed under, never hopped), the opponent's lane beside the track (its pieces are never met, so
+// they must not hide the next gate), and spinning blades in the middle (kept clear of everywhere
+// their corners reach, not just where they are this frame).
+TEST(AutopilotRuns, AnExpertWinsTheDesignedLevelsThatAskMostOfItsReading) {
+  const fs::path levels = fs::path(AXLE_SOURCE_DIR) / "levels";
+  struct Case {
+    int level;
+    const char* what;
+  };
+  const Case cases[] = {
+      {12, "low gate, then a high gate"},
+      {27, "a wide gate just past the opponent's speed zone"},
+      {33, "saws in the middle of the track"},
+      {46, "saws, then low and high gates at pad speed"},
+  };
+  for (const Case& c : cases) {
+    std::string lost;
+    int wins = 0;
+    for (std::uint64_t seed = 1; seed <= 4; ++seed) {
+      const LevelRun run = playLevel(levels, c.level - 1, seed, AutopilotSkill::at(1));
+      ASSERT_TRUE(run.error.empty()) << run.error;
+      if (run.won)
+        ++wins;
+      else
+        lost += " " + std::to_string(seed);
+    }
+    EXPECT_GT(wins, 0) << "level " << c.level << " (" << c.what << ") lost with seeds" << lost;
+  }
 }
 
 std::string readAll(const fs::path& p) {
