@@ -4,6 +4,14 @@
 
 namespace axle {
 
+namespace {
+// Room for everything a car touches at once (gates, pickups, blocks, ground pieces) before
+// the list would grow mid-race.
+constexpr std::size_t kReservedEntries = 32;
+}  // namespace
+
+CarContacts::CarContacts() { entries_.reserve(kReservedEntries); }
+
 CarContacts::Entry* CarContacts::find(Kind kind, std::uint32_t otherId) {
   for (Entry& e : entries_)
     if (e.kind == kind && e.otherId == otherId) return &e;

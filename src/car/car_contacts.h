@@ -17,6 +17,8 @@ class CarContacts {
  public:
   enum class Kind : std::uint8_t { Trigger, Solid };
 
+  CarContacts();
+
   // True when `c` is the first of the car's colliders touching c's other collider.
   bool enter(Kind kind, const Contact& c);
   // True for one of the car's colliders per other collider and step: the one that entered

@@ -6,6 +6,16 @@
 
 namespace axle {
 
+namespace {
+// Room for the calls a busy scene has pending at once, before the lists would grow mid-race.
+constexpr std::size_t kReservedCalls = 64;
+}  // namespace
+
+DelayedCalls::DelayedCalls() {
+  calls_.reserve(kReservedCalls);
+  running_.reserve(kReservedCalls);
+}
+
 void DelayedCalls::schedule(Component& owner, std::function<void()> call, float now, float delay) {
   calls_.push_back({&owner, std::move(call), now, delay, nextSeq_++});
 }

@@ -13,6 +13,7 @@ class Component;
 
 class DelayedCalls {
  public:
+  DelayedCalls();
   // `call` is due `delay` seconds after `now`.
   void schedule(Component& owner, std::function<void()> call, float now, float delay);
   void cancel(const Component& owner);

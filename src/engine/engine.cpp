@@ -167,17 +167,20 @@ void Engine::applySceneLoad() {
 }
 
 void Engine::runLoaded(SceneObject& subtree) {
-  std::vector<Component*> pending;
+  const std::size_t first = loadPending_.size();
   forEachInSubtree(subtree, [&](SceneObject& o) {
     for (const auto& c : o.components())
-      if (!c->lifecycle(engineKey()).loaded) pending.push_back(c.get());
+      if (!c->lifecycle(engineKey()).loaded) loadPending_.push_back(c.get());
   });
-  for (Component* c : pending) {
+  const std::size_t end = loadPending_.size();
+  for (std::size_t k = first; k < end; ++k) {
+    Component* c = loadPending_[k];
     if (c->lifecycle(engineKey()).loaded || !c->object().activeInHierarchy()) continue;
     c->lifecycle(engineKey()).loaded = true;
     creationDue_ = true;
     c->loaded();
   }
+  loadPending_.resize(first);
 }
 
 void Engine::activationChanged(SceneObject& object, bool active) {

@@ -195,7 +195,10 @@ class Engine final : public Runtime, private WorldListener {
   std::vector<Component*> lateHooks_;
   std::vector<Component*> routineOwners_;
   bool unusedHookSeen_ = false;
-  bool creationDue_ = true;   // something may have become ready for creation()
+  bool creationDue_ = true;  // something may have become ready for creation()
+  // Components waiting for loaded(), kept between activations; a nested activation works
+  // on the end of the list.
+  std::vector<Component*> loadPending_;
   std::size_t resumeAt_ = 0;  // the routine owner being resumed
   bool resumingRoutines_ = false;
   std::vector<Animator*> animators_;

@@ -29,6 +29,15 @@ void Animator::describe(FieldVisitor& v) {
 }
 
 void Animator::loaded() {
+  // Room for every state's targets and every waiting trigger, so play allocates nothing.
+  std::size_t tracks = 0;
+  std::size_t transitions = 0;
+  for (const auto& s : states) {
+    tracks = std::max(tracks, s.tracks.size());
+    transitions += s.transitions.size();
+  }
+  targets_.reserve(tracks);
+  pendingTriggers_.reserve(transitions + 1);
   if (current_.empty() && !defaultState.empty()) play(defaultState);
 }
 

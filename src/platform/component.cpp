@@ -1,6 +1,8 @@
 #include "platform/component.h"
 
 #include <algorithm>
+#include <array>
+#include <new>
 
 #include "platform/runtime.h"
 #include "platform/scene_object.h"
@@ -76,6 +78,68 @@ void Component::scheduleCall(std::function<void()> call, float delay) {
 }
 
 void Component::cancelInvokes() { rt().cancelInvokes(*this); }
+
+namespace {
+// Freed routine frames, kept per thread and per frame size; each free frame holds the next.
+// Plain storage (no destructor) so a frame freed during the thread's own teardown still finds it.
+struct FreeFrames {
+  std::size_t size;
+  void* head;
+};
+constexpr std::size_t kFrameSizes = 16;  // distinct routine bodies alive on one thread
+thread_local std::array<FreeFrames, kFrameSizes> tFreeFrames{};
+thread_local bool tFreeFramesClosed = false;
+
+void releaseFreeFrames() {
+  for (FreeFrames& list : tFreeFrames) {
+    while (list.head) {
+      void* next = *static_cast<void**>(list.head);
+      ::operator delete(list.head);
+      list.head = next;
+    }
+  }
+}
+
+// Returns the kept frames when the thread ends; later frees go straight back.
+struct FreeFramesCloser {
+  ~FreeFramesCloser() {
+    releaseFreeFrames();
+    tFreeFramesClosed = true;
+  }
+};
+thread_local FreeFramesCloser tFreeFramesCloser;
+
+FreeFrames* freeFramesFor(std::size_t size, bool claim) {
+  for (FreeFrames& list : tFreeFrames) {
+    if (list.size == size) return &list;
+    if (list.size == 0 && claim) {
+      list.size = size;
+      return &list;
+    }
+  }
+  return nullptr;
+}
+}  // namespace
+
+void* Routine::promise_type::operator new(std::size_t size) {
+  if (FreeFrames* list = freeFramesFor(size, false); list && list->head) {
+    void* frame = list->head;
+    list->head = *static_cast<void**>(frame);
+    return frame;
+  }
+  return ::operator new(std::max(size, sizeof(void*)));
+}
+
+void Routine::promise_type::operator delete(void* frame, std::size_t size) noexcept {
+  FreeFrames* list = tFreeFramesClosed ? nullptr : freeFramesFor(size, true);
+  if (!list) {
+    ::operator delete(frame);
+    return;
+  }
+  (void)&tFreeFramesCloser;  // constructed on this thread, so the kept frames are freed at its end
+  *static_cast<void**>(frame) = list->head;
+  list->head = frame;
+}
 
 void NextFrameAwaiter::await_suspend(Routine::Handle h) const noexcept {
   auto& p = h.promise();

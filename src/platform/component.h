@@ -9,6 +9,8 @@
 // A disabled component, or one on an inactive object, gets no hooks (delayed calls still run).
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string_view>
@@ -70,6 +72,8 @@ class Component {
   // Resumes routines whose wait is over; the engine calls this once per frame.
   void resumeRoutines(EngineKey, std::int64_t frame, float now);
   bool hasRoutines() const { return !routines_.empty(); }
+  // Room for `count` routines at once without growing the list.
+  void reserveRoutines(std::size_t count) { routines_.reserve(count); }
 
   // Runs `op` on this component after `delay` seconds of engine time. Several calls may be
   // pending at once; they run even while the object is inactive and are dropped when it is
@@ -77,7 +81,13 @@ class Component {
   template <class T>
   void invokeLater(void (T::*op)(), float delay) {
     T* self = static_cast<T*>(this);
-    scheduleCall([self, op] { (self->*op)(); }, delay);
+    // A member pointer and an object are too big for std::function's inline room; the
+    // operation is kept once in a small per-type table so a call allocates nothing.
+    if (const auto* kept = keptOperation(op)) {
+      scheduleCall([self, kept] { (self->**kept)(); }, delay);
+    } else {
+      scheduleCall([self, op] { (self->*op)(); }, delay);
+    }
   }
   void cancelInvokes();
 
@@ -96,6 +106,17 @@ class Component {
 
  private:
   void scheduleCall(std::function<void()> call, float delay);
+  template <class T>
+  static const auto* keptOperation(void (T::*op)()) {
+    constexpr std::size_t kKept = 16;  // distinct delayed operations of one component type
+    thread_local std::array<void (T::*)(), kKept> kept{};
+    thread_local std::size_t count = 0;
+    for (std::size_t k = 0; k < count; ++k)
+      if (kept[k] == op) return &kept[k];
+    if (count == kKept) return static_cast<decltype(&kept[0])>(nullptr);
+    kept[count] = op;
+    return &kept[count++];
+  }
   void purgeRoutines();
   void runRoutine(Routine& r);
 

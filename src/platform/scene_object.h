@@ -48,6 +48,8 @@ class SceneObject {
   // Moves this object under `parent` (nullptr: to the world's roots), appended as the last
   // child. With keepWorldPose the world position, rotation and scale stay as they were.
   void setParent(SceneObject* parent, bool keepWorldPose = true);
+  // Room for `count` children without growing (for parts that are moved here during play).
+  void reserveChildren(std::size_t count) { children_.reserve(count); }
   // Appends a new child keeping its local pose (builders and the scene loader use this).
   SceneObject& addChild(std::unique_ptr<SceneObject> child);
   SceneObject& addChild(std::string name, std::string tag = "Untagged");

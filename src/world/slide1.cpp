@@ -1,5 +1,7 @@
 #include "world/slide1.h"
 
+#include <algorithm>
+
 #include "car/car_motion.h"
 #include "platform/box_collider.h"
 #include "platform/fields.h"
@@ -104,6 +106,39 @@ void slide1::creation() {
     if (winbase) bar->maxValue = winbase->transform().position().z;
   }
   eyetarget = rt().find("eyetarget");
+  reserveForRace();
+}
+
+void slide1::reserveForRace() {
+  // The rear part and its holder move under a segment (and its first child) when it is gained.
+  constexpr std::size_t kMovedIn = 2;
+  std::size_t movedParts = 0;
+  for (SceneObject* part : {rear, rearon}) {
+    if (!part) continue;
+    scratch_.clear();
+    part->getComponentsInChildren(scratch_, true);
+    movedParts += scratch_.size();
+  }
+  std::size_t most = 0;
+  auto roomBelow = [&](SceneObject* o) {
+    if (!o) return;
+    o->reserveChildren(o->childCount() + kMovedIn);
+    scratch_.clear();
+    o->getComponentsInChildren(scratch_, true);
+    most = std::max(most, scratch_.size());
+  };
+  roomBelow(&object());
+  roomBelow(body);
+  for (SceneObject* segment : carbody) {
+    roomBelow(segment);
+    if (segment) roomBelow(segment->child(0));
+  }
+  scratch_.clear();
+  scratch_.reserve(most + movedParts);
+  constexpr std::size_t kRoutinesAtOnce = 4;  // the picker and a few hiding walks
+  reserveRoutines(kRoutinesAtOnce);
+  // A lost segment starts the hiding walk; its frame is kept for reuse once freed.
+  [[maybe_unused]] Routine walk = cubecheck();
 }
 
 Routine slide1::randompos() {

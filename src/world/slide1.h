@@ -122,6 +122,9 @@ class slide1 : public Component {
   void moveRearon(SceneObject* holder, std::string_view command);
   void pointRearFollowers(SceneObject* first, SceneObject* second);
   bool segmentInRange(std::int32_t k) const;
+  // Sizes what contacts use later (scratch list, the segments' child lists, a walk's frame)
+  // so a race's hits allocate nothing.
+  void reserveForRace();
 
   bool wrecked_ = false;
   RigidBody* rb_ = nullptr;

@@ -8,6 +8,19 @@
 namespace axle {
 
 namespace {
+// Room for the pairs a race touches at once (a car's colliders against gates, pickups, ground
+// and props) before the lists would grow mid-race.
+constexpr std::size_t kReservedPairs = 64;
+}  // namespace
+
+ContactTracker::ContactTracker() {
+  touching_.reserve(kReservedPairs);
+  current_.reserve(kReservedPairs);
+  dropped_.reserve(kReservedPairs);
+  events_.reserve(kReservedPairs * 2);
+}
+
+namespace {
 using Hook = void (Component::*)(const Contact&);
 
 Hook hookFor(bool trigger, bool enter, bool exit) {

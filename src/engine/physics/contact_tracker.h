@@ -23,6 +23,7 @@ namespace axle {
 
 class ContactTracker {
  public:
+  ContactTracker();
   // Collecting: every pair found touching after this step (repeats are fine).
   void beginStep() { current_.clear(); }
   void touch(ColliderRecord& a, ColliderRecord& b, bool trigger);
