@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <thread>
+#include <utility>
 
 #include "engine/engine.h"
 #include "engine/spy.h"
@@ -199,6 +200,54 @@ TEST_F(SchedulingTest, DelayedCallsAreDroppedWhenTheObjectIsDestroyed) {
   w->object().destroy();
   engine.runFrames(20);  // would crash under ASan if the call ran on the freed component
   EXPECT_EQ(engine.find("w"), nullptr);
+}
+
+// More distinct delayed operations than a component type keeps compactly, and overlapping
+// runs of one routine whose frames are reused: every call and every step still happens.
+class Many : public Component {
+  AXLE_COMPONENT(Many)
+ public:
+  std::vector<int> ran;
+  std::vector<int> walked;
+  template <int N>
+  void op() {
+    ran.push_back(N);
+  }
+  Routine walk(int tag) {
+    for (int k = 0; k < 3; ++k) {
+      walked.push_back(tag * 10 + k);
+      co_await nextFrame();
+    }
+  }
+  void startWalk(int tag) { startRoutine(walk(tag)); }
+};
+
+template <int... N>
+void invokeAll(Many& m, std::integer_sequence<int, N...>) {
+  (m.invokeLater(&Many::op<N>, 0.01f), ...);
+}
+
+TEST_F(SchedulingTest, ManyDistinctDelayedOperationsAndOverlappingRoutineRunsAllHappen) {
+  Many* m = nullptr;
+  scenes.add([&](World& world) { m = &world.createObject("m").addComponent<Many>(); });
+  engine.start(0);
+  engine.runFrame();
+  for (int round = 0; round < 2; ++round) {
+    m->ran.clear();
+    invokeAll(*m, std::make_integer_sequence<int, 24>{});
+    engine.runFrames(2);
+    std::vector<int> expected(24);
+    for (int k = 0; k < 24; ++k) expected[static_cast<std::size_t>(k)] = k;
+    EXPECT_EQ(m->ran, expected) << "round " << round;
+  }
+  for (int round = 0; round < 3; ++round) {
+    m->walked.clear();
+    m->startWalk(1);
+    engine.runFrame();
+    m->startWalk(2);  // overlaps the first run
+    engine.runFrames(4);
+    EXPECT_EQ(m->walked, (std::vector<int>{10, 11, 20, 12, 21, 22})) << "round " << round;
+  }
 }
 
 class Loader : public Component {
