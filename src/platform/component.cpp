@@ -121,7 +121,22 @@ FreeFrames* freeFramesFor(std::size_t size, bool claim) {
 }
 }  // namespace
 
+// Under AddressSanitizer every frame goes back to the allocator, so a routine frame used after it
+// ended is still reported.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kRecycleFrames = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kRecycleFrames = false;
+#else
+constexpr bool kRecycleFrames = true;
+#endif
+#else
+constexpr bool kRecycleFrames = true;
+#endif
+
 void* Routine::promise_type::operator new(std::size_t size) {
+  if (!kRecycleFrames) return ::operator new(std::max(size, sizeof(void*)));
   if (FreeFrames* list = freeFramesFor(size, false); list && list->head) {
     void* frame = list->head;
     list->head = *static_cast<void**>(frame);
@@ -131,6 +146,10 @@ void* Routine::promise_type::operator new(std::size_t size) {
 }
 
 void Routine::promise_type::operator delete(void* frame, std::size_t size) noexcept {
+  if (!kRecycleFrames) {
+    ::operator delete(frame);
+    return;
+  }
   FreeFrames* list = tFreeFramesClosed ? nullptr : freeFramesFor(size, true);
   if (!list) {
     ::operator delete(frame);
