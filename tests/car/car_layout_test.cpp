@@ -14,26 +14,14 @@
 #include "platform/box_collider.h"
 #include "platform/rigid_body.h"
 #include "platform/world.h"
+#include "support/broken_layouts.h"
 
 namespace axle::test {
 namespace {
 
-SceneObject& at(World& w, std::string_view path) {
-  SceneObject* o = w.findPath(path);
-  if (!o) throw std::runtime_error("no object at " + std::string(path));
-  return *o;
-}
 slide& carOf(World& w, int variant) {
   return *at(w, "MainCar/car" + std::to_string(variant)).getComponent<slide>();
 }
-
-struct Broken {
-  const char* name;
-  std::function<void(World&)> breakIt;
-  std::string problem;
-};
-
-void PrintTo(const Broken& b, std::ostream* os) { *os << b.name; }
 
 class CarLayoutTest : public ::testing::TestWithParam<Broken> {
  protected:

@@ -7,6 +7,7 @@
 #include "flow/level_layout_rules.h"
 #include "flow/level_scene.h"
 #include "skins/skin_layout_rules.h"
+#include "support/broken_layouts.h"
 #include "world/camera_layout_rules.h"
 
 namespace axle::test {
@@ -20,11 +21,6 @@ std::vector<std::string> check(const World& w) {
   return problems;
 }
 
-SceneObject& at(World& w, std::string_view path) {
-  SceneObject* o = w.findPath(path);
-  if (!o) throw std::runtime_error("no object at " + std::string(path));
-  return *o;
-}
 UIcheck& controller(World& w) { return *at(w, "HUD").getComponent<UIcheck>(); }
 UiButton& buttonAt(World& w, std::string_view path) { return *at(w, path).getComponent<UiButton>(); }
 
@@ -33,14 +29,6 @@ TEST(LayoutRules, TheLevelLayoutPasses) {
   buildLevelScene(w);
   EXPECT_EQ(check(w), std::vector<std::string>{});
 }
-
-struct Broken {
-  const char* name;
-  std::function<void(World&)> breakIt;
-  std::string problem;
-};
-
-void PrintTo(const Broken& b, std::ostream* os) { *os << b.name; }
 
 const Broken kBroken[] = {
     {"UnsetReference", [](World& w) { controller(w).gem = nullptr; },

@@ -9,16 +9,11 @@
 #include "engine/engine_key.h"
 #include "flow/level_scene.h"
 #include "platform/mesh_renderer.h"
+#include "support/broken_layouts.h"
 #include "support/finish_chest_scene.h"
 
 namespace axle::test {
 namespace {
-
-SceneObject& at(World& w, std::string_view path) {
-  SceneObject* o = w.findPath(path);
-  if (!o) throw std::runtime_error("no object at " + std::string(path));
-  return *o;
-}
 
 SceneObject& piece(World& w, SceneObject& parent, std::string name, std::string tag, bool trigger) {
   SceneObject& o = w.createObject(std::move(name), &parent);
@@ -55,14 +50,6 @@ TEST(ChestLayoutRules, TheStretchPasses) {
   buildStretch(w);
   EXPECT_EQ(check(w), std::vector<std::string>{});
 }
-
-struct Broken {
-  const char* name;
-  std::function<void(World&)> breakIt;
-  std::string problem;
-};
-
-void PrintTo(const Broken& b, std::ostream* os) { *os << b.name; }
 
 void drop(World& w, std::string_view path) {
   SceneObject& o = at(w, path);

@@ -8,6 +8,7 @@
 #include "flow/payout_layout_rules.h"
 #include "flow/payout_scene.h"
 #include "skins/reward_layout_rules.h"
+#include "support/broken_layouts.h"
 
 namespace axle::test {
 namespace {
@@ -17,12 +18,6 @@ std::vector<std::string> check(const World& w) {
   checkPayoutLayout(w, problems);
   checkRewardAndShopLayout(w, problems);
   return problems;
-}
-
-SceneObject& at(World& w, std::string_view path) {
-  SceneObject* o = w.findPath(path);
-  if (!o) throw std::runtime_error("no object at " + std::string(path));
-  return *o;
 }
 
 void buildLevel(World& w, PayoutScene p = {}) {
@@ -38,16 +33,16 @@ TEST(LevelEndLayout, TheLevelLayoutPasses) {
   }
 }
 
-struct Broken {
+struct BrokenEnd {
   const char* name;
   PayoutScene scene;
   std::function<void(World&)> breakIt;
   std::string problem;
 };
 
-void PrintTo(const Broken& b, std::ostream* os) { *os << b.name; }
+void PrintTo(const BrokenEnd& b, std::ostream* os) { *os << b.name; }
 
-const Broken kBroken[] = {
+const BrokenEnd kBroken[] = {
     {"NoIcons", {.icons = 0}, {}, "HUD/diamonds: 0 shown icons tagged \"diamond\"; the payout flies 1 to 19"},
     {"TwentyIcons",
      {.icons = 20},
@@ -118,10 +113,10 @@ const Broken kBroken[] = {
      "HUD/shop: no button bound to its \"exitshop\""},
 };
 
-class BrokenLevelEndLayout : public ::testing::TestWithParam<Broken> {};
+class BrokenLevelEndLayout : public ::testing::TestWithParam<BrokenEnd> {};
 
 TEST_P(BrokenLevelEndLayout, IsNamed) {
-  const Broken& b = GetParam();
+  const BrokenEnd& b = GetParam();
   World w;
   buildLevel(w, b.scene);
   if (b.breakIt) b.breakIt(w);
@@ -129,7 +124,9 @@ TEST_P(BrokenLevelEndLayout, IsNamed) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rules, BrokenLevelEndLayout, ::testing::ValuesIn(kBroken),
-                         [](const ::testing::TestParamInfo<Broken>& p) { return std::string(p.param.name); });
+                         [](const ::testing::TestParamInfo<BrokenEnd>& p) {
+                           return std::string(p.param.name);
+                         });
 
 }  // namespace
 }  // namespace axle::test

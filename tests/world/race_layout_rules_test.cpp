@@ -8,6 +8,7 @@
 
 #include "flow/finish_layout_rules.h"
 #include "flow/win.h"
+#include "support/broken_layouts.h"
 #include "world/amongchar.h"
 #include "world/opponent_layout_rules.h"
 #include "world/opponent_scene.h"
@@ -40,11 +41,6 @@ std::vector<std::string> check(const World& w) {
   return problems;
 }
 
-SceneObject& at(World& w, std::string_view path) {
-  SceneObject* o = w.findPath(path);
-  if (!o) throw std::runtime_error("no object at " + std::string(path));
-  return *o;
-}
 slide1& opponent(World& w) { return *at(w, "Opponent").getComponent<slide1>(); }
 
 TEST(RaceLayoutRules, TheRaceLayoutPasses) {
@@ -52,14 +48,6 @@ TEST(RaceLayoutRules, TheRaceLayoutPasses) {
   buildRaceScene(w);
   EXPECT_EQ(check(w), std::vector<std::string>{});
 }
-
-struct Broken {
-  const char* name;
-  std::function<void(World&)> breakIt;
-  std::string problem;
-};
-
-void PrintTo(const Broken& b, std::ostream* os) { *os << b.name; }
 
 // A rear piece without the command the opponent writes.
 struct MuteRearback : Component {
