@@ -99,6 +99,7 @@ void slide1::creation() {
   slider = rt().find("eslider");
   islider = rt().find("eislider");
   rb_ = object().getComponent<RigidBody>();
+  race_ = mainCameraMovement(rt());
   fill_ = islider ? islider->getComponent<UiImage>() : nullptr;
   startRoutine(randompos());
   if (UiSlider* bar = slider ? slider->getComponent<UiSlider>() : nullptr) {
@@ -202,7 +203,7 @@ void slide1::boostTimer(float now) {
 }
 
 void slide1::physicsStep() {
-  cameramovement* race = mainCameraMovement(rt());
+  const cameramovement* race = race_;
   if (race && race->start) {
     LoadCurrentlevel();
     timeone = rt().time();

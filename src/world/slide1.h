@@ -25,6 +25,8 @@
 
 namespace axle {
 
+class cameramovement;
+
 class ParticleEffect;
 class RigidBody;
 class SceneObject;
@@ -128,6 +130,7 @@ class slide1 : public Component {
 
   bool wrecked_ = false;
   RigidBody* rb_ = nullptr;
+  cameramovement* race_ = nullptr;  // the race flags, found once at creation
   UiImage* fill_ = nullptr;
   CarContacts contacts_;  // one rule per other collider, whichever collider of ours touched
   std::vector<Component*> scratch_;
