@@ -8,7 +8,6 @@ then the trails, the effects and whatever the other areas append.
 
 import math
 
-from levelgen import race
 from levelgen.common import LEVELS, SKINS, box, comp, image, obj, text, write
 
 WHEEL_RADIUS = 0.4
@@ -167,14 +166,3 @@ def write_prefabs():
     write(LEVELS / "prefabs" / "lane.json", lane_prefab())
 
 
-def driving_pieces(index, length):
-    """Ramps, lane rails and the finish marker "winbase" for level `index` on a track of
-    `length` metres that starts at z = -10. A ramp flight lasts about five seconds, so ramps
-    sit early on the long tracks only, leaving the rest to land on."""
-    pieces = []
-    if length >= 200 and index % 3 == 2:
-        pieces.append({"prefab": "prefabs/ramp.json", "name": "ramp1", "position": [0, 0, 20]})
-    if index % 2 == 1:
-        pieces.append({"prefab": "prefabs/lane.json", "name": "lane1", "position": [0, 0, length - 70]})
-    pieces.append(obj("winbase", position=[0, 0, race.finish_z(index)]))  # the progress bar ends at the finish
-    return pieces
