@@ -106,7 +106,9 @@ def start_screen():
 
 
 def hud_item(name, x, colour, caption):
-    return obj(name, [image((x, 0.935), (130, 130), colour)], [label(caption, 26)])
+    # A low chip between the SKINS row and the banner strip along the bottom (168 px), which
+    # would otherwise cover it.
+    return obj(name, [image((x, 0.894), (130, 62), colour)], [label(caption, 26)])
 
 
 def lose_screen():
