@@ -54,6 +54,23 @@ int set(FileSettingsStore& store, const StoreOptions& o) {
   return store.flush() ? 0 : 1;
 }
 
+// list and get only look, so they neither wait for a running game's folder nor move a
+// corrupt file.
+int look(const std::filesystem::path& dir, const StoreOptions& o) {
+  SettingsValues values;
+  std::string why;
+  if (FileSettingsStore::peek(dir, values, why) == FileSettingsStore::LoadResult::Unreadable)
+    return fail(why);
+  if (o.action == "list") {
+    for (const auto& [key, value] : values) std::printf("%s %s\n", key.c_str(), show(value).c_str());
+    return 0;
+  }
+  const auto it = values.find(o.key);
+  if (it == values.end()) return fail("no key \"" + o.key + "\"");
+  std::printf("%s\n", show(it->second).c_str());
+  return 0;
+}
+
 }  // namespace
 
 int runStore(const StoreOptions& o) {
@@ -67,20 +84,10 @@ int runStore(const StoreOptions& o) {
   if ((o.action == "get" || o.action == "set") && o.key.empty()) return fail("a key must not be empty", 2);
   std::string why;
   if (o.action == "set" && !FileSettingsStore::acceptsKey(o.key, why)) return fail(why, 2);
+  if (o.action == "list" || o.action == "get") return look(dir, o);
   FileSettingsStore store(dir);
   // The store has said why, in one line.
   if (store.load() == FileSettingsStore::LoadResult::Unreadable) return 1;
-
-  if (o.action == "list") {
-    for (const auto& [key, value] : store.values()) std::printf("%s %s\n", key.c_str(), show(value).c_str());
-    return 0;
-  }
-  if (o.action == "get") {
-    const auto it = store.values().find(o.key);
-    if (it == store.values().end()) return fail("no key \"" + o.key + "\"");
-    std::printf("%s\n", show(it->second).c_str());
-    return 0;
-  }
   if (o.action == "set") return set(store, o);
   if (o.action == "reset") return store.reset() ? 0 : 1;
   return fail("unknown action \"" + o.action + "\"", 2);

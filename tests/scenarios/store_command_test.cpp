@@ -77,6 +77,32 @@ TEST(StoreCommand, WaitsForTheFolderThenRefusesInOneLine) {
   EXPECT_EQ(readText(s.settingsPath()), before);
 }
 
+// Looking does not need the folder: a running game's progress can be read, and a corrupt file
+// is reported and left for the next game start to keep aside.
+TEST(StoreCommand, ListAndGetOnlyLook) {
+  Scenario s;
+  s.writeSettings(R"({"gem": 95, "currentlevel": 4})");
+  {
+    FileSettingsStore game(s.dataDir(), [](std::string_view) {});
+    ASSERT_EQ(game.load(), FileSettingsStore::LoadResult::Loaded);
+    const auto list = s.store({"list"});
+    ASSERT_EQ(list.status, 0) << list.err;
+    EXPECT_EQ(list.out, "currentlevel 4\ngem 95\n");
+    EXPECT_EQ(s.store({"get", "gem"}).out, "95\n");
+  }
+  const std::string corrupt = "{\"gem\": 95, \"currentlevel\": ";
+  s.writeSettings(corrupt);
+  for (const std::vector<std::string>& look : {std::vector<std::string>{"list"}, {"get", "gem"}}) {
+    const auto run = s.store(look);
+    EXPECT_EQ(run.status, 1) << look[0];
+    ASSERT_EQ(run.errLines().size(), 1u) << run.err;
+    EXPECT_NE(run.err.find("settings.json: corrupt"), std::string::npos) << run.err;
+    EXPECT_EQ(run.out, "") << look[0];
+  }
+  EXPECT_EQ(readText(s.settingsPath()), corrupt);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(s.dataDir()), {}), 1);
+}
+
 TEST(StoreCommand, ListGetAndReset) {
   Scenario s;
   s.writeSettings(R"({"gem": 95, "progression": 0.3, "currentlevel": 4})");

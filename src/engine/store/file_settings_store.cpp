@@ -70,6 +70,25 @@ FileSettingsStore::LoadResult FileSettingsStore::load() {
   return LoadResult::Loaded;
 }
 
+FileSettingsStore::LoadResult FileSettingsStore::peek(const std::filesystem::path& dataDir,
+                                                      SettingsValues& out, std::string& why) {
+  out.clear();
+  const std::filesystem::path file = dataDir / kFileName;
+  const TextFile text = readTextFile(file);
+  if (!text.ok) {
+    if (text.missing) return LoadResult::FirstLaunch;
+    why = file.string() + ": cannot read: " + text.why;
+    return LoadResult::Unreadable;
+  }
+  std::string fault;
+  if (!decodeSettings(text.text, out, fault)) {
+    out.clear();
+    why = file.string() + ": corrupt (" + fault + "); left as it is, the next game start keeps it aside";
+    return LoadResult::Unreadable;
+  }
+  return LoadResult::Loaded;
+}
+
 FileSettingsStore::LoadResult FileSettingsStore::unreadable(const std::string& line) {
   writable_ = false;
   report_(line);

@@ -1,6 +1,7 @@
 // The settings store of local runs: the values live in memory (MemorySettingsStore) and in
 // `settings.json` in the data directory (format: settings_file.h).
 //
+// - peek() reads without the lock and writes nothing, for commands that only look.
 // - load() first takes the data folder's lock (folder_lock.h): while another process holds
 //   it, load() waits briefly, then refuses (Unreadable, one line) and the store never writes.
 // - load() reads the file once at start. No file is a first launch. A corrupt file is renamed
@@ -23,6 +24,7 @@
 
 #include "engine/memory_settings_store.h"
 #include "engine/store/folder_lock.h"
+#include "engine/store/settings_file.h"
 
 namespace axle {
 
@@ -45,6 +47,11 @@ class FileSettingsStore final : public MemorySettingsStore {
                  // reported in one line, and the store never writes
   };
   LoadResult load();
+  // Reads the file of `dataDir` without the folder's lock and without changing anything: the
+  // file is only ever replaced whole (rename), so a running game's file reads as before or
+  // after its last write. Loaded or FirstLaunch with `out` filled; Unreadable with `why` for a
+  // file that cannot be read or is corrupt (left where it is for the next game to set aside).
+  static LoadResult peek(const std::filesystem::path& dataDir, SettingsValues& out, std::string& why);
   // Writes the values if they differ from the file's. False (reported once) on failure.
   bool flush();
   // Removes every key and writes the empty store at once.
