@@ -17,6 +17,9 @@ from .common import LEVELS, box, comp, obj, write
 
 TRACK_WIDTH = 10.0
 WALL_HEIGHT = 3.2
+# The low gate's beam reaches above a fully lifted body (its top stands 3.8 m up), so a car
+# cannot clear the gate over the top.
+LOW_BEAM_TOP = 4.2
 WALL_DEPTH = 0.6
 
 
@@ -124,13 +127,13 @@ def gate_layout(fit):
         return ([(-half, -0.8, 0, WALL_HEIGHT), (0.8, half, 0, WALL_HEIGHT), (-0.8, 0.8, 2.0, WALL_HEIGHT)],
                 [(-0.8, 0.8, 0, 2.0)])
     if fit == "low":
-        return [(-half, half, 0, 1.6)], [(-half, half, 1.6, WALL_HEIGHT)]
+        return [(-half, half, 0, 1.6)], [(-half, half, 1.6, LOW_BEAM_TOP)]
     raise ValueError("unknown gate fit " + fit)
 
 
 def gate(fit):
     openings, walls = gate_layout(fit)
-    sign_y = WALL_HEIGHT + 0.35
+    sign_y = max(r[3] for r in openings + walls) + 0.35
     bounce = {"target": "sign", "property": "scale",
               "keys": [[0, 1, 1, 1], [0.15, 1.3, 1.6, 1.3], [0.35, 1, 1, 1]]}
     return {

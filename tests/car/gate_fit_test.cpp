@@ -74,6 +74,7 @@ const Fit kFits[] = {
     {"high", 1.2f, 0.8f, 1},     // not lifted enough
     {"low", 0.85f, 0.3f, 0},     // the body stays under the beam
     {"low", 0.85f, 0.8f, 1},     // lifted into the beam
+    {"low", 3.5f, 3.1f, 1},      // lifted all the way: the beam reaches above the body
 };
 
 INSTANTIATE_TEST_SUITE_P(Gates, GateFitCases, ::testing::ValuesIn(kFits), [](const auto& param) {
