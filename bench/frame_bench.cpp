@@ -7,6 +7,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -179,22 +180,32 @@ void BM_CarHooks(benchmark::State& state) {
 }
 
 // A minute of the race (start, weaving finger, finish, end flow) after its first second: the
-// allocations made, and in how many frames.
+// allocations made, and in how many frames. Also what a frame costs while the race runs and
+// after it has ended (the end screen up, the cars settled), each in microseconds a frame.
 void BM_RaceAllocations(benchmark::State& state) {
+  using Clock = std::chrono::steady_clock;
   long allocations = 0;
   long allocatingFrames = 0;
   long frames = 0;
   int manifolds = 0;
   int pairs = 0;
+  Clock::duration racing{}, ended{};
+  long racingFrames = 0;
   for (auto _ : state) {
     DrivingLevel level;
     level.restart(true);
     for (int i = 0; i < 60; ++i) level.frame();
-    allocations = allocatingFrames = frames = 0;
+    allocations = allocatingFrames = frames = racingFrames = 0;
+    racing = ended = {};
     btDiscreteDynamicsWorld& bullet = level.physics().bulletWorld();
+    const cameramovement* race = mainCameraMovement(level.engine());
     for (int i = 60; i < 60 * 60; ++i) {
       const long before = gAllocations;
+      const bool over = race->end || race->enemyend || race->lost;
+      const Clock::time_point begin = Clock::now();
       level.frame();
+      (over ? ended : racing) += Clock::now() - begin;
+      racingFrames += !over;
       // Bullet's own pools are used through malloc, not counted above: how full they got.
       manifolds = std::max(manifolds, bullet.getDispatcher()->getNumManifolds());
       pairs = std::max(pairs, bullet.getBroadphase()->getOverlappingPairCache()->getNumOverlappingPairs());
@@ -209,6 +220,12 @@ void BM_RaceAllocations(benchmark::State& state) {
   state.counters["frames"] = static_cast<double>(frames);
   state.counters["manifolds_peak"] = manifolds;
   state.counters["pairs_peak"] = pairs;
+  auto perFrame = [](Clock::duration d, long n) {
+    return n ? std::chrono::duration<double, std::micro>(d).count() / static_cast<double>(n) : 0.0;
+  };
+  state.counters["racing_frames"] = static_cast<double>(racingFrames);
+  state.counters["racing_us"] = perFrame(racing, racingFrames);
+  state.counters["ended_us"] = perFrame(ended, frames - racingFrames);
 }
 
 // One physics step of the driving level through the adapter, and Bullet's own stepSimulation
