@@ -203,13 +203,9 @@ void Engine::structureChanged() {
 void Engine::rebuildLists() {
   if (!listsDirty_) return;
   listsDirty_ = false;
-  unusedHookSeen_ = false;
   creationDue_ = true;
   components_.clear();
   uncreated_.clear();
-  physicsHooks_.clear();
-  frameHooks_.clear();
-  lateHooks_.clear();
   routineOwners_.clear();  // may name destroyed components: flags are set afresh below
   animators_.clear();
   cameras_.clear();
@@ -219,16 +215,29 @@ void Engine::rebuildLists() {
       life.order = static_cast<std::uint32_t>(components_.size());
       components_.push_back(c.get());
       if (!life.created) uncreated_.push_back(c.get());
-      const std::uint8_t unused = c->unusedHooks(engineKey());
-      if (!(unused & Component::kPhysicsStepHook)) physicsHooks_.push_back(c.get());
-      if (!(unused & Component::kFrameHook)) frameHooks_.push_back(c.get());
-      if (!(unused & Component::kLateFrameHook)) lateHooks_.push_back(c.get());
       life.routinesListed = c->hasRoutines();
       if (life.routinesListed) routineOwners_.push_back(c.get());
       if (c->typeName() == Animator::kType) animators_.push_back(static_cast<Animator*>(c.get()));
       if (c->typeName() == Camera::kType) cameras_.push_back(static_cast<Camera*>(c.get()));
     }
   });
+  listHooks();
+}
+
+// Only created components take part: most of a level waits uncreated on inactive objects (the
+// other lanes' pieces, the end screens), and creation happens only before the hooks run.
+void Engine::listHooks() {
+  physicsHooks_.clear();
+  frameHooks_.clear();
+  lateHooks_.clear();
+  unusedHookSeen_ = false;
+  for (Component* c : components_) {
+    if (!c->lifecycle(engineKey()).created) continue;
+    const std::uint8_t unused = c->unusedHooks(engineKey());
+    if (!(unused & Component::kPhysicsStepHook)) physicsHooks_.push_back(c);
+    if (!(unused & Component::kFrameHook)) frameHooks_.push_back(c);
+    if (!(unused & Component::kLateFrameHook)) lateHooks_.push_back(c);
+  }
 }
 
 void Engine::prepareHookLists() {
@@ -280,6 +289,7 @@ void Engine::resumeRoutines() {
 
 void Engine::runCreation() {
   rebuildLists();
+  bool createdAny = false;
   while (creationDue_ && !uncreated_.empty()) {
     creationDue_ = false;
     bool rebuilt = false;
@@ -288,6 +298,7 @@ void Engine::runCreation() {
       auto& life = c->lifecycle(engineKey());
       if (!life.loaded || life.created || !c->isActiveAndEnabled()) continue;
       life.created = true;
+      createdAny = true;
       c->creation();
       // A creation that changed the scene's structure leaves the list stale: rebuild it and walk
       // it again from the start, so nothing still waiting is passed over this frame.
@@ -299,6 +310,7 @@ void Engine::runCreation() {
     }
     if (!rebuilt) std::erase_if(uncreated_, [&](Component* c) { return c->lifecycle(engineKey()).created; });
   }
+  if (createdAny && !listsDirty_) listHooks();
 }
 
 void Engine::runPhysics(float dt) {

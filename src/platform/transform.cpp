@@ -19,36 +19,40 @@ const Transform* Transform::parentTransform() const {
 void Transform::setLocalPosition(Vec3 p) {
   localPosition_ = p;
   ++changes_;
+  forgetPose();
 }
 void Transform::setLocalRotation(Quat q) {
   localRotation_ = normalized(q);
   ++changes_;
+  forgetPose();
 }
 void Transform::setLocalScale(Vec3 s) {
   localScale_ = s;
   ++changes_;
+  forgetPose();
 }
 
-// The same sums as asking the parent for its position, rotation and scale separately, in one
-// walk up the chain instead of one per level and per value.
+void Transform::forgetPose() {
+  if (!poseKnown_) return;
+  poseKnown_ = false;
+  for (std::size_t i = 0; i < owner_.childCount(); ++i) owner_.child(i)->transform().forgetPose();
+}
+
 const Transform::WorldPose& Transform::worldPose() const {
-  const Transform* p = parentTransform();
-  const WorldPose* up = p ? &p->worldPose() : nullptr;
-  const std::uint64_t upGeneration = p ? p->generation_ : 0;
-  if (poseChanges_ == changes_ && poseParent_ == p && poseParentGeneration_ == upGeneration) return pose_;
-  if (up) {
-    pose_ = {up->position + up->rotation * scale(up->scale, localPosition_),
-             normalized(up->rotation * localRotation_), scale(up->scale, localScale_)};
+  if (!poseKnown_) computePose();
+  return pose_;
+}
+
+// The same sums as asking the parent for its position, rotation and scale separately.
+void Transform::computePose() const {
+  if (const Transform* p = parentTransform()) {
+    const WorldPose& up = p->worldPose();
+    pose_ = {up.position + up.rotation * scale(up.scale, localPosition_),
+             normalized(up.rotation * localRotation_), scale(up.scale, localScale_)};
   } else {
     pose_ = {localPosition_, localRotation_, localScale_};
   }
-  poseChanges_ = changes_;
-  poseParent_ = p;
-  poseParentGeneration_ = upGeneration;
-  // Numbered across all transforms, so a new parent at a freed one's address never matches.
-  static std::uint64_t generations = 0;
-  generation_ = ++generations;
-  return pose_;
+  poseKnown_ = true;
 }
 
 Vec3 Transform::position() const { return worldPose().position; }

@@ -1,7 +1,8 @@
 // Position, rotation and scale of a scene object, local to its parent, with world-space views.
-// World values are computed from the parent chain (one pass up it) and remembered until this
-// transform's local values, its parent or any ancestor's pose change, so a parent moved by
-// physics or game code is seen at once by its children.
+// World values are computed from the parent chain and remembered until this transform's local
+// values, its parent or any ancestor's pose change: a change marks the remembered poses below it
+// stale at once, so a parent moved by physics or game code is seen at once by its children and
+// a read of an unchanged pose costs no walk up the chain.
 #pragma once
 
 #include <cstdint>
@@ -48,6 +49,10 @@ class Transform {
   // notice poses set by game code.
   std::uint64_t changeCount() const { return changes_; }
 
+  // The owner was moved to another parent (or none): the remembered poses here and below are
+  // stale.
+  void parentChanged() { forgetPose(); }
+
  private:
   struct WorldPose {
     Vec3 position;
@@ -57,18 +62,18 @@ class Transform {
   const Transform* parentTransform() const;
   // The pose, recomputed only when something up the chain changed.
   const WorldPose& worldPose() const;
+  void computePose() const;
+  // Marks this pose and every remembered one below it stale. A stale pose has only stale ones
+  // below it (a pose is remembered only after its parent's), so the walk stops there.
+  void forgetPose();
 
   SceneObject& owner_;
   Vec3 localPosition_{};
   Quat localRotation_{};
   Vec3 localScale_ = Vec3::one();
   std::uint64_t changes_ = 0;
-  // The remembered world pose, valid while changes_, the parent and its generation match.
   mutable WorldPose pose_{};
-  mutable std::uint64_t poseChanges_ = ~std::uint64_t{0};
-  mutable const Transform* poseParent_ = nullptr;
-  mutable std::uint64_t poseParentGeneration_ = 0;
-  mutable std::uint64_t generation_ = 0;
+  mutable bool poseKnown_ = false;
 };
 
 }  // namespace axle
