@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <new>
 #include <string>
 
@@ -167,6 +168,28 @@ void levelFrames(benchmark::State& state, bool drive) {
 void BM_DrivingLevelFrame(benchmark::State& state) { levelFrames(state, true); }
 void BM_StandingLevelFrame(benchmark::State& state) { levelFrames(state, false); }
 
+// A frame of the same race's second half minute: the race is lost and the lose screen shows,
+// the cars at rest. Each run of the level starts from a fresh game (a reload would carry the
+// stored progress of the lost run into the next).
+void BM_EndedLevelFrame(benchmark::State& state) {
+  auto level = std::make_unique<DrivingLevel>();
+  int frames = 0;  // of this run of the level
+  auto toHalfMinute = [&] {
+    level = std::make_unique<DrivingLevel>();
+    level->restart(true);
+    for (frames = 0; frames < 30 * 60; ++frames) level->frame();
+  };
+  toHalfMinute();
+  for (auto _ : state) {
+    if (++frames > 60 * 60) {
+      state.PauseTiming();
+      toHalfMinute();
+      state.ResumeTiming();
+    }
+    level->frame();
+  }
+}
+
 // The car's frame and physics-step hooks alone, called directly mid-drive.
 void BM_CarHooks(benchmark::State& state) {
   DrivingLevel level;
@@ -261,6 +284,7 @@ BENCHMARK(BM_LevelBulletStep)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RaceAllocations)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrivingLevelFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StandingLevelFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EndedLevelFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CarHooks)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -1,10 +1,18 @@
 #include "platform/transform.h"
 
+#include <cstring>
+
 #include "platform/scene_object.h"
 
 namespace axle {
 
 namespace {
+// Bit for bit, so a write of -0 over 0 still counts as a change.
+template <class T>
+bool same(const T& a, const T& b) {
+  return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
 Vec3 divide(Vec3 a, Vec3 b) {
   auto safe = [](float n, float d) { return d == 0.0f ? 0.0f : n / d; };
   return {safe(a.x, b.x), safe(a.y, b.y), safe(a.z, b.z)};
@@ -16,18 +24,26 @@ const Transform* Transform::parentTransform() const {
   return p ? &p->transform() : nullptr;
 }
 
+// Writing the value already there changes nothing: the poses below stay remembered and physics
+// sees no move (the game rewrites many resting pieces every frame).
 void Transform::setLocalPosition(Vec3 p) {
+  if (same(p, localPosition_)) return;
   localPosition_ = p;
-  ++changes_;
-  forgetPose();
+  changed();
 }
 void Transform::setLocalRotation(Quat q) {
-  localRotation_ = normalized(q);
-  ++changes_;
-  forgetPose();
+  const Quat n = normalized(q);
+  if (same(n, localRotation_)) return;
+  localRotation_ = n;
+  changed();
 }
 void Transform::setLocalScale(Vec3 s) {
+  if (same(s, localScale_)) return;
   localScale_ = s;
+  changed();
+}
+
+void Transform::changed() {
   ++changes_;
   forgetPose();
 }
@@ -53,6 +69,9 @@ void Transform::computePose() const {
     pose_ = {localPosition_, localRotation_, localScale_};
   }
   poseKnown_ = true;
+  // Numbered across the thread's transforms, so one at a freed one's address never matches.
+  thread_local std::uint64_t versions = 0;
+  poseVersion_ = ++versions;
 }
 
 Vec3 Transform::position() const { return worldPose().position; }

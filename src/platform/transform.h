@@ -42,12 +42,23 @@ class Transform {
   Vec3 forward() const { return rotation() * Vec3::forward(); }
   Vec3 right() const { return rotation() * Vec3::right(); }
 
+  // The parent's transform, nullptr for a root.
+  const Transform* parentTransform() const;
+
   Vec3 transformPoint(Vec3 local) const;
   Vec3 inverseTransformPoint(Vec3 world) const;
 
-  // Grows on every change of this transform's own local values; physics compares it to
-  // notice poses set by game code.
+  // Grows on every change of this transform's own local values (a write of the value already
+  // there is none); physics compares it to notice poses set by game code.
   std::uint64_t changeCount() const { return changes_; }
+
+  // Names the world pose now seen (recomputing it when stale): it differs whenever the pose may
+  // have changed since, and is never shared by two transforms of a thread, so code that
+  // remembers it can skip work whose inputs did not move.
+  std::uint64_t poseVersion() const {
+    worldPose();
+    return poseVersion_;
+  }
 
   // The owner was moved to another parent (or none): the remembered poses here and below are
   // stale.
@@ -59,10 +70,10 @@ class Transform {
     Quat rotation;
     Vec3 scale;
   };
-  const Transform* parentTransform() const;
   // The pose, recomputed only when something up the chain changed.
   const WorldPose& worldPose() const;
   void computePose() const;
+  void changed();
   // Marks this pose and every remembered one below it stale. A stale pose has only stale ones
   // below it (a pose is remembered only after its parent's), so the walk stops there.
   void forgetPose();
@@ -74,6 +85,7 @@ class Transform {
   std::uint64_t changes_ = 0;
   mutable WorldPose pose_{};
   mutable bool poseKnown_ = false;
+  mutable std::uint64_t poseVersion_ = 0;
 };
 
 }  // namespace axle

@@ -1,0 +1,42 @@
+// Lets a hook skip work whose inputs did not move. It notes the pose versions of the transforms
+// the work reads, as they were when it ran, and the change count of the transform it writes, as
+// it was after; when all are the same again, running the work would write what is already there.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+#include "platform/transform.h"
+
+namespace axle {
+
+template <std::size_t N>
+class PoseMemo {
+ public:
+  // The transforms the work reads (absent ones as nullptr).
+  using Reads = std::array<const Transform*, N>;
+
+  // True when the work may be skipped. Otherwise notes the inputs as they are now; the caller
+  // then does the work and calls wrote().
+  bool unchanged(const Reads& reads, const Transform& written) {
+    bool same = written.changeCount() == written_;
+    for (std::size_t k = 0; k < N; ++k) {
+      const std::uint64_t version = reads[k] ? reads[k]->poseVersion() : 0;
+      same = same && reads[k] == reads_[k] && version == versions_[k];
+      reads_[k] = reads[k];
+      versions_[k] = version;
+    }
+    if (!same) written_ = kNever;
+    return same;
+  }
+  void wrote(const Transform& written) { written_ = written.changeCount(); }
+
+ private:
+  static constexpr std::uint64_t kNever = ~std::uint64_t{0};
+  Reads reads_{};
+  std::array<std::uint64_t, N> versions_{};
+  std::uint64_t written_ = kNever;
+};
+
+}  // namespace axle
