@@ -168,27 +168,31 @@ void levelFrames(benchmark::State& state, bool drive) {
 void BM_DrivingLevelFrame(benchmark::State& state) { levelFrames(state, true); }
 void BM_StandingLevelFrame(benchmark::State& state) { levelFrames(state, false); }
 
-// A frame of the same race's second half minute: the race is lost and the lose screen shows,
-// the cars at rest. Each run of the level starts from a fresh game (a reload would carry the
-// stored progress of the lost run into the next).
-void BM_EndedLevelFrame(benchmark::State& state) {
-  auto level = std::make_unique<DrivingLevel>();
+// Frames `from` to `to` of the race of RaceAllocations, each run of the level from a fresh game
+// (a reload would carry the stored progress of the lost run into the next).
+void raceWindow(benchmark::State& state, int from, int to) {
+  std::unique_ptr<DrivingLevel> level;
   int frames = 0;  // of this run of the level
-  auto toHalfMinute = [&] {
+  auto toStart = [&] {
     level = std::make_unique<DrivingLevel>();
     level->restart(true);
-    for (frames = 0; frames < 30 * 60; ++frames) level->frame();
+    for (frames = 0; frames < from; ++frames) level->frame();
   };
-  toHalfMinute();
+  toStart();
   for (auto _ : state) {
-    if (++frames > 60 * 60) {
+    if (++frames > to) {
       state.PauseTiming();
-      toHalfMinute();
+      toStart();
       state.ResumeTiming();
     }
     level->frame();
   }
 }
+
+// While the race runs (the second to the fifteenth second).
+void BM_RacingLevelFrame(benchmark::State& state) { raceWindow(state, 60, 15 * 60); }
+// The second half minute: the race is lost and the lose screen shows, the cars at rest.
+void BM_EndedLevelFrame(benchmark::State& state) { raceWindow(state, 30 * 60, 60 * 60); }
 
 // The car's frame and physics-step hooks alone, called directly mid-drive.
 void BM_CarHooks(benchmark::State& state) {
@@ -284,6 +288,7 @@ BENCHMARK(BM_LevelBulletStep)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RaceAllocations)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrivingLevelFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StandingLevelFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RacingLevelFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_EndedLevelFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CarHooks)->Unit(benchmark::kMicrosecond);
 
