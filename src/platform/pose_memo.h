@@ -1,6 +1,6 @@
 // Lets a hook skip work whose inputs did not move. It notes the pose versions of the transforms
-// the work reads, as they were when it ran, and the change count of the transform it writes, as
-// it was after; when all are the same again, running the work would write what is already there.
+// the work reads, as they were when it ran, and the change count of the transform it writes;
+// when all are the same again, running the work would write what is already there.
 #pragma once
 
 #include <array>
@@ -20,7 +20,8 @@ class PoseMemo {
   // True when the work may be skipped. Otherwise notes the inputs as they are now; the caller
   // then does the work and calls wrote().
   bool unchanged(const Reads& reads, const Transform& written) {
-    bool same = written.changeCount() == written_;
+    before_ = written.changeCount();
+    bool same = before_ == written_;
     for (std::size_t k = 0; k < N; ++k) {
       const std::uint64_t version = reads[k] ? reads[k]->poseVersion() : 0;
       same = same && reads[k] == reads_[k] && version == versions_[k];
@@ -30,13 +31,20 @@ class PoseMemo {
     if (!same) written_ = kNever;
     return same;
   }
+  // After work whose result depends only on the reads (and on values of the written transform
+  // it does not set): the next call may skip as soon as the inputs are the same again.
   void wrote(const Transform& written) { written_ = written.changeCount(); }
+  // After work that also reads what it writes (it eases toward a goal, or goes through a world
+  // pose and back): the next call may skip only once a run changed nothing, the work being at
+  // rest.
+  void ran(const Transform& written) { written_ = written.changeCount() == before_ ? before_ : kNever; }
 
  private:
   static constexpr std::uint64_t kNever = ~std::uint64_t{0};
   Reads reads_{};
   std::array<std::uint64_t, N> versions_{};
   std::uint64_t written_ = kNever;
+  std::uint64_t before_ = kNever;
 };
 
 }  // namespace axle
