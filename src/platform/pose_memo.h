@@ -1,6 +1,7 @@
 // Lets a hook skip work whose inputs did not move. It notes the pose versions of the transforms
-// the work reads, as they were when it ran, and the change count of the transform it writes;
-// when all are the same again, running the work would write what is already there.
+// the work reads, as they were when it ran (no two transforms share one, so another transform
+// read is a change too), and the change count of the transform it writes; when all are the same
+// again, running the work would write what is already there.
 #pragma once
 
 #include <array>
@@ -24,8 +25,7 @@ class PoseMemo {
     bool same = before_ == written_;
     for (std::size_t k = 0; k < N; ++k) {
       const std::uint64_t version = reads[k] ? reads[k]->poseVersion() : 0;
-      same = same && reads[k] == reads_[k] && version == versions_[k];
-      reads_[k] = reads[k];
+      same = same && version == versions_[k];
       versions_[k] = version;
     }
     if (!same) written_ = kNever;
@@ -41,7 +41,6 @@ class PoseMemo {
 
  private:
   static constexpr std::uint64_t kNever = ~std::uint64_t{0};
-  Reads reads_{};
   std::array<std::uint64_t, N> versions_{};
   std::uint64_t written_ = kNever;
   std::uint64_t before_ = kNever;
