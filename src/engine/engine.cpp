@@ -20,9 +20,21 @@ namespace {
 constexpr float kMaxRealFrame = 0.1f;
 constexpr int kMaxStepsPerFrame = 8;
 
-// Created, enabled and on an active object: isActiveAndEnabled, inlined for the hook loops.
-bool ready(Component& c) {
-  return c.lifecycle(engineKey()).created && c.enabled() && c.object().activeInHierarchy();
+// The hook lists hold created components only: enabled and on an active object is enough.
+bool ready(const Component& c) { return c.enabled() && c.object().activeInHierarchy(); }
+
+// Calls one hook on a list's ready components, noting any that turn out not to override it.
+// By index: a hook may rebuild the lists (a look-up after a structural change).
+template <void (Component::*Hook)(), std::uint8_t Bit>
+bool runHookList(const std::vector<Component*>& list) {
+  bool unusedSeen = false;
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    Component* c = list[i];
+    if (!ready(*c)) continue;
+    (c->*Hook)();
+    unusedSeen |= (c->unusedHooks(engineKey()) & Bit) != 0;
+  }
+  return unusedSeen;
 }
 
 template <class F>
@@ -328,13 +340,7 @@ void Engine::runPhysics(float dt) {
     }
     ++stepsLastFrame_;
     prepareHookLists();
-    for (std::size_t i = 0; i < physicsHooks_.size(); ++i) {
-      Component* c = physicsHooks_[i];
-      if (ready(*c)) {
-        c->physicsStep();
-        unusedHookSeen_ |= (c->unusedHooks(engineKey()) & Component::kPhysicsStepHook) != 0;
-      }
-    }
+    unusedHookSeen_ |= runHookList<&Component::physicsStep, Component::kPhysicsStepHook>(physicsHooks_);
     if (physics_) physics_->step(world_, options_.fixedStep);
   }
   if (timed)
@@ -343,24 +349,12 @@ void Engine::runPhysics(float dt) {
 
 void Engine::runFrameHooks() {
   prepareHookLists();
-  for (std::size_t i = 0; i < frameHooks_.size(); ++i) {
-    Component* c = frameHooks_[i];
-    if (ready(*c)) {
-      c->frame();
-      unusedHookSeen_ |= (c->unusedHooks(engineKey()) & Component::kFrameHook) != 0;
-    }
-  }
+  unusedHookSeen_ |= runHookList<&Component::frame, Component::kFrameHook>(frameHooks_);
 }
 
 void Engine::runLateHooks() {
   prepareHookLists();
-  for (std::size_t i = 0; i < lateHooks_.size(); ++i) {
-    Component* c = lateHooks_[i];
-    if (ready(*c)) {
-      c->lateFrame();
-      unusedHookSeen_ |= (c->unusedHooks(engineKey()) & Component::kLateFrameHook) != 0;
-    }
-  }
+  unusedHookSeen_ |= runHookList<&Component::lateFrame, Component::kLateFrameHook>(lateHooks_);
 }
 
 void Engine::runAnimators(float dt) {
