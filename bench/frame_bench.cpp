@@ -7,9 +7,11 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <new>
 #include <string>
 
@@ -166,6 +168,32 @@ void levelFrames(benchmark::State& state, bool drive) {
 void BM_DrivingLevelFrame(benchmark::State& state) { levelFrames(state, true); }
 void BM_StandingLevelFrame(benchmark::State& state) { levelFrames(state, false); }
 
+// Frames `from` to `to` of the race of RaceAllocations, each run of the level from a fresh game
+// (a reload would carry the stored progress of the lost run into the next).
+void raceWindow(benchmark::State& state, int from, int to) {
+  std::unique_ptr<DrivingLevel> level;
+  int frames = 0;  // of this run of the level
+  auto toStart = [&] {
+    level = std::make_unique<DrivingLevel>();
+    level->restart(true);
+    for (frames = 0; frames < from; ++frames) level->frame();
+  };
+  toStart();
+  for (auto _ : state) {
+    if (++frames > to) {
+      state.PauseTiming();
+      toStart();
+      state.ResumeTiming();
+    }
+    level->frame();
+  }
+}
+
+// While the race runs (the second to the fifteenth second).
+void BM_RacingLevelFrame(benchmark::State& state) { raceWindow(state, 60, 15 * 60); }
+// The second half minute: the race is lost and the lose screen shows, the cars at rest.
+void BM_EndedLevelFrame(benchmark::State& state) { raceWindow(state, 30 * 60, 60 * 60); }
+
 // The car's frame and physics-step hooks alone, called directly mid-drive.
 void BM_CarHooks(benchmark::State& state) {
   DrivingLevel level;
@@ -179,22 +207,32 @@ void BM_CarHooks(benchmark::State& state) {
 }
 
 // A minute of the race (start, weaving finger, finish, end flow) after its first second: the
-// allocations made, and in how many frames.
+// allocations made, and in how many frames. Also what a frame costs while the race runs and
+// after it has ended (the end screen up, the cars settled), each in microseconds a frame.
 void BM_RaceAllocations(benchmark::State& state) {
+  using Clock = std::chrono::steady_clock;
   long allocations = 0;
   long allocatingFrames = 0;
   long frames = 0;
   int manifolds = 0;
   int pairs = 0;
+  Clock::duration racing{}, ended{};
+  long racingFrames = 0;
   for (auto _ : state) {
     DrivingLevel level;
     level.restart(true);
     for (int i = 0; i < 60; ++i) level.frame();
-    allocations = allocatingFrames = frames = 0;
+    allocations = allocatingFrames = frames = racingFrames = 0;
+    racing = ended = {};
     btDiscreteDynamicsWorld& bullet = level.physics().bulletWorld();
+    const cameramovement* race = mainCameraMovement(level.engine());
     for (int i = 60; i < 60 * 60; ++i) {
       const long before = gAllocations;
+      const bool over = race->end || race->enemyend || race->lost;
+      const Clock::time_point begin = Clock::now();
       level.frame();
+      (over ? ended : racing) += Clock::now() - begin;
+      racingFrames += !over;
       // Bullet's own pools are used through malloc, not counted above: how full they got.
       manifolds = std::max(manifolds, bullet.getDispatcher()->getNumManifolds());
       pairs = std::max(pairs, bullet.getBroadphase()->getOverlappingPairCache()->getNumOverlappingPairs());
@@ -209,6 +247,12 @@ void BM_RaceAllocations(benchmark::State& state) {
   state.counters["frames"] = static_cast<double>(frames);
   state.counters["manifolds_peak"] = manifolds;
   state.counters["pairs_peak"] = pairs;
+  auto perFrame = [](Clock::duration d, long n) {
+    return n ? std::chrono::duration<double, std::micro>(d).count() / static_cast<double>(n) : 0.0;
+  };
+  state.counters["racing_frames"] = static_cast<double>(racingFrames);
+  state.counters["racing_us"] = perFrame(racing, racingFrames);
+  state.counters["ended_us"] = perFrame(ended, frames - racingFrames);
 }
 
 // One physics step of the driving level through the adapter, and Bullet's own stepSimulation
@@ -244,6 +288,8 @@ BENCHMARK(BM_LevelBulletStep)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RaceAllocations)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrivingLevelFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StandingLevelFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RacingLevelFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EndedLevelFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CarHooks)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

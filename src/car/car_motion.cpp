@@ -1,6 +1,7 @@
 #include "car/car_motion.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace axle {
 
@@ -33,6 +34,14 @@ bool groundAlignmentTarget(Quat q, Quat rotation, Quat& target) {
   return true;
 }
 
-float eulerDistance(Quat a, Quat b) { return distance(a.eulerAngles(), b.eulerAngles()); }
+Vec3 EulerDistance::Last::angles(Quat rotation) {
+  // Bit for bit: the same rotation gives the same angles.
+  if (!known || std::memcmp(&rotation, &q, sizeof(Quat)) != 0) {
+    q = rotation;
+    eulerAngles = rotation.eulerAngles();
+    known = true;
+  }
+  return eulerAngles;
+}
 
 }  // namespace axle

@@ -19,7 +19,21 @@ Quat fromToRotation(Vec3 from, Vec3 to);
 // is (near) zero, which happens with the car flipped over flat ground: then no target exists.
 bool groundAlignmentTarget(Quat q, Quat rotation, Quat& target);
 
-// Distance of the two rotations' Euler angles, each a vector of degrees in [0, 360).
-float eulerDistance(Quat a, Quat b);
+// Distance of the two rotations' Euler angles, each a vector of degrees in [0, 360). It keeps
+// the angles it last worked out for each side: a car's rotation and the ground under it often
+// stay the same from one physics step to the next (always, once the car rests).
+class EulerDistance {
+ public:
+  float operator()(Quat a, Quat b) { return distance(a_.angles(a), b_.angles(b)); }
+
+ private:
+  struct Last {
+    Vec3 angles(Quat q);
+    Quat q{};
+    Vec3 eulerAngles{};
+    bool known = false;
+  };
+  Last a_, b_;
+};
 
 }  // namespace axle

@@ -43,6 +43,12 @@ void StretchConnector::describe(FieldVisitor& v) {
   v.field("b", b);
 }
 
-void StretchConnector::lateFrame() { aimAndStretch(transform(), a, b, axis_, perMetre_); }
+void StretchConnector::lateFrame() {
+  if (!a || !b) return;
+  Transform& self = transform();
+  if (memo_.unchanged({&a->transform(), &b->transform(), self.parentTransform()}, self)) return;
+  aimAndStretch(self, a, b, axis_, perMetre_);
+  memo_.wrote(self);
+}
 
 }  // namespace axle

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/component.h"
+#include "platform/pose_memo.h"
 
 namespace axle {
 
@@ -31,6 +32,7 @@ class StretchConnector : public Component {
   SceneObject* b = nullptr;
   const AimAxis axis_;
   const float perMetre_;
+  PoseMemo<3> memo_;  // a, b and the parent: a resting connector is not aimed again
 };
 
 }  // namespace axle

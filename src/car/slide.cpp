@@ -272,7 +272,7 @@ void slide::groundContact(const RaycastHit& hit, float dt) {
   if (tag == "Untagged" || tag == "ramp") {
     const Quat rotation = transform().rotation();
     Quat target;
-    if (eulerDistance(rotation, q) > 0.1f && groundAlignmentTarget(q, rotation, target))
+    if (alignment_(rotation, q) > 0.1f && groundAlignmentTarget(q, rotation, target))
       transform().setRotation(slerp(rotation, target, 3 * dt));
   }
   if (!passing) g = &ground;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "car/car_contacts.h"
+#include "car/car_motion.h"
 #include "flow/LevelLoader.h"
 #include "platform/component.h"
 #include "platform/haptics.h"
@@ -147,6 +148,7 @@ class slide : public Component {
   // Found once at creation; each may be absent, which skips only the step that needs it.
   RigidBody* rb_ = nullptr;
   cameramovement* camera_ = nullptr;
+  EulerDistance alignment_;  // of the car's rotation from the ground's
   UiSlider* sliderUi_ = nullptr;
   UiImage* fillUi_ = nullptr;
   // The collision body tagged "Player" rides at the body's height, so a raised car clears

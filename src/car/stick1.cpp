@@ -17,7 +17,11 @@ void stick1::describe(FieldVisitor& v) {
 }
 
 void stick1::lateFrame() {
-  if (a) transform().setPosition(a->transform().position());
+  if (!a) return;
+  Transform& t = transform();
+  if (placed_.unchanged({&a->transform(), t.parentTransform()}, t)) return;
+  t.setPosition(a->transform().position());
+  placed_.wrote(t);
 }
 
 void stick1::physicsStep() {
@@ -25,8 +29,10 @@ void stick1::physicsStep() {
   const float dt = rt().fixedDeltaTime();
   Transform& t = transform();
   const Transform& lead = ahead->transform();
+  if (eased_.unchanged({&lead}, t)) return;
   t.setLocalScale(lerp(t.localScale(), lead.localScale(), kScaleRate * dt));
   t.setLocalEulerAngles(lerp(t.localEulerAngles(), lead.localEulerAngles(), kTurnRate * dt));
+  eased_.ran(t);
 }
 
 }  // namespace axle

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/component.h"
+#include "platform/pose_memo.h"
 
 namespace axle {
 
@@ -17,6 +18,8 @@ class stick1 : public Component {
  private:
   SceneObject* a = nullptr;
   SceneObject* ahead = nullptr;  // may be absent
+  PoseMemo<2> placed_;           // a and the parent, for the late placement
+  PoseMemo<1> eased_;            // the piece ahead, for the easing once it has come to rest
 };
 
 }  // namespace axle

@@ -20,9 +20,21 @@ namespace {
 constexpr float kMaxRealFrame = 0.1f;
 constexpr int kMaxStepsPerFrame = 8;
 
-// Created, enabled and on an active object: isActiveAndEnabled, inlined for the hook loops.
-bool ready(Component& c) {
-  return c.lifecycle(engineKey()).created && c.enabled() && c.object().activeInHierarchy();
+// The hook lists hold created components only: enabled and on an active object is enough.
+bool ready(const Component& c) { return c.enabled() && c.object().activeInHierarchy(); }
+
+// Calls one hook on a list's ready components, noting any that turn out not to override it.
+// By index: a hook may rebuild the lists (a look-up after a structural change).
+template <void (Component::*Hook)(), std::uint8_t Bit>
+bool runHookList(const std::vector<Component*>& list) {
+  bool unusedSeen = false;
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    Component* c = list[i];
+    if (!ready(*c)) continue;
+    (c->*Hook)();
+    unusedSeen |= (c->unusedHooks(engineKey()) & Bit) != 0;
+  }
+  return unusedSeen;
 }
 
 template <class F>
@@ -203,13 +215,9 @@ void Engine::structureChanged() {
 void Engine::rebuildLists() {
   if (!listsDirty_) return;
   listsDirty_ = false;
-  unusedHookSeen_ = false;
   creationDue_ = true;
   components_.clear();
   uncreated_.clear();
-  physicsHooks_.clear();
-  frameHooks_.clear();
-  lateHooks_.clear();
   routineOwners_.clear();  // may name destroyed components: flags are set afresh below
   animators_.clear();
   cameras_.clear();
@@ -219,16 +227,29 @@ void Engine::rebuildLists() {
       life.order = static_cast<std::uint32_t>(components_.size());
       components_.push_back(c.get());
       if (!life.created) uncreated_.push_back(c.get());
-      const std::uint8_t unused = c->unusedHooks(engineKey());
-      if (!(unused & Component::kPhysicsStepHook)) physicsHooks_.push_back(c.get());
-      if (!(unused & Component::kFrameHook)) frameHooks_.push_back(c.get());
-      if (!(unused & Component::kLateFrameHook)) lateHooks_.push_back(c.get());
       life.routinesListed = c->hasRoutines();
       if (life.routinesListed) routineOwners_.push_back(c.get());
       if (c->typeName() == Animator::kType) animators_.push_back(static_cast<Animator*>(c.get()));
       if (c->typeName() == Camera::kType) cameras_.push_back(static_cast<Camera*>(c.get()));
     }
   });
+  listHooks();
+}
+
+// Only created components take part: most of a level waits uncreated on inactive objects (the
+// other lanes' pieces, the end screens), and creation happens only before the hooks run.
+void Engine::listHooks() {
+  physicsHooks_.clear();
+  frameHooks_.clear();
+  lateHooks_.clear();
+  unusedHookSeen_ = false;
+  for (Component* c : components_) {
+    if (!c->lifecycle(engineKey()).created) continue;
+    const std::uint8_t unused = c->unusedHooks(engineKey());
+    if (!(unused & Component::kPhysicsStepHook)) physicsHooks_.push_back(c);
+    if (!(unused & Component::kFrameHook)) frameHooks_.push_back(c);
+    if (!(unused & Component::kLateFrameHook)) lateHooks_.push_back(c);
+  }
 }
 
 void Engine::prepareHookLists() {
@@ -280,6 +301,7 @@ void Engine::resumeRoutines() {
 
 void Engine::runCreation() {
   rebuildLists();
+  bool createdAny = false;
   while (creationDue_ && !uncreated_.empty()) {
     creationDue_ = false;
     bool rebuilt = false;
@@ -288,6 +310,7 @@ void Engine::runCreation() {
       auto& life = c->lifecycle(engineKey());
       if (!life.loaded || life.created || !c->isActiveAndEnabled()) continue;
       life.created = true;
+      createdAny = true;
       c->creation();
       // A creation that changed the scene's structure leaves the list stale: rebuild it and walk
       // it again from the start, so nothing still waiting is passed over this frame.
@@ -299,6 +322,7 @@ void Engine::runCreation() {
     }
     if (!rebuilt) std::erase_if(uncreated_, [&](Component* c) { return c->lifecycle(engineKey()).created; });
   }
+  if (createdAny && !listsDirty_) listHooks();
 }
 
 void Engine::runPhysics(float dt) {
@@ -316,13 +340,7 @@ void Engine::runPhysics(float dt) {
     }
     ++stepsLastFrame_;
     prepareHookLists();
-    for (std::size_t i = 0; i < physicsHooks_.size(); ++i) {
-      Component* c = physicsHooks_[i];
-      if (ready(*c)) {
-        c->physicsStep();
-        unusedHookSeen_ |= (c->unusedHooks(engineKey()) & Component::kPhysicsStepHook) != 0;
-      }
-    }
+    unusedHookSeen_ |= runHookList<&Component::physicsStep, Component::kPhysicsStepHook>(physicsHooks_);
     if (physics_) physics_->step(world_, options_.fixedStep);
   }
   if (timed)
@@ -331,24 +349,12 @@ void Engine::runPhysics(float dt) {
 
 void Engine::runFrameHooks() {
   prepareHookLists();
-  for (std::size_t i = 0; i < frameHooks_.size(); ++i) {
-    Component* c = frameHooks_[i];
-    if (ready(*c)) {
-      c->frame();
-      unusedHookSeen_ |= (c->unusedHooks(engineKey()) & Component::kFrameHook) != 0;
-    }
-  }
+  unusedHookSeen_ |= runHookList<&Component::frame, Component::kFrameHook>(frameHooks_);
 }
 
 void Engine::runLateHooks() {
   prepareHookLists();
-  for (std::size_t i = 0; i < lateHooks_.size(); ++i) {
-    Component* c = lateHooks_[i];
-    if (ready(*c)) {
-      c->lateFrame();
-      unusedHookSeen_ |= (c->unusedHooks(engineKey()) & Component::kLateFrameHook) != 0;
-    }
-  }
+  unusedHookSeen_ |= runHookList<&Component::lateFrame, Component::kLateFrameHook>(lateHooks_);
 }
 
 void Engine::runAnimators(float dt) {

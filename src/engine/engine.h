@@ -138,6 +138,7 @@ class Engine final : public Runtime, private WorldListener {
   void runAnimators(float dt);
   void destroyRequested();
   void rebuildLists();
+  void listHooks();
   void prepareHookLists();
   void dropUnusedHooks();
   void resumeRoutines();
@@ -187,8 +188,8 @@ class Engine final : public Runtime, private WorldListener {
   bool listsDirty_ = true;
   bool destroyPending_ = false;
   std::vector<Component*> components_;
-  // Subsequences of components_: not created yet; with each hook overridden (or not yet known
-  // not to be); owning routines.
+  // Subsequences of components_: not created yet; created, with each hook overridden (or not
+  // yet known not to be); owning routines.
   std::vector<Component*> uncreated_;
   std::vector<Component*> physicsHooks_;
   std::vector<Component*> frameHooks_;

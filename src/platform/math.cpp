@@ -4,11 +4,6 @@
 
 namespace axle {
 
-Vec3 normalized(Vec3 a) {
-  const float len = length(a);
-  return len > 1e-5f ? a / len : Vec3::zero();
-}
-
 float approach(float current, float target, float maxDelta) {
   const float d = target - current;
   if (std::fabs(d) <= maxDelta) return target;
@@ -99,23 +94,6 @@ Quat Quat::lookRotation(Vec3 forward, Vec3 up) {
     q = {(m02 + m20) / s, (m12 + m21) / s, 0.25f * s, (m10 - m01) / s};
   }
   return normalized(q);
-}
-
-Quat operator*(Quat a, Quat b) {
-  return {a.w * b.x + a.x * b.w + a.y * b.z - a.z * b.y, a.w * b.y - a.x * b.z + a.y * b.w + a.z * b.x,
-          a.w * b.z + a.x * b.y - a.y * b.x + a.z * b.w, a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z};
-}
-
-Vec3 operator*(Quat q, Vec3 v) {
-  const Vec3 u{q.x, q.y, q.z};
-  const Vec3 t = cross(u, v) * 2.0f;
-  return v + t * q.w + cross(u, t);
-}
-
-Quat normalized(Quat q) {
-  const float len = std::sqrt(q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w);
-  if (len < 1e-8f) return Quat::identity();
-  return {q.x / len, q.y / len, q.z / len, q.w / len};
 }
 
 float dot(Quat a, Quat b) { return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w; }

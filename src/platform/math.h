@@ -65,7 +65,11 @@ constexpr Vec3 scale(Vec3 a, Vec3 b) { return {a.x * b.x, a.y * b.y, a.z * b.z};
 constexpr float lengthSquared(Vec3 a) { return dot(a, a); }
 inline float length(Vec3 a) { return std::sqrt(dot(a, a)); }
 inline float distance(Vec3 a, Vec3 b) { return length(a - b); }
-Vec3 normalized(Vec3 a);
+// Inline, like the products below: every world pose and aim goes through them.
+inline Vec3 normalized(Vec3 a) {
+  const float len = length(a);
+  return len > 1e-5f ? a / len : Vec3::zero();
+}
 
 // The game's vector equality: squared distance below 1e-10.
 constexpr bool approxEqual(Vec3 a, Vec3 b) { return lengthSquared(a - b) < 1e-10f; }
@@ -101,12 +105,23 @@ struct Quat {
   Vec3 eulerAngles() const;
   Quat inverse() const { return {-x, -y, -z, w}; }
 
-  friend Quat operator*(Quat a, Quat b);
-  friend Vec3 operator*(Quat q, Vec3 v);
+  friend Quat operator*(Quat a, Quat b) {
+    return {a.w * b.x + a.x * b.w + a.y * b.z - a.z * b.y, a.w * b.y - a.x * b.z + a.y * b.w + a.z * b.x,
+            a.w * b.z + a.x * b.y - a.y * b.x + a.z * b.w, a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z};
+  }
+  friend Vec3 operator*(Quat q, Vec3 v) {
+    const Vec3 u{q.x, q.y, q.z};
+    const Vec3 t = cross(u, v) * 2.0f;
+    return v + t * q.w + cross(u, t);
+  }
   friend constexpr bool operator==(Quat, Quat) = default;
 };
 
-Quat normalized(Quat q);
+inline Quat normalized(Quat q) {
+  const float len = std::sqrt(q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w);
+  if (len < 1e-8f) return Quat::identity();
+  return {q.x / len, q.y / len, q.z / len, q.w / len};
+}
 float dot(Quat a, Quat b);
 // Angle in degrees between two rotations.
 float angle(Quat a, Quat b);

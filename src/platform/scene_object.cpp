@@ -62,6 +62,7 @@ std::unique_ptr<SceneObject> SceneObject::releaseChild(EngineKey, SceneObject& c
   children_.erase(it);
   owned->parent_ = nullptr;
   owned->refreshActivity();
+  owned->transform_.parentChanged();
   if (world_) world_->objectsRemoved(EngineKey{});
   return owned;
 }
@@ -74,6 +75,7 @@ void SceneObject::attachTo(EngineKey, World* world) {
 SceneObject& SceneObject::addChild(std::unique_ptr<SceneObject> child) {
   child->parent_ = this;
   child->refreshActivity();
+  child->transform_.parentChanged();
   child->attachTo(EngineKey{}, world_);
   children_.push_back(std::move(child));
   if (world_) world_->notifyStructure(EngineKey{});
@@ -100,6 +102,7 @@ void SceneObject::setParent(SceneObject* newParent, bool keepWorldPose) {
   if (newParent) {
     self->parent_ = newParent;
     self->refreshActivity();
+    self->transform_.parentChanged();
     newParent->children_.push_back(std::move(self));
   } else if (world) {
     world->addRoot(std::move(self));

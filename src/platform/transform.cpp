@@ -1,10 +1,18 @@
 #include "platform/transform.h"
 
+#include <cstring>
+
 #include "platform/scene_object.h"
 
 namespace axle {
 
 namespace {
+// Bit for bit, so a write of -0 over 0 still counts as a change.
+template <class T>
+bool same(const T& a, const T& b) {
+  return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
 Vec3 divide(Vec3 a, Vec3 b) {
   auto safe = [](float n, float d) { return d == 0.0f ? 0.0f : n / d; };
   return {safe(a.x, b.x), safe(a.y, b.y), safe(a.z, b.z)};
@@ -16,39 +24,54 @@ const Transform* Transform::parentTransform() const {
   return p ? &p->transform() : nullptr;
 }
 
+// Writing the value already there changes nothing: the poses below stay remembered and physics
+// sees no move (the game rewrites many resting pieces every frame).
 void Transform::setLocalPosition(Vec3 p) {
+  if (same(p, localPosition_)) return;
   localPosition_ = p;
-  ++changes_;
+  changed();
 }
 void Transform::setLocalRotation(Quat q) {
-  localRotation_ = normalized(q);
-  ++changes_;
+  const Quat n = normalized(q);
+  if (same(n, localRotation_)) return;
+  localRotation_ = n;
+  changed();
 }
 void Transform::setLocalScale(Vec3 s) {
+  if (same(s, localScale_)) return;
   localScale_ = s;
-  ++changes_;
+  changed();
 }
 
-// The same sums as asking the parent for its position, rotation and scale separately, in one
-// walk up the chain instead of one per level and per value.
+void Transform::changed() {
+  ++changes_;
+  forgetPose();
+}
+
+void Transform::forgetPose() {
+  if (!poseKnown_) return;
+  poseKnown_ = false;
+  for (std::size_t i = 0; i < owner_.childCount(); ++i) owner_.child(i)->transform().forgetPose();
+}
+
 const Transform::WorldPose& Transform::worldPose() const {
-  const Transform* p = parentTransform();
-  const WorldPose* up = p ? &p->worldPose() : nullptr;
-  const std::uint64_t upGeneration = p ? p->generation_ : 0;
-  if (poseChanges_ == changes_ && poseParent_ == p && poseParentGeneration_ == upGeneration) return pose_;
-  if (up) {
-    pose_ = {up->position + up->rotation * scale(up->scale, localPosition_),
-             normalized(up->rotation * localRotation_), scale(up->scale, localScale_)};
+  if (!poseKnown_) computePose();
+  return pose_;
+}
+
+// The same sums as asking the parent for its position, rotation and scale separately.
+void Transform::computePose() const {
+  if (const Transform* p = parentTransform()) {
+    const WorldPose& up = p->worldPose();
+    pose_ = {up.position + up.rotation * scale(up.scale, localPosition_),
+             normalized(up.rotation * localRotation_), scale(up.scale, localScale_)};
   } else {
     pose_ = {localPosition_, localRotation_, localScale_};
   }
-  poseChanges_ = changes_;
-  poseParent_ = p;
-  poseParentGeneration_ = upGeneration;
-  // Numbered across all transforms, so a new parent at a freed one's address never matches.
-  static std::uint64_t generations = 0;
-  generation_ = ++generations;
-  return pose_;
+  poseKnown_ = true;
+  // Numbered across the thread's transforms, so one at a freed one's address never matches.
+  thread_local std::uint64_t versions = 0;
+  poseVersion_ = ++versions;
 }
 
 Vec3 Transform::position() const { return worldPose().position; }

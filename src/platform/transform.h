@@ -1,7 +1,8 @@
 // Position, rotation and scale of a scene object, local to its parent, with world-space views.
-// World values are computed from the parent chain (one pass up it) and remembered until this
-// transform's local values, its parent or any ancestor's pose change, so a parent moved by
-// physics or game code is seen at once by its children.
+// World values are computed from the parent chain and remembered until this transform's local
+// values, its parent or any ancestor's pose change: a change marks the remembered poses below it
+// stale at once, so a parent moved by physics or game code is seen at once by its children and
+// a read of an unchanged pose costs no walk up the chain.
 #pragma once
 
 #include <cstdint>
@@ -41,12 +42,27 @@ class Transform {
   Vec3 forward() const { return rotation() * Vec3::forward(); }
   Vec3 right() const { return rotation() * Vec3::right(); }
 
+  // The parent's transform, nullptr for a root.
+  const Transform* parentTransform() const;
+
   Vec3 transformPoint(Vec3 local) const;
   Vec3 inverseTransformPoint(Vec3 world) const;
 
-  // Grows on every change of this transform's own local values; physics compares it to
-  // notice poses set by game code.
+  // Grows on every change of this transform's own local values (a write of the value already
+  // there is none); physics compares it to notice poses set by game code.
   std::uint64_t changeCount() const { return changes_; }
+
+  // Names the world pose now seen (recomputing it when stale): it differs whenever the pose may
+  // have changed since, and is never shared by two transforms of a thread, so code that
+  // remembers it can skip work whose inputs did not move.
+  std::uint64_t poseVersion() const {
+    worldPose();
+    return poseVersion_;
+  }
+
+  // The owner was moved to another parent (or none): the remembered poses here and below are
+  // stale.
+  void parentChanged() { forgetPose(); }
 
  private:
   struct WorldPose {
@@ -54,21 +70,22 @@ class Transform {
     Quat rotation;
     Vec3 scale;
   };
-  const Transform* parentTransform() const;
   // The pose, recomputed only when something up the chain changed.
   const WorldPose& worldPose() const;
+  void computePose() const;
+  void changed();
+  // Marks this pose and every remembered one below it stale. A stale pose has only stale ones
+  // below it (a pose is remembered only after its parent's), so the walk stops there.
+  void forgetPose();
 
   SceneObject& owner_;
   Vec3 localPosition_{};
   Quat localRotation_{};
   Vec3 localScale_ = Vec3::one();
   std::uint64_t changes_ = 0;
-  // The remembered world pose, valid while changes_, the parent and its generation match.
   mutable WorldPose pose_{};
-  mutable std::uint64_t poseChanges_ = ~std::uint64_t{0};
-  mutable const Transform* poseParent_ = nullptr;
-  mutable std::uint64_t poseParentGeneration_ = 0;
-  mutable std::uint64_t generation_ = 0;
+  mutable bool poseKnown_ = false;
+  mutable std::uint64_t poseVersion_ = 0;
 };
 
 }  // namespace axle

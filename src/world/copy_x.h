@@ -2,14 +2,16 @@
 #pragma once
 
 #include "platform/component.h"
+#include "platform/pose_memo.h"
 
 namespace axle {
 
 class SceneObject;
 class Transform;
 
-// World position = (x of `from` + offset, own y, own z); nothing when `from` is absent.
-void copyWorldX(Transform& self, const SceneObject* from, float offset);
+// World position = (x of `from` + offset, own y, own z); nothing when `from` is absent. `memo`
+// skips the copy once it has come to rest and neither `from` nor `self` moved since.
+void copyWorldX(Transform& self, const SceneObject* from, float offset, PoseMemo<2>& memo);
 
 // The side followers (particlefollow, particlefollow1) differ only in the side they keep; each
 // keeps its own type name and field `w`.
@@ -24,6 +26,7 @@ class SideFollower : public Component {
  private:
   SceneObject* w = nullptr;
   const float offset_;
+  PoseMemo<2> memo_;
 };
 
 }  // namespace axle

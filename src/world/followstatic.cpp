@@ -8,6 +8,6 @@ namespace axle {
 
 void followstatic::describe(FieldVisitor& v) { v.field("follow", follow); }
 
-void followstatic::frame() { copyWorldX(transform(), follow, 0.0f); }
+void followstatic::frame() { copyWorldX(transform(), follow, 0.0f, memo_); }
 
 }  // namespace axle

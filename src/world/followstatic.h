@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/component.h"
+#include "platform/pose_memo.h"
 
 namespace axle {
 
@@ -13,6 +14,9 @@ class followstatic : public Component {
 
   void describe(FieldVisitor& v) override;
   void frame() override;
+
+ private:
+  PoseMemo<2> memo_;
 };
 
 }  // namespace axle

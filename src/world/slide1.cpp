@@ -223,7 +223,7 @@ void slide1::probeGround() {
   Transform& t = transform();
   const Quat current = t.rotation();
   Quat goal;
-  if (eulerDistance(current, q) > kAlignThreshold && groundAlignmentTarget(q, current, goal))
+  if (alignment_(current, q) > kAlignThreshold && groundAlignmentTarget(q, current, goal))
     t.setRotation(slerp(current, goal, kAlignRate * rt().fixedDeltaTime()));
   g = &hitInfo.collider->object();
 }

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "car/car_contacts.h"
+#include "car/car_motion.h"
 #include "flow/LevelLoader.h"
 #include "platform/component.h"
 #include "platform/material.h"
@@ -131,6 +132,7 @@ class slide1 : public Component {
   bool wrecked_ = false;
   RigidBody* rb_ = nullptr;
   cameramovement* race_ = nullptr;  // the race flags, found once at creation
+  EulerDistance alignment_;         // of the car's rotation from the ground's
   UiImage* fill_ = nullptr;
   CarContacts contacts_;  // one rule per other collider, whichever collider of ours touched
   std::vector<Component*> scratch_;

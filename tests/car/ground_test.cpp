@@ -3,6 +3,8 @@
 // flight and the freeze at the end.
 #include <cmath>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "car/car_motion.h"
 #include "car_rig.h"
@@ -198,6 +200,22 @@ TEST(GroundAlignment, HalfTurnsAndDegenerateTargetsStayFinite) {
   ASSERT_TRUE(groundAlignmentTarget(Quat{-0.1f, 0, 0, 0.99f}, Quat{0, 0.6f, 0, 0.8f}, target));
   EXPECT_NEAR(dot(target, target), 1, 1e-5f);
   EXPECT_FLOAT_EQ(target.z, 0);
+}
+
+TEST(GroundAlignment, RememberedEulerDistanceFollowsEveryChangedRotation) {
+  // Either side kept, changed, or changed by a single bit: always the freshly worked-out figure.
+  const Quat tilted = Quat::euler(10, 20, 0);
+  const Quat level = Quat::identity();
+  Quat nudged = tilted;
+  nudged.x = std::nextafter(nudged.x, 1.0f);
+  const std::vector<std::pair<Quat, Quat>> steps = {
+      {tilted, level}, {tilted, level}, {nudged, level}, {nudged, tilted}, {level, tilted}, {tilted, tilted},
+  };
+  EulerDistance remembered;
+  for (std::size_t k = 0; k < steps.size(); ++k) {
+    const auto [a, b] = steps[k];
+    EXPECT_EQ(remembered(a, b), distance(a.eulerAngles(), b.eulerAngles())) << "step " << k;
+  }
 }
 
 TEST_F(GroundTest, DrivesAlongItsNoseAtItsSpeedAndSpeedZeroLeavesOnlyGravity) {

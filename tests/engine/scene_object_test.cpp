@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -231,6 +232,15 @@ TEST(WorldPose, FollowsEveryChangeUpTheChain) {
          d.transform().setLocalEulerAngles({30, 0, 0});
        }},
       {"move the leaf to the roots", [&] { c.setParent(nullptr); }},
+      {"give the leaf a child",
+       [&] {
+         world.createObject("e", &c).transform().setLocalPosition({0, 0, 1});
+       }},
+      {"put the leaf back under the middle, pose kept", [&] { c.setParent(&b); }},
+      {"move the root again",
+       [&] {
+         a.transform().setLocalPosition({-1, 4, 0});
+       }},
   };
   for (const Step& s : steps) {
     s.apply();
@@ -243,6 +253,23 @@ TEST(WorldPose, FollowsEveryChangeUpTheChain) {
       EXPECT_EQ(t.lossyScale(), want.scale) << s.what << ": " << o.name();
     });
   }
+}
+
+TEST(TransformChanges, CountOnlyWritesThatChangeAValue) {
+  World world;
+  Transform& t = world.createObject("o").transform();
+  t.setLocalPosition({1, 2, 3});
+  t.setLocalEulerAngles({0, 30, 0});
+  t.setLocalScale({2, 2, 2});
+  const std::uint64_t counted = t.changeCount();
+  t.setLocalPosition({1, 2, 3});
+  t.setLocalEulerAngles({0, 30, 0});
+  t.setLocalScale({2, 2, 2});
+  t.setPosition(t.position());
+  EXPECT_EQ(t.changeCount(), counted) << "the same values again are no change";
+  t.setLocalPosition({-0.0f, 0, 0});
+  t.setLocalPosition({0, 0, 0});
+  EXPECT_EQ(t.changeCount(), counted + 2) << "-0 and 0 are different values";
 }
 
 TEST(TransformAxes, FollowRotationConvention) {
