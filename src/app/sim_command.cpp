@@ -120,6 +120,9 @@ int runSim(const SimOptions& options) {
   if (ok && !options.state.empty()) ok = writeJsonFile(options.state, session.dump(), error);
   const bool flushed = session.shutdown();
   if (!ok) return failWith(error);
+  // The first scene was refused when it loaded (the engine has said why): a broken level, as
+  // the start-up check would have found had a stale record not vouched for it.
+  if (engine.activeSceneIndex() < 0 && !engine.loadError().empty()) return 2;
   return flushed ? 0 : 1;
 }
 
