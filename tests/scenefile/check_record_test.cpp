@@ -43,6 +43,20 @@ TEST(CheckRecordText, TheHashSeesEveryByteAndTheLength) {
   EXPECT_NE(contentHash(text + '\0'), hash);
   EXPECT_NE(contentHash(text.substr(0, text.size() - 1)), hash);
   EXPECT_NE(contentHash(""), contentHash(std::string(1, '\0')));
+  // Fed in pieces of any size, or read from a file, it is the same hash.
+  for (std::size_t piece = 1; piece <= 9; ++piece) {
+    ContentHasher hasher;
+    for (std::size_t at = 0; at < text.size(); at += piece)
+      hasher.add(std::string_view(text).substr(at, piece));
+    EXPECT_EQ(hasher.value(), hash) << "pieces of " << piece;
+  }
+  TempDir dir;
+  std::string big;
+  for (int i = 0; i < 20000; ++i) big += text;  // several reads' worth
+  writeText(dir / "big.json", big);
+  EXPECT_EQ(fileHash(dir / "big.json"), contentHash(big));
+  EXPECT_FALSE(fileHash(dir / "missing.json"));
+  EXPECT_FALSE(fileHash(dir.path())) << "a folder is not a file";
 }
 
 TEST(CheckRecordText, ThisProgramHasABuildId) {

@@ -1,8 +1,12 @@
 #include "engine/scenefile/check_record.h"
 
 #include <elf.h>
+#include <fcntl.h>
 #include <link.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <charconv>
 #include <cstring>
 
@@ -77,17 +81,55 @@ int findBuildId(dl_phdr_info* info, std::size_t, void* out) {
 
 }  // namespace
 
-std::uint64_t contentHash(std::string_view bytes) {
-  std::uint64_t h = mix(bytes.size() * kMul + 1);
+ContentHasher& ContentHasher::add(std::string_view bytes) {
   std::size_t i = 0;
-  for (; i + 8 <= bytes.size(); i += 8) {
-    std::uint64_t word;
-    std::memcpy(&word, bytes.data() + i, 8);
-    h = mix(h ^ word) * kMul;
+  // Top up a word left part-filled by the last call.
+  while (pending_ > 0 && pending_ < 8 && i < bytes.size()) partial_[pending_++] = bytes[i++];
+  if (pending_ == 8) {
+    word(partial_);
+    pending_ = 0;
   }
+  for (; i + 8 <= bytes.size(); i += 8) word(bytes.data() + i);
+  for (; i < bytes.size(); ++i) partial_[pending_++] = bytes[i];
+  return *this;
+}
+
+void ContentHasher::word(const char* bytes) {
+  std::uint64_t w;
+  std::memcpy(&w, bytes, 8);
+  state_ = mix(state_ ^ w) * kMul;
+  size_ += 8;
+}
+
+std::uint64_t ContentHasher::value() const {
   std::uint64_t tail = 0;
-  if (i < bytes.size()) std::memcpy(&tail, bytes.data() + i, bytes.size() - i);
-  return mix(mix(h ^ tail) * kMul);
+  std::memcpy(&tail, partial_, pending_);
+  return mix(mix(state_ ^ tail) * kMul ^ (size_ + pending_));
+}
+
+std::uint64_t contentHash(std::string_view bytes) { return ContentHasher().add(bytes).value(); }
+
+std::optional<std::uint64_t> fileHash(const std::filesystem::path& file) {
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0) return std::nullopt;
+  struct stat st {};
+  std::optional<std::uint64_t> hash;
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+    // One buffer for every file: no heap, no fresh pages.
+    static thread_local char buffer[64 * 1024];
+    ContentHasher hasher;
+    for (;;) {
+      const ssize_t n = ::read(fd, buffer, sizeof buffer);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) {
+        if (n == 0) hash = hasher.value();
+        break;
+      }
+      hasher.add(std::string_view(buffer, static_cast<std::size_t>(n)));
+    }
+  }
+  ::close(fd);
+  return hash;
 }
 
 std::optional<std::string> programBuildId() {

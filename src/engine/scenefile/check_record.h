@@ -17,6 +17,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,9 +28,25 @@ namespace axle {
 // The record's name in the data directory.
 inline constexpr const char* kCheckRecordFile = "levels-check.txt";
 
-// A 64-bit hash of `bytes`, fast enough to run over every level file at each start. Not made
-// to resist forgery (see above), but any one changed, added or removed byte changes it.
+// A 64-bit hash of bytes, fast enough to run over every level file at each start; fed in any
+// pieces, it gives what one call with all of them would. Not made to resist forgery (see
+// above), but any one changed, added or removed byte changes it.
+class ContentHasher {
+ public:
+  ContentHasher& add(std::string_view bytes);
+  std::uint64_t value() const;
+
+ private:
+  void word(const char* bytes);
+  std::uint64_t state_ = 0x243f6a8885a308d3ULL;
+  std::uint64_t size_ = 0;  // bytes taken into state_
+  char partial_[8] = {};
+  std::size_t pending_ = 0;
+};
+
 std::uint64_t contentHash(std::string_view bytes);
+// The hash of a regular file's bytes; nullopt when it cannot be read.
+std::optional<std::uint64_t> fileHash(const std::filesystem::path& file);
 
 // The GNU build id of the running executable in hex; nullopt when it has none (then no record
 // may be trusted, since a rebuilt program could not be told from this one).

@@ -7,7 +7,6 @@
 #include "engine/scenefile/scene_builder.h"
 #include "engine/scenefile/scene_expander.h"
 #include "engine/scenefile/value_reader.h"
-#include "engine/text_file.h"
 #include "platform/world.h"
 
 namespace axle {
@@ -158,8 +157,7 @@ bool SceneLibrary::matches(const CheckRecord& record, std::string_view program) 
     std::string why;
     const auto canonical = dir_.resolve(file.relative, why);
     if (!canonical) return false;
-    const TextFile text = readTextFile(*canonical);
-    if (!text.ok || contentHash(text.text) != file.hash) return false;
+    if (fileHash(*canonical) != file.hash) return false;
     files.insert(*canonical);
   }
   // The build list and every scene it names are among them; what they include hangs off them.
