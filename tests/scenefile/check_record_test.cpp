@@ -44,7 +44,7 @@ TEST(CheckRecordText, TheHashSeesEveryByteAndTheLength) {
   EXPECT_NE(contentHash(text.substr(0, text.size() - 1)), hash);
   EXPECT_NE(contentHash(""), contentHash(std::string(1, '\0')));
   // Fed in pieces of any size, or read from a file, it is the same hash.
-  for (std::size_t piece = 1; piece <= 9; ++piece) {
+  for (std::size_t piece : {1, 2, 3, 7, 8, 9, 31, 32, 33, 100}) {
     ContentHasher hasher;
     for (std::size_t at = 0; at < text.size(); at += piece)
       hasher.add(std::string_view(text).substr(at, piece));

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstring>
@@ -83,28 +84,42 @@ int findBuildId(dl_phdr_info* info, std::size_t, void* out) {
 
 ContentHasher& ContentHasher::add(std::string_view bytes) {
   std::size_t i = 0;
-  // Top up a word left part-filled by the last call.
-  while (pending_ > 0 && pending_ < 8 && i < bytes.size()) partial_[pending_++] = bytes[i++];
-  if (pending_ == 8) {
-    word(partial_);
+  // Top up a block left part-filled by the last call.
+  if (pending_ > 0) {
+    const std::size_t n = std::min(kBlock - pending_, bytes.size());
+    std::memcpy(partial_ + pending_, bytes.data(), n);
+    pending_ += n;
+    i = n;
+    if (pending_ < kBlock) return *this;
+    block(partial_);
     pending_ = 0;
   }
-  for (; i + 8 <= bytes.size(); i += 8) word(bytes.data() + i);
-  for (; i < bytes.size(); ++i) partial_[pending_++] = bytes[i];
+  for (; i + kBlock <= bytes.size(); i += kBlock) block(bytes.data() + i);
+  if (i < bytes.size()) std::memcpy(partial_, bytes.data() + i, bytes.size() - i);
+  pending_ = bytes.size() - i;
   return *this;
 }
 
-void ContentHasher::word(const char* bytes) {
-  std::uint64_t w;
-  std::memcpy(&w, bytes, 8);
-  state_ = mix(state_ ^ w) * kMul;
-  size_ += 8;
+void ContentHasher::block(const char* bytes) {
+  for (int lane = 0; lane < 4; ++lane) {
+    std::uint64_t w;
+    std::memcpy(&w, bytes + 8 * lane, 8);
+    lanes_[lane] = mix(lanes_[lane] ^ w) * kMul;
+  }
+  size_ += kBlock;
 }
 
 std::uint64_t ContentHasher::value() const {
-  std::uint64_t tail = 0;
-  std::memcpy(&tail, partial_, pending_);
-  return mix(mix(state_ ^ tail) * kMul ^ (size_ + pending_));
+  char tail[kBlock] = {};
+  std::memcpy(tail, partial_, pending_);
+  std::uint64_t h = 0;
+  for (std::uint64_t lane : lanes_) h = mix(h ^ lane) * kMul;
+  for (std::size_t at = 0; at < kBlock; at += 8) {
+    std::uint64_t w;
+    std::memcpy(&w, tail + at, 8);
+    h = mix(h ^ w) * kMul;
+  }
+  return mix(h ^ (size_ + pending_));
 }
 
 std::uint64_t contentHash(std::string_view bytes) { return ContentHasher().add(bytes).value(); }

@@ -37,10 +37,13 @@ class ContentHasher {
   std::uint64_t value() const;
 
  private:
-  void word(const char* bytes);
-  std::uint64_t state_ = 0x243f6a8885a308d3ULL;
-  std::uint64_t size_ = 0;  // bytes taken into state_
-  char partial_[8] = {};
+  // Four words a block, one to each lane, so the lanes' multiplications overlap.
+  static constexpr std::size_t kBlock = 32;
+  void block(const char* bytes);
+  std::uint64_t lanes_[4] = {0x243f6a8885a308d3ULL, 0x13198a2e03707344ULL, 0xa4093822299f31d0ULL,
+                             0x082efa98ec4e6c89ULL};
+  std::uint64_t size_ = 0;  // bytes taken into the lanes
+  char partial_[kBlock] = {};
   std::size_t pending_ = 0;
 };
 
