@@ -46,8 +46,10 @@ TEST(CheckRecordText, TheHashSeesEveryByteAndTheLength) {
   // Fed in pieces of any size, or read from a file, it is the same hash.
   for (std::size_t piece : {1, 2, 3, 7, 8, 9, 31, 32, 33, 100}) {
     ContentHasher hasher;
-    for (std::size_t at = 0; at < text.size(); at += piece)
+    for (std::size_t at = 0; at < text.size(); at += piece) {
       hasher.add(std::string_view(text).substr(at, piece));
+      hasher.add("");  // a read that returned nothing
+    }
     EXPECT_EQ(hasher.value(), hash) << "pieces of " << piece;
   }
   TempDir dir;

@@ -83,6 +83,7 @@ int findBuildId(dl_phdr_info* info, std::size_t, void* out) {
 }  // namespace
 
 ContentHasher& ContentHasher::add(std::string_view bytes) {
+  if (bytes.empty()) return *this;
   std::size_t i = 0;
   // Top up a block left part-filled by the last call.
   if (pending_ > 0) {
