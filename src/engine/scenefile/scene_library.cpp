@@ -74,8 +74,9 @@ const SceneDecl& SceneLibrary::decl(int buildIndex) const {
 
 // Each line names the scene, the object and the fault, and the rule that found it.
 void SceneLibrary::runRules(const std::string& name, World& scene, std::vector<std::string>& problems) const {
+  const std::vector<std::string_view> types = componentTypesIn(scene);
   for (const auto& rule : registry_.rules()) {
-    if (!rule.appliesTo(scene)) continue;
+    if (!rule.appliesTo(types)) continue;
     std::vector<std::string> found;
     rule.rule(scene, found);
     for (auto& line : found) problems.push_back(name + ": " + line + " (rule: " + rule.name + ")");
