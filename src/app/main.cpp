@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 
 #include "app/balance_report.h"
@@ -10,8 +11,11 @@
 #include "app/session_script.h"
 #include "app/sim_command.h"
 #include "app/store_command.h"
-#ifdef AXLE_WINDOW
+#if defined(AXLE_WINDOW) || defined(AXLE_WINDOW_MODULE)
 #include "app/play_command.h"
+#endif
+#ifdef AXLE_WINDOW_MODULE
+#include "app/window_module.h"
 #endif
 
 namespace {
@@ -73,13 +77,25 @@ void addSessionOptions(CLI::App& command, S& s) {
       ->check(kLevel);
 }
 
+#ifdef AXLE_WINDOW_MODULE
+int playInWindow(const axle::PlayOptions& options) {
+  std::string error;
+  const axle::WindowModule* window = axle::loadWindowModule(error);
+  if (window) return window->runPlay(options);
+  std::fprintf(stderr, "axle play: %s\n", error.c_str());
+  return 1;
+}
+#elif defined(AXLE_WINDOW)
+int playInWindow(const axle::PlayOptions& options) { return axle::runPlay(options); }
+#endif
+
 }  // namespace
 
 int main(int argc, char** argv) {
   CLI::App app{"Axle: a casual 3D racing game on a small engine of its own"};
   app.require_subcommand(1);
 
-#ifdef AXLE_WINDOW
+#if defined(AXLE_WINDOW) || defined(AXLE_WINDOW_MODULE)
   axle::PlayOptions play;
   CLI::App* playCommand = app.add_subcommand("play", "Play the game in a window");
   addSessionOptions(*playCommand, play);
@@ -157,9 +173,9 @@ int main(int argc, char** argv) {
   sim.secondsGiven = simSeconds->count() > 0;
   if (sim.session.levelsDir.empty()) sim.session.levelsDir = defaultLevels();
   if (levelsDir.empty()) levelsDir = defaultLevels();
-#ifdef AXLE_WINDOW
+#if defined(AXLE_WINDOW) || defined(AXLE_WINDOW_MODULE)
   if (play.levelsDir.empty()) play.levelsDir = defaultLevels();
-  if (playCommand->parsed()) return axle::runPlay(play);
+  if (playCommand->parsed()) return playInWindow(play);
 #endif
   if (simCommand->parsed()) return axle::runSim(sim);
   if (storeCommand->parsed()) return axle::runStore(store);
