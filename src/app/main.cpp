@@ -1,4 +1,6 @@
 // The `axle` command: play, sim, store and levels (see README.md).
+#include <malloc.h>
+
 #include <CLI/CLI.hpp>
 #include <charconv>
 #include <cmath>
@@ -92,6 +94,10 @@ int playInWindow(const axle::PlayOptions& options) { return axle::runPlay(option
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A start builds a few megabytes of small objects (the first scene, its documents, the
+  // physics world). Grown and trimmed in the default 128 KB steps the heap took some forty brk
+  // calls, and pages handed back were faulted in again; in 8 MB steps it takes three.
+  mallopt(M_TOP_PAD, 8 << 20);
   CLI::App app{"Axle: a casual 3D racing game on a small engine of its own"};
   app.require_subcommand(1);
 
