@@ -1,5 +1,7 @@
 // The `axle` command: play, sim, store and levels (see README.md).
 #include <malloc.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <CLI/CLI.hpp>
 #include <charconv>
@@ -91,13 +93,30 @@ int playInWindow(const axle::PlayOptions& options) {
 int playInWindow(const axle::PlayOptions& options) { return axle::runPlay(options); }
 #endif
 
+// A start builds a few megabytes of small objects (the first scene, its documents, the physics
+// world). Grown and trimmed in the default 128 KB steps the heap took some forty brk calls, and
+// pages handed back were faulted in again; in 8 MB steps it takes three. Where the kernel gives
+// 2 MB pages on request, the first step gets them too: some thousand faults of a fresh 4 KB
+// page each become a few.
+void heapInLargeSteps() {
+  constexpr std::size_t kStep = std::size_t{8} << 20, kLargePage = std::size_t{2} << 20;
+  mallopt(M_TOP_PAD, kStep);
+  // Blocks below the mmap threshold until the heap has grown by a step, then given back.
+  const auto before = reinterpret_cast<std::uintptr_t>(sbrk(0));
+  void* blocks[8] = {};
+  for (void*& block : blocks)
+    if (reinterpret_cast<std::uintptr_t>(sbrk(0)) == before) block = malloc(120 * 1024);
+  const auto top = reinterpret_cast<std::uintptr_t>(sbrk(0));
+  const std::uintptr_t from = (before + kLargePage - 1) & ~(kLargePage - 1);
+  const std::uintptr_t to = top & ~(kLargePage - 1);
+  if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+  for (void* block : blocks) free(block);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  // A start builds a few megabytes of small objects (the first scene, its documents, the
-  // physics world). Grown and trimmed in the default 128 KB steps the heap took some forty brk
-  // calls, and pages handed back were faulted in again; in 8 MB steps it takes three.
-  mallopt(M_TOP_PAD, 8 << 20);
+  heapInLargeSteps();
   CLI::App app{"Axle: a casual 3D racing game on a small engine of its own"};
   app.require_subcommand(1);
 
