@@ -49,6 +49,9 @@ struct SessionOptions {
   bool headless = true;              // fixed 1/60 s frames; false: real time (the window)
   std::filesystem::path eventsFile;  // empty: events.jsonl in the data directory
   bool checkLevels = true;           // false: the caller has checked the levels already
+  // The process ends with this session (the `axle` command): the parsed level files are left
+  // to the system at the end instead of being freed one value at a time.
+  bool endsProcess = false;
   // 1 to the number of scenes: open that level directly, on a copy of the stored progress in
   // memory whose "currentlevel" is level - 1; nothing is written to the data directory (events
   // only to `eventsFile` when one is given). 0: the stored level, as the app does.
@@ -105,6 +108,7 @@ class GameSession {
   std::unique_ptr<RecordingAnalytics> events_;
   std::filesystem::path dataDir_;
   bool levelsRejected_ = false;
+  bool endsProcess_ = false;
 };
 
 }  // namespace axle

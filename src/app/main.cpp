@@ -196,6 +196,7 @@ int main(int argc, char** argv) {
   }
 
   sim.secondsGiven = simSeconds->count() > 0;
+  sim.session.endsProcess = true;
   if (sim.session.levelsDir.empty()) sim.session.levelsDir = defaultLevels();
   if (levelsDir.empty()) levelsDir = defaultLevels();
 #if defined(AXLE_WINDOW) || defined(AXLE_WINDOW_MODULE)
