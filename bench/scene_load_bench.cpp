@@ -1,13 +1,19 @@
 // Load time of a generated 1,000-object scene file: read, parse, expand and build (what a
 // player waits for when a level starts), and a rebuild from the cached parse (a level retry).
+// Then the pieces of a start-up on the repository's levels: the full check of every scene,
+// the look at the files a check record vouches for, the parse of the largest prefab and the
+// first scene's build.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "app/all_components.h"
+#include "engine/json_text.h"
 #include "engine/scenefile/component_registry.h"
 #include "engine/scenefile/scene_library.h"
+#include "engine/text_file.h"
 #include "platform/world.h"
 
 namespace {
@@ -84,6 +90,59 @@ void BM_RebuildCachedScene(benchmark::State& state) {
   fs::remove_all(dir);
 }
 BENCHMARK(BM_RebuildCachedScene)->Unit(benchmark::kMillisecond);
+
+const fs::path kLevels = fs::path(AXLE_SOURCE_DIR) / "levels";
+
+void BM_CheckAllLevels(benchmark::State& state) {
+  ComponentRegistry registry;
+  registerAllComponents(registry);
+  for (auto _ : state) {
+    SceneLibrary library(registry);
+    std::string error;
+    if (!library.open(kLevels, error) || !library.validateAll().empty()) state.SkipWithError("levels broken");
+  }
+}
+BENCHMARK(BM_CheckAllLevels)->Unit(benchmark::kMillisecond);
+
+void BM_CheckRecordMatches(benchmark::State& state) {
+  ComponentRegistry registry;
+  registerAllComponents(registry);
+  SceneLibrary checked(registry);
+  std::string error;
+  if (!checked.open(kLevels, error) || !checked.validateAll().empty()) state.SkipWithError("levels broken");
+  const auto record = checked.passedCheck("bench");
+  state.counters["files"] = record ? static_cast<double>(record->files.size()) : 0;
+  for (auto _ : state) {
+    SceneLibrary library(registry);
+    if (!library.open(kLevels, error) || !record || !library.matches(*record, "bench"))
+      state.SkipWithError("record not trusted");
+  }
+}
+BENCHMARK(BM_CheckRecordMatches)->Unit(benchmark::kMicrosecond);
+
+void BM_ParseCarPrefab(benchmark::State& state) {
+  const TextFile text = readTextFile(kLevels / "prefabs" / "main_car.json");
+  for (auto _ : state) {
+    JsonText parsed = parseJsonText(text.text);
+    if (!parsed.ok) state.SkipWithError(parsed.reason.c_str());
+    benchmark::DoNotOptimize(parsed.value);
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.text.size()));
+}
+BENCHMARK(BM_ParseCarPrefab)->Unit(benchmark::kMicrosecond);
+
+void BM_BuildFirstLevel(benchmark::State& state) {
+  ComponentRegistry registry;
+  registerAllComponents(registry);
+  for (auto _ : state) {
+    SceneLibrary library(registry);
+    std::string error;
+    World world;
+    if (!library.open(kLevels, error) || !library.build(0, world, error)) state.SkipWithError(error.c_str());
+    benchmark::DoNotOptimize(world.roots().data());
+  }
+}
+BENCHMARK(BM_BuildFirstLevel)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Whole-process figures of `axle sim` on one pinned core, medians of RUNS runs:
-#   start-up   `--seconds 0`: the fifty scenes checked, the first scene up, nothing run
+#   start-up   `--seconds 0`: the fifty scenes checked, the first scene up, nothing run;
+#              cold with no check record in the data directory (every scene is checked),
+#              warm with the record the previous run left (the files are hashed instead)
 #   race       a minute of level 10 driven by bench/race.session (race, finish, end flow)
 # and each one's peak resident memory. Usage: bench/sim_race.sh [BUILD_DIR] [CORE] [RUNS]
 set -euo pipefail
@@ -12,11 +14,13 @@ axle="$build/src/app/axle"
 data="$(mktemp -d)"
 trap 'rm -rf "$data"' EXIT
 
-# Prints "median_seconds peak_kb" over the runs of one command line.
+# Prints "median_seconds peak_kb" over the runs of one command line; COLD=1 removes the
+# level check record before each run.
 measure() {
   local times=() peak=0
   for _ in $(seq "$runs"); do
     echo '{"currentlevel": 9}' >"$data/settings.json"
+    [ "${COLD:-0}" = 1 ] && rm -f "$data/levels-check.txt"
     local begin=$EPOCHREALTIME
     /usr/bin/time -o "$data/time" -f "%M" taskset -c "$core" "$axle" sim --data-dir "$data" \
       --levels "$root/levels" --seed 3 "$@" >/dev/null 2>&1
@@ -28,10 +32,12 @@ measure() {
   printf '%s\n' "${times[@]}" | sort -n | awk -v p="$peak" '{a[NR]=$1} END {print a[int((NR+1)/2)], p}'
 }
 
+read -r cold cold_kb < <(COLD=1 measure --seconds 0)
 read -r start start_kb < <(measure --seconds 0)
 read -r race race_kb < <(measure --seconds 60 --script "$root/bench/race.session")
-awk -v s="$start" -v r="$race" -v sk="$start_kb" -v rk="$race_kb" 'BEGIN {
-  printf "start-up          %7.1f ms  peak %5.1f MB\n", s * 1000, sk / 1024
+awk -v c="$cold" -v ck="$cold_kb" -v s="$start" -v r="$race" -v sk="$start_kb" -v rk="$race_kb" 'BEGIN {
+  printf "start-up, cold    %7.1f ms  peak %5.1f MB\n", c * 1000, ck / 1024
+  printf "start-up, warm    %7.1f ms  peak %5.1f MB\n", s * 1000, sk / 1024
   printf "60 s race process %7.1f ms  peak %5.1f MB  (%.0fx real time)\n", r * 1000, rk / 1024, 60 / r
   f = r - s
   if (f > 0) printf "frames alone      %7.1f ms  (%.0fx real time)\n", f * 1000, 60 / f

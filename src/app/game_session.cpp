@@ -1,11 +1,14 @@
 #include "app/game_session.h"
 
 #include <cstdio>
+#include <memory>
+#include <vector>
 
 #include "app/all_components.h"
 #include "engine/engine.h"
 #include "engine/physics/bullet_physics.h"
 #include "engine/printable.h"
+#include "engine/scenefile/check_record.h"
 #include "engine/scenefile/component_registry.h"
 #include "engine/scenefile/scene_library.h"
 #include "engine/scenefile/state_dump.h"
@@ -16,6 +19,7 @@
 #include "engine/sdk/local_social_network.h"
 #include "engine/sdk/recording_analytics.h"
 #include "engine/sdk/services_record.h"
+#include "engine/store/atomic_file.h"
 #include "engine/store/data_dir.h"
 #include "engine/store/file_settings_store.h"
 #include "engine/store/settings_file.h"
@@ -36,15 +40,28 @@ GameSession::GameSession() = default;
 GameSession::~GameSession() {
   // The scene's components may still call the services while they are torn down.
   engine_.reset();
+  // Freeing the parsed level files value by value is most of a short run's teardown. They stay
+  // reachable from here, so a leak checker does not count them.
+  if (endsProcess_) {
+    static auto* const leftToTheSystem = new std::vector<std::unique_ptr<SceneLibrary>>;
+    leftToTheSystem->push_back(std::move(library_));
+  }
 }
 
 bool GameSession::open(const SessionOptions& options, std::string& error) {
   levelsRejected_ = false;
+  endsProcess_ = options.endsProcess;
   if (!AdMode::parse(options.ads)) {
     error = "unknown ads mode \"" + options.ads + "\" (expected fill, nofill, fail or close)";
     return false;
   }
-  if (!openLevels(options, error)) {
+  // Only where the record lives; a data directory that cannot be found is reported below.
+  std::string ignored;
+  const std::optional<std::filesystem::path> dataDir =
+      options.dataDir.empty() ? defaultDataDir(processEnvLookup(), ignored) : options.dataDir;
+  const std::filesystem::path recordFile = dataDir ? *dataDir / kCheckRecordFile : std::filesystem::path();
+  std::optional<std::string> record;
+  if (!openLevels(options, recordFile, record, error)) {
     levelsRejected_ = true;
     return false;
   }
@@ -55,18 +72,33 @@ bool GameSession::open(const SessionOptions& options, std::string& error) {
   }
   if (!(options.level ? openCopy(options, error) : openData(options, error))) return false;
   wire(options);
+  // A designer's run of one level writes nothing, not even this. The record only saves the
+  // next start a check, so failing to write it is no fault of the run.
+  if (record && !options.level) replaceFileAtomically(recordFile, *record, ignored);
   engine_->start(options.level ? options.level - 1 : 0);
   return true;
 }
 
-bool GameSession::openLevels(const SessionOptions& options, std::string& error) {
+bool GameSession::openLevels(const SessionOptions& options, const std::filesystem::path& recordFile,
+                             std::optional<std::string>& record, std::string& error) {
   registry_ = std::make_unique<ComponentRegistry>();
   registerAllComponents(*registry_);
   library_ = std::make_unique<SceneLibrary>(*registry_);
   if (!library_->open(options.levelsDir, error)) return false;
   if (!options.checkLevels) return true;
+  // What this same program found good in these same files it need not check again.
+  const std::optional<std::string> program = programBuildId();
+  if (program && !recordFile.empty()) {
+    const TextFile text = readTextFile(recordFile);
+    const std::optional<CheckRecord> last = text.ok ? decodeCheckRecord(text.text) : std::nullopt;
+    if (last && library_->matches(*last, *program)) return true;
+  }
   const std::vector<std::string> problems = library_->validateAll();
-  if (problems.empty()) return true;
+  if (problems.empty()) {
+    if (program && !recordFile.empty())
+      if (const auto passed = library_->passedCheck(*program)) record = encodeCheckRecord(*passed);
+    return true;
+  }
   error.clear();
   for (const auto& line : problems) error += (error.empty() ? "" : "\n") + line;
   return false;

@@ -9,7 +9,11 @@
 //
 // open() checks everything before anything runs: the ad mode, then every level scene (built
 // once, with every layout rule: SceneLibrary::validateAll), then the data directory and the store. A failure
-// leaves the store and the data directory untouched. On success build index 0 is requested; it is built by
+// leaves the store and the data directory untouched. The level check is skipped when the data
+// directory's check record (engine/scenefile/check_record.h) says this same program passed it
+// over these same files; a run that checked writes that record (not a run of one chosen level).
+// Every scene load runs the layout rules on what it builds, so a stale record cannot let a
+// broken scene in. On success build index 0 is requested; it is built by
 // the first frame, and the level controller moves on to the stored level from there.
 //
 // The store is flushed at the end of every frame in which it changed and by shutdown(); a run
@@ -20,6 +24,7 @@
 #include <filesystem>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 
 namespace axle {
@@ -44,6 +49,9 @@ struct SessionOptions {
   bool headless = true;              // fixed 1/60 s frames; false: real time (the window)
   std::filesystem::path eventsFile;  // empty: events.jsonl in the data directory
   bool checkLevels = true;           // false: the caller has checked the levels already
+  // The process ends with this session (the `axle` command): the parsed level files are left
+  // to the system at the end instead of being freed one value at a time.
+  bool endsProcess = false;
   // 1 to the number of scenes: open that level directly, on a copy of the stored progress in
   // memory whose "currentlevel" is level - 1; nothing is written to the data directory (events
   // only to `eventsFile` when one is given). 0: the stored level, as the app does.
@@ -78,7 +86,10 @@ class GameSession {
   bool shutdown();
 
  private:
-  bool openLevels(const SessionOptions& options, std::string& error);
+  // Checks the levels unless the record at `recordFile` vouches for them; `record` is then
+  // set to the record a passed check earns (nullopt when there is none to write).
+  bool openLevels(const SessionOptions& options, const std::filesystem::path& recordFile,
+                  std::optional<std::string>& record, std::string& error);
   bool openData(const SessionOptions& options, std::string& error);
   bool openCopy(const SessionOptions& options, std::string& error);
   bool openEvents(const std::filesystem::path& file, std::string& error);
@@ -97,6 +108,7 @@ class GameSession {
   std::unique_ptr<RecordingAnalytics> events_;
   std::filesystem::path dataDir_;
   bool levelsRejected_ = false;
+  bool endsProcess_ = false;
 };
 
 }  // namespace axle

@@ -1,8 +1,13 @@
 // The `axle` command: play, sim, store and levels (see README.md).
+#include <malloc.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <CLI/CLI.hpp>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 
 #include "app/balance_report.h"
@@ -10,8 +15,11 @@
 #include "app/session_script.h"
 #include "app/sim_command.h"
 #include "app/store_command.h"
-#ifdef AXLE_WINDOW
+#if defined(AXLE_WINDOW) || defined(AXLE_WINDOW_MODULE)
 #include "app/play_command.h"
+#endif
+#ifdef AXLE_WINDOW_MODULE
+#include "app/window_module.h"
 #endif
 
 namespace {
@@ -73,13 +81,46 @@ void addSessionOptions(CLI::App& command, S& s) {
       ->check(kLevel);
 }
 
+#ifdef AXLE_WINDOW_MODULE
+int playInWindow(const axle::PlayOptions& options) {
+  std::string error;
+  const axle::WindowModule* window = axle::loadWindowModule(error);
+  if (window) return window->runPlay(options);
+  std::fprintf(stderr, "axle play: %s\n", error.c_str());
+  return 1;
+}
+#elif defined(AXLE_WINDOW)
+int playInWindow(const axle::PlayOptions& options) { return axle::runPlay(options); }
+#endif
+
+// A start builds a few megabytes of small objects (the first scene, its documents, the physics
+// world). Grown and trimmed in the default 128 KB steps the heap took some forty brk calls, and
+// pages handed back were faulted in again; in 8 MB steps it takes three. Where the kernel gives
+// 2 MB pages on request, the first step gets them too: some thousand faults of a fresh 4 KB
+// page each become a few.
+void heapInLargeSteps() {
+  constexpr std::size_t kStep = std::size_t{8} << 20, kLargePage = std::size_t{2} << 20;
+  mallopt(M_TOP_PAD, kStep);
+  // Blocks below the mmap threshold until the heap has grown by a step, then given back.
+  const auto before = reinterpret_cast<std::uintptr_t>(sbrk(0));
+  void* blocks[8] = {};
+  for (void*& block : blocks)
+    if (reinterpret_cast<std::uintptr_t>(sbrk(0)) == before) block = malloc(120 * 1024);
+  const auto top = reinterpret_cast<std::uintptr_t>(sbrk(0));
+  const std::uintptr_t from = (before + kLargePage - 1) & ~(kLargePage - 1);
+  const std::uintptr_t to = top & ~(kLargePage - 1);
+  if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+  for (void* block : blocks) free(block);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  heapInLargeSteps();
   CLI::App app{"Axle: a casual 3D racing game on a small engine of its own"};
   app.require_subcommand(1);
 
-#ifdef AXLE_WINDOW
+#if defined(AXLE_WINDOW) || defined(AXLE_WINDOW_MODULE)
   axle::PlayOptions play;
   CLI::App* playCommand = app.add_subcommand("play", "Play the game in a window");
   addSessionOptions(*playCommand, play);
@@ -155,11 +196,12 @@ int main(int argc, char** argv) {
   }
 
   sim.secondsGiven = simSeconds->count() > 0;
+  sim.session.endsProcess = true;
   if (sim.session.levelsDir.empty()) sim.session.levelsDir = defaultLevels();
   if (levelsDir.empty()) levelsDir = defaultLevels();
-#ifdef AXLE_WINDOW
+#if defined(AXLE_WINDOW) || defined(AXLE_WINDOW_MODULE)
   if (play.levelsDir.empty()) play.levelsDir = defaultLevels();
-  if (playCommand->parsed()) return axle::runPlay(play);
+  if (playCommand->parsed()) return playInWindow(play);
 #endif
   if (simCommand->parsed()) return axle::runSim(sim);
   if (storeCommand->parsed()) return axle::runStore(store);

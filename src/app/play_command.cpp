@@ -94,6 +94,8 @@ int runPlay(const PlayOptions& options) {
   const bool stored = session.shutdown();
   if (!drawn) return fail(1, error);
   if (!options.screenshot.empty()) std::printf("axle play: wrote %s\n", options.screenshot.string().c_str());
+  // As `axle sim`: the first scene refused at load (the engine has said why) is a broken level.
+  if (engine.activeSceneIndex() < 0 && !engine.loadError().empty()) return 2;
   return stored ? 0 : 1;
 }
 

@@ -11,7 +11,9 @@
 #include "engine/sdk/local_ad_network.h"
 #include "engine/store/atomic_file.h"
 #include "engine/text_file.h"
-#ifdef AXLE_WINDOW
+#if defined(AXLE_WINDOW_MODULE)
+#include "app/window_module.h"
+#elif defined(AXLE_WINDOW)
 #include "render/window_loop.h"
 #endif
 
@@ -35,7 +37,15 @@ bool readScript(const std::filesystem::path& file, SessionScript& script, std::s
 }
 
 bool screenshot(GameSession& session, const std::filesystem::path& file, std::string& error) {
-#ifdef AXLE_WINDOW
+#if defined(AXLE_WINDOW_MODULE)
+  const WindowModule* window = loadWindowModule(error);
+  if (window && window->writeScreenshot(session.engine(), file.string(), error)) {
+    std::printf("axle sim: wrote %s\n", file.string().c_str());
+    return true;
+  }
+  error = "axle sim: --screenshot: " + error;
+  return false;
+#elif defined(AXLE_WINDOW)
   if (writeScreenshot(session.engine(), file.string(), error)) {
     std::printf("axle sim: wrote %s\n", file.string().c_str());
     return true;
@@ -120,6 +130,9 @@ int runSim(const SimOptions& options) {
   if (ok && !options.state.empty()) ok = writeJsonFile(options.state, session.dump(), error);
   const bool flushed = session.shutdown();
   if (!ok) return failWith(error);
+  // The first scene was refused when it loaded (the engine has said why): a broken level, as
+  // the start-up check would have found had a stale record not vouched for it.
+  if (engine.activeSceneIndex() < 0 && !engine.loadError().empty()) return 2;
   return flushed ? 0 : 1;
 }
 

@@ -1,6 +1,9 @@
 #include "engine/json_text.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <type_traits>
 
 namespace axle {
 
@@ -66,6 +69,206 @@ class Capture {
   std::size_t depth_ = 0;
 };
 
+// The common case quickly: plain ASCII JSON read straight into the value, as the library's
+// parser would build it (non-negative integers unsigned, negative ones signed, the rest double;
+// a repeated key keeps its last value). It gives up on anything it does not take for certain
+// (a fault, a byte past ASCII, a \u escape, a byte order mark, a number past 64 bits or
+// double's range), and the library's parser then reads the text again, so every verdict and
+// every error text is the library's own.
+class FastParser {
+ public:
+  FastParser(std::string_view text, std::size_t maxDepth)
+      : p_(text.data()), end_(text.data() + text.size()), maxDepth_(maxDepth) {}
+
+  bool parse(Json& out) {
+    skipSpace();
+    if (!value(out, 0)) return false;
+    skipSpace();
+    return p_ == end_;
+  }
+
+ private:
+  void skipSpace() {
+    while (p_ != end_ && (*p_ == ' ' || *p_ == '\n' || *p_ == '\r' || *p_ == '\t')) ++p_;
+  }
+  bool take(char c) {
+    skipSpace();
+    if (p_ == end_ || *p_ != c) return false;
+    ++p_;
+    return true;
+  }
+
+  bool value(Json& out, std::size_t depth) {
+    if (p_ == end_) return false;
+    switch (*p_) {
+      case '{':
+        return object(out, depth + 1);
+      case '[':
+        return array(out, depth + 1);
+      case '"': {
+        std::string text;
+        if (!string(text)) return false;
+        out = std::move(text);
+        return true;
+      }
+      case 't':
+        return literal("true", out, true);
+      case 'f':
+        return literal("false", out, false);
+      case 'n':
+        return literal("null", out, nullptr);
+      default:
+        return number(out);
+    }
+  }
+
+  template <class T>
+  bool literal(std::string_view word, Json& out, T v) {
+    if (static_cast<std::size_t>(end_ - p_) < word.size() || std::string_view(p_, word.size()) != word)
+      return false;
+    p_ += word.size();
+    out = v;
+    return true;
+  }
+
+  bool object(Json& out, std::size_t depth) {
+    if (depth > maxDepth_) return false;
+    ++p_;
+    out = Json::object();
+    auto& members = *out.get_ptr<Json::object_t*>();
+    skipSpace();
+    if (p_ != end_ && *p_ == '}') {
+      ++p_;
+      return true;
+    }
+    do {
+      std::string key;
+      Json member;
+      skipSpace();
+      if (p_ == end_ || *p_ != '"' || !string(key) || !take(':')) return false;
+      skipSpace();
+      if (!value(member, depth)) return false;
+      members[std::move(key)] = std::move(member);
+    } while (take(','));
+    return take('}');
+  }
+
+  bool array(Json& out, std::size_t depth) {
+    if (depth > maxDepth_) return false;
+    ++p_;
+    out = Json::array();
+    auto& items = *out.get_ptr<Json::array_t*>();
+    skipSpace();
+    if (p_ != end_ && *p_ == ']') {
+      ++p_;
+      return true;
+    }
+    do {
+      skipSpace();
+      if (!value(items.emplace_back(), depth)) return false;
+    } while (take(','));
+    return take(']');
+  }
+
+  // At the opening quote.
+  bool string(std::string& out) {
+    const char* from = ++p_;
+    while (p_ != end_) {
+      const auto c = static_cast<unsigned char>(*p_);
+      if (c == '"') {
+        out.append(from, p_);
+        ++p_;
+        return true;
+      }
+      if (c < 0x20 || c >= 0x80) return false;
+      if (c != '\\') {
+        ++p_;
+        continue;
+      }
+      out.append(from, p_);
+      if (++p_ == end_) return false;
+      switch (*p_) {
+        case '"':
+          out += '"';
+          break;
+        case '\\':
+          out += '\\';
+          break;
+        case '/':
+          out += '/';
+          break;
+        case 'b':
+          out += '\b';
+          break;
+        case 'f':
+          out += '\f';
+          break;
+        case 'n':
+          out += '\n';
+          break;
+        case 'r':
+          out += '\r';
+          break;
+        case 't':
+          out += '\t';
+          break;
+        default:
+          return false;  // \u and faults: the library's parser
+      }
+      from = ++p_;
+    }
+    return false;
+  }
+
+  bool digits() {
+    const char* from = p_;
+    while (p_ != end_ && *p_ >= '0' && *p_ <= '9') ++p_;
+    return p_ != from;
+  }
+
+  // -?(0|[1-9][0-9]*)(\.[0-9]+)?([eE][+-]?[0-9]+)?
+  bool number(Json& out) {
+    const char* from = p_;
+    const bool negative = *p_ == '-';
+    if (negative) ++p_;
+    if (p_ == end_ || *p_ < '0' || *p_ > '9') return false;
+    if (*p_ == '0')
+      ++p_;
+    else
+      digits();
+    bool integer = true;
+    if (p_ != end_ && *p_ == '.') {
+      ++p_;
+      if (!digits()) return false;
+      integer = false;
+    }
+    if (p_ != end_ && (*p_ == 'e' || *p_ == 'E')) {
+      ++p_;
+      if (p_ != end_ && (*p_ == '+' || *p_ == '-')) ++p_;
+      if (!digits()) return false;
+      integer = false;
+    }
+    if (integer && negative) return convert<Json::number_integer_t>(from, out);
+    if (integer) return convert<Json::number_unsigned_t>(from, out);
+    return convert<Json::number_float_t>(from, out);
+  }
+
+  template <class T>
+  bool convert(const char* from, Json& out) {
+    T v{};
+    const auto [ptr, ec] = std::from_chars(from, p_, v);
+    if (ec != std::errc{} || ptr != p_) return false;
+    if constexpr (std::is_floating_point_v<T>)
+      if (!std::isfinite(v)) return false;
+    out = v;
+    return true;
+  }
+
+  const char* p_;
+  const char* end_;
+  std::size_t maxDepth_;
+};
+
 // Line and column (both from 1) of the byte before `offset`, where the parser stopped.
 void position(std::string_view text, std::size_t offset, JsonText& out) {
   const std::size_t end = std::min(offset > 0 ? offset - 1 : 0, text.size());
@@ -108,6 +311,11 @@ std::size_t firstTooDeep(std::string_view text, std::size_t maxDepth) {
 
 JsonText parseJsonText(std::string_view text, std::size_t maxDepth) {
   JsonText out;
+  if (FastParser(text, maxDepth).parse(out.value)) {
+    out.ok = true;
+    return out;
+  }
+  out.value = nullptr;
   Capture capture(out.value, maxDepth);
   if (Json::sax_parse(text, &capture)) {
     out.ok = true;

@@ -30,6 +30,7 @@ class GateFitTest : public ObstacleTest {
                                      << R"(.json", "position": [0, 0, )" << kGateZ << "]}]}";
     std::string error;
     ASSERT_TRUE(library.open(dir, error)) << error;
+    library.setRulesOnBuild(false);  // a lone gate, not a level
     open(0, [this](World& w) {
       std::string why;
       if (!library.build(0, w, why)) throw std::runtime_error(why);

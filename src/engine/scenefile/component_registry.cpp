@@ -33,14 +33,20 @@ void ComponentRegistry::addRule(std::vector<std::string> scope, std::string_view
   if (rule) rules_.push_back({std::string(name), std::move(scope), rule});
 }
 
-bool ComponentRegistry::NamedRule::appliesTo(const World& scene) const {
+bool ComponentRegistry::NamedRule::appliesTo(const std::vector<std::string_view>& typesPresent) const {
   if (scope.empty()) return true;
-  bool found = false;
+  return std::any_of(scope.begin(), scope.end(), [&](const std::string& type) {
+    return std::find(typesPresent.begin(), typesPresent.end(), type) != typesPresent.end();
+  });
+}
+
+std::vector<std::string_view> componentTypesIn(const World& scene) {
+  std::vector<std::string_view> types;
   scene.forEachObject([&](SceneObject& o) {
     for (const auto& c : o.components())
-      found = found || std::find(scope.begin(), scope.end(), c->typeName()) != scope.end();
+      if (std::find(types.begin(), types.end(), c->typeName()) == types.end()) types.push_back(c->typeName());
   });
-  return found;
+  return types;
 }
 
 void ComponentRegistry::registerBuiltins() {

@@ -13,6 +13,9 @@
 
 namespace axle {
 
+// Every component type on the scene's objects, each once.
+std::vector<std::string_view> componentTypesIn(const World& scene);
+
 class ComponentRegistry final : public ComponentCatalog {
  public:
   struct NamedRule {
@@ -20,7 +23,8 @@ class ComponentRegistry final : public ComponentCatalog {
     // Runs on a scene holding a component of one of these types; on every scene when empty.
     std::vector<std::string> scope;
     Rule rule;
-    bool appliesTo(const World& scene) const;
+    // `typesPresent`: componentTypesIn(the scene), found once for all the rules.
+    bool appliesTo(const std::vector<std::string_view>& typesPresent) const;
   };
 
   // A type registered twice keeps its first factory; the clash is reported by conflicts().

@@ -1,6 +1,7 @@
 #include "engine/scenefile/document_cache.h"
 
 #include "engine/json_text.h"
+#include "engine/scenefile/check_record.h"
 #include "engine/text_file.h"
 
 namespace axle {
@@ -21,7 +22,14 @@ const SourceFile& DocumentCache::load(const std::filesystem::path& canonical,
   auto file = std::make_unique<SourceFile>();
   file->name = displayName;
   file->json = parseJson(text.text, displayName);
+  hashes_[canonical] = contentHash(text.text);
   return *files_.emplace(canonical, std::move(file)).first->second;
+}
+
+std::optional<std::uint64_t> DocumentCache::hashOf(const std::filesystem::path& canonical) const {
+  const auto it = hashes_.find(canonical);
+  if (it == hashes_.end()) return std::nullopt;
+  return it->second;
 }
 
 }  // namespace axle

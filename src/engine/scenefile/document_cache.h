@@ -2,9 +2,11 @@
 // for the cache's life, so the loader may keep pointers into them.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/scenefile/scene_fault.h"
@@ -16,13 +18,19 @@ class DocumentCache {
   // The parsed file at `canonical`, named `displayName` in errors. Throws a SceneFault on a
   // read or syntax error (with line and column); failures are not cached.
   const SourceFile& load(const std::filesystem::path& canonical, const std::string& displayName);
-  void clear() { files_.clear(); }
+  void clear() {
+    files_.clear();
+    hashes_.clear();
+  }
   bool contains(const std::filesystem::path& canonical) const { return files_.contains(canonical); }
-  // Drops one document; nothing may point into it any more.
+  // Drops one document; nothing may point into it any more. Its hash is kept.
   void forget(const std::filesystem::path& canonical) { files_.erase(canonical); }
+  // contentHash() of the bytes last parsed from `canonical`; nullopt when it was never read.
+  std::optional<std::uint64_t> hashOf(const std::filesystem::path& canonical) const;
 
  private:
   std::map<std::filesystem::path, std::unique_ptr<SourceFile>> files_;
+  std::map<std::filesystem::path, std::uint64_t> hashes_;
 };
 
 // Parses `text` as JSON, throwing a SceneFault "<name>: line L, column C: <what>" on a syntax

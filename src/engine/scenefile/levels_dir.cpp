@@ -1,5 +1,11 @@
 #include "engine/scenefile/levels_dir.h"
 
+#include <fcntl.h>
+#include <linux/openat2.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <system_error>
 
@@ -13,6 +19,32 @@ bool isInside(const fs::path& path, const fs::path& root) {
   auto [r, p] = std::mismatch(root.begin(), root.end(), path.begin(), path.end());
   return r == root.end() || (r->empty() && std::next(r) == root.end());
 }
+// The real path of `lexical` (absolute and lexically normal, below a canonical folder) and
+// whether it is a regular file. A path without symlinks is its own real path: the kernel checks
+// that in one open that only locates the file (O_PATH: nothing is opened, so not even a device
+// notices), where fs::canonical makes a system call or more per path component. A symlink, an
+// error or a kernel without openat2 takes fs::canonical's way, errors included.
+fs::path realPath(const fs::path& lexical, bool& regular, std::error_code& ec) {
+#ifdef SYS_openat2
+  open_how how{};
+  how.flags = O_PATH | O_CLOEXEC;
+  how.resolve = RESOLVE_NO_SYMLINKS;
+  const long fd = ::syscall(SYS_openat2, AT_FDCWD, lexical.c_str(), &how, sizeof how);
+  if (fd >= 0) {
+    struct stat st {};
+    const bool statted = ::fstat(static_cast<int>(fd), &st) == 0;
+    ::close(static_cast<int>(fd));
+    if (statted) {
+      regular = S_ISREG(st.st_mode);
+      return lexical;
+    }
+  }
+#endif
+  fs::path real = fs::canonical(lexical, ec);
+  regular = !ec && fs::is_regular_file(real, ec);
+  return real;
+}
+
 }  // namespace
 
 bool LevelsDir::open(const fs::path& dir, std::string& error) {
@@ -45,7 +77,8 @@ std::optional<fs::path> LevelsDir::resolve(std::string_view relative, std::strin
     return std::nullopt;
   }
   std::error_code ec;
-  const fs::path real = fs::canonical(lexical, ec);
+  bool regular = false;
+  const fs::path real = realPath(lexical, regular, ec);
   if (ec) {
     why = "cannot open \"" + std::string(relative) + "\" (" + ec.message() + ")";
     return std::nullopt;
@@ -54,7 +87,7 @@ std::optional<fs::path> LevelsDir::resolve(std::string_view relative, std::strin
     why = "path \"" + std::string(relative) + "\" leaves levels/ through a symlink";
     return std::nullopt;
   }
-  if (!fs::is_regular_file(real, ec)) {
+  if (!regular) {
     why = "\"" + std::string(relative) + "\" is not a file";
     return std::nullopt;
   }

@@ -21,6 +21,8 @@ class LevelsDir {
   // How error lines name the file: the folder as it was given, then the relative path.
   std::string displayName(std::string_view relative) const;
   const std::filesystem::path& given() const { return given_; }
+  // Every path resolve() has found good so far: relative name -> canonical path.
+  const std::map<std::string, std::filesystem::path, std::less<>>& resolved() const { return resolved_; }
 
  private:
   std::filesystem::path given_;

@@ -1,7 +1,9 @@
 #include "engine/scenefile/scene_library.h"
 
 #include <algorithm>
+#include <set>
 
+#include "engine/engine_key.h"
 #include "engine/scenefile/scene_builder.h"
 #include "engine/scenefile/scene_expander.h"
 #include "engine/scenefile/value_reader.h"
@@ -18,16 +20,16 @@ bool SceneLibrary::open(const std::filesystem::path& levelsDir, std::string& err
   decls_.clear();
   prefabs_.clear();
   docs_.clear();
+  passed_ = false;
   LevelsDir dir;
   if (!dir.open(levelsDir, error)) return false;
   std::vector<Scene> scenes;
+  std::optional<std::filesystem::path> listFile;
   try {
     std::string why;
-    const auto listFile = dir.resolve(kBuildList, why);
+    listFile = dir.resolve(kBuildList, why);
     if (!listFile) throw SceneFault(dir.displayName(kBuildList) + ": " + why);
-    // The build list is read once; it does not stay in the cache.
-    DocumentCache once;
-    const SourceFile& list = once.load(*listFile, dir.displayName(kBuildList));
+    const SourceFile& list = docs_.load(*listFile, dir.displayName(kBuildList));
     const Origin top(&list);
     requireObject(list.json, top, "{\"scenes\": [...]}");
     checkKeys(list.json, top, {"scenes"});
@@ -43,8 +45,11 @@ bool SceneLibrary::open(const std::filesystem::path& levelsDir, std::string& err
     }
   } catch (const SceneFault& fault) {
     error = fault.what();
+    docs_.clear();
     return false;
   }
+  // The build list is read once; only its hash stays, for the check record.
+  docs_.forget(*listFile);
   dir_ = std::move(dir);
   scenes_ = std::move(scenes);
   decls_.resize(scenes_.size());
@@ -67,63 +72,101 @@ const SceneDecl& SceneLibrary::decl(int buildIndex) const {
   return *cached;
 }
 
-bool SceneLibrary::buildInto(int buildIndex, World& world, std::string& error) const {
+// Each line names the scene, the object and the fault, and the rule that found it.
+void SceneLibrary::runRules(const std::string& name, World& scene, std::vector<std::string>& problems) const {
+  const std::vector<std::string_view> types = componentTypesIn(scene);
+  for (const auto& rule : registry_.rules()) {
+    if (!rule.appliesTo(types)) continue;
+    std::vector<std::string> found;
+    rule.rule(scene, found);
+    for (auto& line : found) problems.push_back(name + ": " + line + " (rule: " + rule.name + ")");
+  }
+}
+
+bool SceneLibrary::buildInto(int buildIndex, World& world, std::vector<std::string>& problems,
+                             bool rules) const {
   if (buildIndex < 0 || buildIndex >= sceneCount()) {
-    error = "scene " + std::to_string(buildIndex) + " is not in the build list";
+    problems.push_back("scene " + std::to_string(buildIndex) + " is not in the build list");
     return false;
   }
-  std::vector<std::unique_ptr<SceneObject>> roots;
+  const std::string& name = scenes_[static_cast<std::size_t>(buildIndex)].name;
+  World scratch;
   try {
-    roots = SceneBuilder(decl(buildIndex)).build();
+    for (auto& root : SceneBuilder(decl(buildIndex)).build()) scratch.addRoot(std::move(root));
   } catch (const SceneFault& fault) {
-    error = fault.what();
+    problems.push_back(fault.what());
     return false;
   } catch (const nlohmann::json::exception& e) {
     // A value the checks above let through; still one line, never a crash.
-    error = scenes_[static_cast<std::size_t>(buildIndex)].name + ": " + e.what();
+    problems.push_back(name + ": " + e.what());
     return false;
   }
-  for (auto& root : roots) world.addRoot(std::move(root));
+  const std::size_t before = problems.size();
+  if (rules) runRules(name, scratch, problems);
+  if (problems.size() != before) return false;
+  while (!scratch.roots().empty()) world.addRoot(scratch.releaseRoot(engineKey(), *scratch.roots().front()));
   return true;
 }
 
 bool SceneLibrary::build(int buildIndex, World& world, std::string& error) {
-  return buildInto(buildIndex, world, error);
+  std::vector<std::string> problems;
+  if (buildInto(buildIndex, world, problems, rulesOnBuild_)) return true;
+  error = problems.front();
+  if (problems.size() > 1)
+    error += " (and " + std::to_string(problems.size() - 1) + " more; axle levels check lists them)";
+  return false;
 }
 
 std::vector<std::string> SceneLibrary::validateAll() const {
   std::vector<std::string> problems(registry_.conflicts());
-  auto note = [&](std::string line) {
-    // A broken prefab shows up once, not once per scene that includes it.
-    if (std::find(problems.begin(), problems.end(), line) == problems.end())
-      problems.push_back(std::move(line));
-  };
   for (int i = 0; i < sceneCount(); ++i) {
     World scratch;
-    std::string error;
+    std::vector<std::string> found;
     // A scene expanded only for the check is not kept, nor its file when only it read that:
     // fifty of them would stay resident.
     auto& cached = decls_[static_cast<std::size_t>(i)];
     const std::filesystem::path& file = scenes_[static_cast<std::size_t>(i)].file;
     const bool keep = cached != nullptr;
     const bool keepFile = docs_.contains(file);
-    const bool built = buildInto(i, scratch, error);
+    buildInto(i, scratch, found, true);
     if (!keep) cached.reset();
     if (!keep && !keepFile) docs_.forget(file);
-    if (!built) {
-      note(error);
-      continue;
-    }
-    // Each line names the scene, the object and the fault, and the rule that found it.
-    for (const auto& rule : registry_.rules()) {
-      if (!rule.appliesTo(scratch)) continue;
-      std::vector<std::string> found;
-      rule.rule(scratch, found);
-      for (auto& line : found)
-        note(scenes_[static_cast<std::size_t>(i)].name + ": " + line + " (rule: " + rule.name + ")");
-    }
+    // A broken prefab shows up once, not once per scene that includes it.
+    for (auto& line : found)
+      if (std::find(problems.begin(), problems.end(), line) == problems.end())
+        problems.push_back(std::move(line));
   }
+  passed_ = problems.empty();
   return problems;
+}
+
+std::optional<CheckRecord> SceneLibrary::passedCheck(const std::string& program) const {
+  if (!passed_) return std::nullopt;
+  CheckRecord record{program, {}};
+  for (const auto& [relative, canonical] : dir_.resolved()) {
+    const auto hash = docs_.hashOf(canonical);
+    if (!hash) return std::nullopt;  // named but never read: not something the check vouched for
+    record.files.push_back({relative, *hash});
+  }
+  return record;
+}
+
+bool SceneLibrary::matches(const CheckRecord& record, std::string_view program) const {
+  if (record.program != program) return false;
+  std::set<std::filesystem::path> files;
+  for (const auto& file : record.files) {
+    std::string why;
+    const auto canonical = dir_.resolve(file.relative, why);
+    if (!canonical) return false;
+    if (fileHash(*canonical) != file.hash) return false;
+    files.insert(*canonical);
+  }
+  // The build list and every scene it names are among them; what they include hangs off them.
+  if (std::none_of(record.files.begin(), record.files.end(),
+                   [](const CheckedFile& file) { return file.relative == kBuildList; }))
+    return false;
+  return std::all_of(scenes_.begin(), scenes_.end(),
+                     [&](const Scene& scene) { return files.contains(scene.file); });
 }
 
 }  // namespace axle

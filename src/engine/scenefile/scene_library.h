@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/scene_provider.h"
+#include "engine/scenefile/check_record.h"
 #include "engine/scenefile/component_registry.h"
 #include "engine/scenefile/document_cache.h"
 #include "engine/scenefile/levels_dir.h"
@@ -27,7 +28,13 @@ class SceneLibrary final : public SceneProvider {
   bool open(const std::filesystem::path& levelsDir, std::string& error);
 
   int sceneCount() const override { return static_cast<int>(scenes_.size()); }
+  // Builds the scene and runs the layout rules that apply to it, as validateAll() does, so a
+  // broken scene is refused here too, whatever was checked before; the error is its first
+  // problem line (then how many more there are).
   bool build(int buildIndex, World& world, std::string& error) override;
+  // Whether build() runs the layout rules: on unless turned off, by a test that builds a lone
+  // piece of a level rather than a whole one.
+  void setRulesOnBuild(bool on) { rulesOnBuild_ = on; }
   // The scene file as error lines name it (the levels folder as given, then the file).
   std::filesystem::path scenePath(int buildIndex) const;
 
@@ -37,13 +44,23 @@ class SceneLibrary final : public SceneProvider {
   // (a registry conflict or a broken prefab once); empty when all is well.
   std::vector<std::string> validateAll() const;
 
+  // What a clean validateAll() over this library read, made by `program`: every file with the
+  // hash of the bytes it parsed. nullopt when no check has passed since open().
+  std::optional<CheckRecord> passedCheck(const std::string& program) const;
+  // Whether `record` was made by `program` and every file it names still resolves in this
+  // folder to the same bytes, so validateAll() would find what it found then. Reads each file.
+  bool matches(const CheckRecord& record, std::string_view program) const;
+
  private:
   struct Scene {
     std::filesystem::path file;  // canonical
     std::string name;            // as error lines show it
   };
 
-  bool buildInto(int buildIndex, World& world, std::string& error) const;
+  // Builds scene `buildIndex` and runs the rules on it; on success moves its roots into
+  // `world`. Appends one line per problem (the build fault alone when it does not build).
+  bool buildInto(int buildIndex, World& world, std::vector<std::string>& problems, bool rules) const;
+  void runRules(const std::string& name, World& scene, std::vector<std::string>& problems) const;
   const SceneDecl& decl(int buildIndex) const;
 
   const ComponentRegistry& registry_;
@@ -52,6 +69,8 @@ class SceneLibrary final : public SceneProvider {
   mutable DocumentCache docs_;
   mutable PrefabCache prefabs_;  // points into docs_
   mutable std::vector<std::unique_ptr<SceneDecl>> decls_;
+  bool rulesOnBuild_ = true;
+  mutable bool passed_ = false;  // a validateAll() since open() found nothing
 };
 
 }  // namespace axle
