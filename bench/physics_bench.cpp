@@ -87,8 +87,8 @@ struct AxleLevel {
       SceneObject& o = world.createObject("piece");
       o.transform().setLocalPosition(p.center);
       auto& c = o.addComponent<BoxCollider>();
-      c.size = p.size;
-      c.isTrigger = p.trigger;
+      c.setSize(p.size);
+      c.setTrigger(p.trigger);
     }
     for (const CarLayout& layout : kCars) {
       SceneObject& car = world.createObject("car");
@@ -107,8 +107,8 @@ struct AxleLevel {
     SceneObject& o = world.createObject(name, &parent);
     o.transform().setLocalPosition(at);
     auto& c = o.addComponent<BoxCollider>();
-    c.size = size;
-    c.isTrigger = trigger;
+    c.setSize(size);
+    c.setTrigger(trigger);
     return o;
   }
   void advance() {

@@ -38,8 +38,10 @@
 // history from the previous level, and runs would stop being reproducible).
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/physics/bullet_world.h"
@@ -51,6 +53,7 @@
 namespace axle {
 
 class RigidBody;
+class Transform;
 
 class BulletPhysics final : public PhysicsSystem {
  public:
@@ -84,10 +87,14 @@ class BulletPhysics final : public PhysicsSystem {
 
   // Before the step
   void prepareAll(float dt);
-  void prepareBody(BodyRecord& body, float dt);
+  void prepareBody(BodyRecord& body, float dt, bool lookAgain);
+  void prepareStatics(bool lookAgain);
+  void watchStatics();
   void applySettings(BodyRecord& body);
-  // Says whether any child was placed or taken out.
-  bool syncChildren(BodyRecord& body, bool force);
+  // Says whether any child was placed or taken out. `lookAgain`: collider values, enabled or
+  // activity flags may have changed since the last step.
+  bool syncChildren(BodyRecord& body, bool force, bool lookAgain);
+  void lookAtChild(BodyRecord& body, ColliderRecord& record, bool force, bool& changed);
   void placeTrigger(BodyRecord& body, ColliderRecord& record, const Frame& frame, ColliderShape shape);
   bool placeChild(BodyRecord& body, ColliderRecord& record, const Frame& frame, ColliderShape shape);
   void rebuildBody(BodyRecord& body);
@@ -97,6 +104,7 @@ class BulletPhysics final : public PhysicsSystem {
   void placeOwnObject(ColliderRecord& record, const Frame& frame, ColliderShape shape);
   void buildOwnObject(ColliderRecord& record, ColliderShape shape);
   void setInWorld(ColliderRecord& record, bool inWorld);
+  void listTrigger(ColliderRecord& record, bool inWorld);
 
   // After the step
   void writeBack(BodyRecord& body);
@@ -121,6 +129,24 @@ class BulletPhysics final : public PhysicsSystem {
   std::vector<std::unique_ptr<ColliderRecord>> colliders_;
   std::vector<std::unique_ptr<BodyRecord>> bodies_;
   std::vector<ColliderRecord*> statics_;
+
+  // Change tracking. Collider values, enabled and activity flags report changes through
+  // counters (Collider::changes, SceneObject::activityChanges); while those stand still and no
+  // structure changed, a step only compares the change counts of the transforms above static
+  // colliders (each transform once) and looks again at the colliders below one that changed.
+  bool lookAll_ = true;  // look at every collider in full before the next step
+  std::uint64_t colliderChanges_ = ~std::uint64_t{0};
+  std::uint64_t activityChanges_ = ~std::uint64_t{0};
+  struct Watched {
+    const Transform* transform;
+    std::uint64_t changes;
+    std::uint32_t first, count;  // its static colliders in watchers_
+  };
+  std::vector<Watched> watched_;
+  std::vector<ColliderRecord*> watchers_;
+  std::vector<ColliderRecord*> followers_;  // static colliders whose shape follows others
+  std::vector<std::pair<const Transform*, ColliderRecord*>> watchScratch_;
+  std::vector<ColliderRecord*> movedStatics_;
   std::unordered_map<const Collider*, ColliderRecord*> colliderIndex_;
   std::unordered_map<const RigidBody*, BodyRecord*> bodyIndex_;
   ContactTracker contacts_;

@@ -2,6 +2,8 @@
 
 #include <LinearMath/btQuickprof.h>
 
+#include <algorithm>
+
 #include "engine/physics/shapes.h"
 
 namespace axle {
@@ -70,12 +72,53 @@ void BulletWorld::add(btRigidBody& body, int g) { world_.addRigidBody(&body, g, 
 
 void BulletWorld::refreshPairs() { broadphase_.calculateOverlappingPairs(&dispatcher_); }
 
+void BulletWorld::refreshGhosts() {
+  // By index: a refresh computes contacts and never adds or removes pairs, but stay safe.
+  for (std::size_t i = 0; i < ghostPairs_.touched.size(); ++i) refreshGhost(*ghostPairs_.touched[i].ghost);
+}
+
 void BulletWorld::refreshGhost(btPairCachingGhostObject& ghost) {
   btHashedOverlappingPairCache* pairs = ghost.getOverlappingPairCache();
   if (pairs->getNumOverlappingPairs() == 0) return;
   dispatcher_.ghostPass = &ghost;
   dispatcher_.dispatchAllCollisionPairs(pairs, world_.getDispatchInfo(), &dispatcher_);
   dispatcher_.ghostPass = nullptr;
+}
+
+namespace {
+// Room for the trigger ghosts a level overlaps at once before the list would grow.
+constexpr std::size_t kReservedGhosts = 64;
+}  // namespace
+
+BulletWorld::GhostPairs::GhostPairs() { touched.reserve(kReservedGhosts); }
+
+btBroadphasePair* BulletWorld::GhostPairs::addOverlappingPair(btBroadphaseProxy* proxy0,
+                                                              btBroadphaseProxy* proxy1) {
+  btGhostPairCallback::addOverlappingPair(proxy0, proxy1);
+  note(proxy0);
+  note(proxy1);
+  return nullptr;
+}
+
+void* BulletWorld::GhostPairs::removeOverlappingPair(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1,
+                                                     btDispatcher* dispatcher) {
+  btGhostPairCallback::removeOverlappingPair(proxy0, proxy1, dispatcher);
+  note(proxy0);
+  note(proxy1);
+  return nullptr;
+}
+
+// Every ghost here is a trigger's btPairCachingGhostObject.
+void BulletWorld::GhostPairs::note(btBroadphaseProxy* proxy) {
+  btGhostObject* ghost = btGhostObject::upcast(static_cast<btCollisionObject*>(proxy->m_clientObject));
+  if (!ghost) return;
+  const std::uint32_t id = tagOf(*ghost).id;
+  auto at = std::lower_bound(touched.begin(), touched.end(), id,
+                             [](const Touched& t, std::uint32_t i) { return t.id < i; });
+  const bool listed = at != touched.end() && at->ghost == ghost;
+  const bool overlaps = ghost->getNumOverlappingObjects() > 0;
+  if (overlaps && !listed) touched.insert(at, {id, static_cast<btPairCachingGhostObject*>(ghost)});
+  if (!overlaps && listed) touched.erase(at);
 }
 
 bool BulletWorld::PairFilter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const {
