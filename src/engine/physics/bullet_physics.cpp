@@ -652,15 +652,18 @@ void BulletPhysics::collectContacts() {
     const btCollisionObject& b = *m.getBody1();
     const bool trigger = a.getInternalType() == btCollisionObject::CO_GHOST_OBJECT ||
                          b.getInternalType() == btCollisionObject::CO_GHOST_OBJECT;
-    // Between two plain colliders every point names the same pair: the first touch is enough.
-    const bool single = tagOf(a).role == ObjectRole::Collider && tagOf(b).role == ObjectRole::Collider;
+    // The points of one manifold mostly name one pair (compound children aside): each pair
+    // is noted once in a row.
+    const ColliderRecord* last[2] = {nullptr, nullptr};
     for (int j = 0; j < m.getNumContacts(); ++j) {
       const btManifoldPoint& p = m.getContactPoint(j);
       if (p.getDistance() > kTouchDistance) continue;
       ColliderRecord* ra = colliderOf(a, p.m_index0);
       ColliderRecord* rb = colliderOf(b, p.m_index1);
-      if (ra && rb) contacts_.touch(*ra, *rb, trigger);
-      if (single) break;
+      if (!ra || !rb || (ra == last[0] && rb == last[1])) continue;
+      contacts_.touch(*ra, *rb, trigger);
+      last[0] = ra;
+      last[1] = rb;
     }
   }
 }
