@@ -241,9 +241,10 @@ void BulletPhysics::prepareAll(float dt) {
 }
 
 void BulletPhysics::prepareBody(BodyRecord& body, float dt, bool lookAgain) {
+  // Only an inactive body is left out of the world, and it comes back through an activity
+  // change, a counted one: until then there is nothing to look at.
+  if (!lookAgain && !body.inWorld) return;
   SceneObject& object = body.rb->object();
-  // Out of the world and inactive: it comes back through an activity change, a counted one.
-  if (!lookAgain && !body.inWorld && !object.activeInHierarchy()) return;
   applySettings(body);
   const bool teleported = chainStamp(object, nullptr) != body.writtenStamp;
   const bool childrenChanged = syncChildren(body, teleported || body.rebuild, lookAgain);

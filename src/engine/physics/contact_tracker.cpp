@@ -70,6 +70,11 @@ void ContactTracker::collectEvents() {
   std::sort(current_.begin(), current_.end());
   current_.erase(std::unique(current_.begin(), current_.end()), current_.end());
   events_.clear();
+  if (gone_.empty() && current_ == touching_) {  // a steady step: stays only
+    for (const Pair& p : current_)
+      if (p.trigger) events_.push_back({Phase::Stay, p});
+    return;
+  }
   for (const Gone& g : gone_) events_.push_back({Phase::Exit, g.pair, &g.tag});
   mergePass(Phase::Exit);
   if (!gone_.empty()) std::sort(events_.begin(), events_.end());
