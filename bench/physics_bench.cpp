@@ -1,7 +1,8 @@
 // The cost of one physics step in a level-sized world, through the engine's Bullet adapter and
-// in a bare Bullet world holding the same shapes. The adapter's extra work per step: looking
-// at every collider for changes, writing poses back, refreshing trigger contacts after the
-// step and turning contacts into callbacks. Prints the ratio of the two at the end.
+// in a bare Bullet world holding the same shapes. The adapter's extra work per step: comparing
+// the change counts of the transforms above static colliders and looking at the bodies' moving
+// colliders, writing poses back, refreshing trigger contacts after the step and turning
+// contacts into callbacks. Prints the ratio of the two at the end.
 #include <BulletCollision/CollisionDispatch/btGhostObject.h>
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>

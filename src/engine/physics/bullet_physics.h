@@ -17,7 +17,8 @@
 //     physics is delivering (destruction happens at the end of the frame).
 //   - Components are never removed from a live object; objects are added, moved, activated,
 //     deactivated and destroyed, and each of those is noticed (structure changes through
-//     structureChanged(), activity and enabled flags by looking before every step).
+//     structureChanged(), collider values, enabled and activity flags through per-thread
+//     counters, transforms by their change counts). One thread owns a world and its objects.
 //
 // Algorithm of one step
 //   1. If the structure changed: walk the scene, give new colliders and bodies a record (and
@@ -25,11 +26,14 @@
 //   2. For each body: world membership (active object, kinematic switch with the
 //      remove / change / re-add Bullet needs), compound children (enabled, shape, pose), a
 //      teleport when game code moved it, velocities set since the last step, drag.
-//      For each static collider: membership, shape and pose.
+//      For each static collider: membership, shape and pose. Unless the structure or a counter
+//      changed, only the transforms above static colliders are compared (each once) and only
+//      the colliders below a moved one are looked at; an inactive body is skipped.
 //   3. Bullet advances one fixed step.
-//   4. Dynamic bodies write their poses and velocities back; triggers on bodies move with
-//      them; the broadphase is brought up to date and every trigger ghost recomputes its
-//      contacts, so trigger overlaps describe the poses after the step.
+//   4. Dynamic bodies write their poses and velocities back (not when Bullet left one exactly
+//      where it was last written); triggers on bodies move with them; the broadphase is
+//      brought up to date and every trigger ghost with an overlap recomputes its contacts, so
+//      trigger overlaps describe the poses after the step.
 //   5. Every contact manifold with a point at or below zero distance names a touching pair
 //      (compound children found by their child index); the tracker diffs the pairs against
 //      the last step and delivers the callbacks.
