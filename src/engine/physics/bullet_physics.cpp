@@ -197,6 +197,7 @@ void BulletPhysics::dropBody(BodyRecord& body) {
   emptyCompound(body);
   for (ColliderRecord* r : body.colliders) r->btShape.reset();
   structureDirty_ = true;  // surviving colliders become static
+  std::erase(liveBodies_, &body);
   bodyIndex_.erase(body.rb);
   eraseRecord(bodies_, body);
 }
@@ -204,6 +205,7 @@ void BulletPhysics::dropBody(BodyRecord& body) {
 void BulletPhysics::releaseBullet() {
   if (!bullet_) return;
   lookAll_ = true;
+  liveBodies_.clear();
   btDiscreteDynamicsWorld& w = bullet_->world();
   for (auto& b : bodies_) {
     if (b->inWorld) w.removeRigidBody(b->body.get());
@@ -235,15 +237,20 @@ void BulletPhysics::prepareAll(float dt) {
                          SceneObject::activityChanges() != activityChanges_;
   colliderChanges_ = Collider::changes();
   activityChanges_ = SceneObject::activityChanges();
-  for (auto& b : bodies_) prepareBody(*b, dt, lookAgain);
+  if (lookAgain) {
+    liveBodies_.clear();
+    for (auto& b : bodies_) {
+      prepareBody(*b, dt, true);
+      if (b->inWorld) liveBodies_.push_back(b.get());
+    }
+  } else {
+    for (BodyRecord* b : liveBodies_) prepareBody(*b, dt, false);
+  }
   prepareStatics(lookAgain);
   lookAll_ = false;
 }
 
 void BulletPhysics::prepareBody(BodyRecord& body, float dt, bool lookAgain) {
-  // Only an inactive body is left out of the world, and it comes back through an activity
-  // change, a counted one: until then there is nothing to look at.
-  if (!lookAgain && !body.inWorld) return;
   SceneObject& object = body.rb->object();
   applySettings(body);
   const bool teleported = chainStamp(object, nullptr) != body.writtenStamp;
@@ -595,7 +602,7 @@ void BulletPhysics::step(World& world, float dt) {
   world_ = &world;
   prepareAll(dt);
   bullet_->world().stepSimulation(dt, 0);
-  for (auto& b : bodies_) writeBack(*b);
+  for (BodyRecord* b : liveBodies_) writeBack(*b);
   refreshTriggers();
   collectContacts();
   delivering_ = true;
@@ -623,8 +630,7 @@ void BulletPhysics::writeBack(BodyRecord& body) {
 
 void BulletPhysics::refreshTriggers() {
   btDiscreteDynamicsWorld& w = bullet_->world();
-  for (auto& b : bodies_) {
-    if (!b->inWorld) continue;
+  for (BodyRecord* b : liveBodies_) {
     w.updateSingleAabb(b->body.get());
     const btTransform& pose = b->body->getWorldTransform();
     for (ColliderRecord* r : b->triggers) {
@@ -707,7 +713,7 @@ bool BulletPhysics::raycast(Vec3 origin, Vec3 direction, float maxDistance, Rayc
   cb.ignore = ignore;
   cb.m_collisionFilterGroup = group::kRay;
   cb.m_collisionFilterMask = group::maskOf(group::kDynamic);
-  bullet_->world().rayTest(from, to, cb);
+  bullet_->rayTest(from, to, cb);
   if (!cb.hasHit()) return false;
   ColliderRecord* record = colliderOf(*cb.m_collisionObject, cb.child);
   if (!record) return false;

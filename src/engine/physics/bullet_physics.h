@@ -133,6 +133,10 @@ class BulletPhysics final : public PhysicsSystem {
   std::vector<std::unique_ptr<ColliderRecord>> colliders_;
   std::vector<std::unique_ptr<BodyRecord>> bodies_;
   std::vector<ColliderRecord*> statics_;
+  // The bodies in the Bullet world, in id order. Only an inactive body is left out, and it
+  // comes back through an activity change (a counted one), so the list changes only when
+  // everything is looked at.
+  std::vector<BodyRecord*> liveBodies_;
 
   // Change tracking. Collider values, enabled and activity flags report changes through
   // counters (Collider::changes, SceneObject::activityChanges); while those stand still and no

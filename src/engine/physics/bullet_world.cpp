@@ -121,6 +121,55 @@ void BulletWorld::GhostPairs::note(btBroadphaseProxy* proxy) {
   if (!overlaps && listed) touched.erase(at);
 }
 
+namespace {
+// What the world's ray test hands the broadphase: a candidate whose filter passes gets the exact
+// test against its shape; once a hit at the very origin is found the rest are skipped.
+struct RayCandidates : btBroadphaseRayCallback {
+  RayCandidates(const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback& callback)
+      : result(callback) {
+    fromPose.setIdentity();
+    fromPose.setOrigin(from);
+    toPose.setIdentity();
+    toPose.setOrigin(to);
+    btVector3 direction = to - from;
+    direction.normalize();
+    for (int i = 0; i < 3; ++i) {
+      m_rayDirectionInverse[i] =
+          direction[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / direction[i];
+      m_signs[i] = m_rayDirectionInverse[i] < 0.0;
+    }
+    m_lambda_max = direction.dot(to - from);
+  }
+  bool process(const btBroadphaseProxy* proxy) override {
+    if (result.m_closestHitFraction == btScalar(0)) return false;
+    auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+    if (result.needsCollision(object->getBroadphaseHandle()))
+      btCollisionWorld::rayTestSingle(fromPose, toPose, object, object->getCollisionShape(),
+                                      object->getWorldTransform(), result);
+    return true;
+  }
+  btTransform fromPose, toPose;
+  btCollisionWorld::RayResultCallback& result;
+};
+
+struct RayLeaves : btDbvt::ICollide {
+  explicit RayLeaves(btBroadphaseRayCallback& c) : candidates(c) {}
+  using btDbvt::ICollide::Process;
+  void Process(const btDbvtNode* leaf) override { candidates.process(static_cast<btDbvtProxy*>(leaf->data)); }
+  btBroadphaseRayCallback& candidates;
+};
+}  // namespace
+
+void BulletWorld::rayTest(const btVector3& from, const btVector3& to,
+                          btCollisionWorld::RayResultCallback& result) {
+  RayCandidates candidates(from, to, result);
+  RayLeaves leaves(candidates);
+  const btVector3 none(0, 0, 0);  // a ray, not a swept box
+  for (const btDbvt& set : broadphase_.m_sets)
+    set.rayTestInternal(set.m_root, from, to, candidates.m_rayDirectionInverse, candidates.m_signs,
+                        candidates.m_lambda_max, none, none, rayStack_, leaves);
+}
+
 bool BulletWorld::PairFilter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const {
   if (!(a->m_collisionFilterGroup & b->m_collisionFilterMask) ||
       !(b->m_collisionFilterGroup & a->m_collisionFilterMask))

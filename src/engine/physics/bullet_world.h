@@ -55,6 +55,11 @@ class BulletWorld {
   void refreshPairs();
   void refreshGhosts();
 
+  // btCollisionWorld::rayTest: the same candidates in the same order, each given Bullet's own
+  // test against its shape, but through a stack kept from ray to ray (Bullet's broadphase
+  // builds one on the heap for every ray).
+  void rayTest(const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback& result);
+
  private:
   class Dispatcher : public btCollisionDispatcher {
    public:
@@ -95,6 +100,7 @@ class BulletWorld {
   PairFilter filter_;
   GhostPairs ghostPairs_;
   btDiscreteDynamicsWorld world_;
+  btAlignedObjectArray<const btDbvtNode*> rayStack_;
 };
 
 }  // namespace axle
