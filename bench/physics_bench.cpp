@@ -1,7 +1,8 @@
 // The cost of one physics step in a level-sized world, through the engine's Bullet adapter and
-// in a bare Bullet world holding the same shapes. The adapter's extra work per step: looking
-// at every collider for changes, writing poses back, refreshing trigger contacts after the
-// step and turning contacts into callbacks. Prints the ratio of the two at the end.
+// in a bare Bullet world holding the same shapes. The adapter's extra work per step: comparing
+// the change counts of the transforms above static colliders and looking at the bodies' moving
+// colliders, writing poses back, refreshing trigger contacts after the step and turning
+// contacts into callbacks. Prints the ratio of the two at the end.
 #include <BulletCollision/CollisionDispatch/btGhostObject.h>
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
@@ -87,8 +88,8 @@ struct AxleLevel {
       SceneObject& o = world.createObject("piece");
       o.transform().setLocalPosition(p.center);
       auto& c = o.addComponent<BoxCollider>();
-      c.size = p.size;
-      c.isTrigger = p.trigger;
+      c.setSize(p.size);
+      c.setTrigger(p.trigger);
     }
     for (const CarLayout& layout : kCars) {
       SceneObject& car = world.createObject("car");
@@ -107,8 +108,8 @@ struct AxleLevel {
     SceneObject& o = world.createObject(name, &parent);
     o.transform().setLocalPosition(at);
     auto& c = o.addComponent<BoxCollider>();
-    c.size = size;
-    c.isTrigger = trigger;
+    c.setSize(size);
+    c.setTrigger(trigger);
     return o;
   }
   void advance() {
@@ -135,6 +136,30 @@ void BM_AxleStep(benchmark::State& state) {
   benchmark::DoNotOptimize(level.cars.front()->transform().position());
 }
 BENCHMARK(BM_AxleStep);
+
+// A car probing the ground under it, as the game's cars do every physics step: a short ray
+// down from inside the car that skips everything moving with the car.
+constexpr float kProbeLength = 2.0f;
+const Vec3 kProbeLift{0, 0.5f, 0};
+
+void BM_AxleRaycast(benchmark::State& state) {
+  AxleLevel level;
+  for (int i = 0; i < 100; ++i) level.advance();
+  const long before = gAllocations;
+  int hits = 0;
+  for (auto _ : state) {
+    for (RigidBody* car : level.cars) {
+      RaycastHit hit;
+      hits += level.physics.raycast(car->transform().position() + kProbeLift, Vec3::down(), kProbeLength, hit,
+                                    car);
+    }
+  }
+  state.counters["allocs/ray"] = static_cast<double>(gAllocations - before) /
+                                 static_cast<double>(state.iterations() * level.cars.size());
+  state.counters["hit share"] =
+      static_cast<double>(hits) / static_cast<double>(state.iterations() * level.cars.size());
+}
+BENCHMARK(BM_AxleRaycast);
 
 // ---------------------------------------------------------------------------------------
 // Bare Bullet
@@ -246,6 +271,35 @@ void BM_BareBulletStep(benchmark::State& state) {
 }
 BENCHMARK(BM_BareBulletStep)->ArgName("lean")->Arg(0)->Arg(1);
 
+// The same probes in the lean bare world, skipping the car's body and sensor.
+struct SkipCar : btCollisionWorld::ClosestRayResultCallback {
+  using ClosestRayResultCallback::ClosestRayResultCallback;
+  const BareLevel::Car* car = nullptr;
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    return ClosestRayResultCallback::needsCollision(proxy) && o != car->body.get() && o != car->sensor.get();
+  }
+};
+
+void BM_BareBulletRaycast(benchmark::State& state) {
+  BareLevel level(true);
+  for (int i = 0; i < 100; ++i) level.advance();
+  int hits = 0;
+  for (auto _ : state) {
+    for (const BareLevel::Car& car : level.cars) {
+      const btVector3 from = car.body->getWorldTransform().getOrigin() + toBt(kProbeLift);
+      const btVector3 to = from - btVector3(0, kProbeLength, 0);
+      SkipCar cb(from, to);
+      cb.car = &car;
+      level.world.rayTest(from, to, cb);
+      hits += cb.hasHit();
+    }
+  }
+  state.counters["hit share"] =
+      static_cast<double>(hits) / static_cast<double>(state.iterations() * level.cars.size());
+}
+BENCHMARK(BM_BareBulletRaycast);
+
 // Remembers the time per step of each benchmark, to print their ratio.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
@@ -265,12 +319,15 @@ int main(int argc, char** argv) {
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   axle::RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  const auto ours = reporter.times.find("BM_AxleStep");
-  for (const char* bare : {"BM_BareBulletStep/lean:0", "BM_BareBulletStep/lean:1"}) {
-    const auto it = reporter.times.find(bare);
-    if (ours != reporter.times.end() && it != reporter.times.end() && it->second > 0)
-      std::printf("step cost, adapter / %s: %.2f\n", bare, ours->second / it->second);
-  }
+  const auto ratio = [&](const char* what, const char* ours, const char* bare) {
+    const auto a = reporter.times.find(ours);
+    const auto b = reporter.times.find(bare);
+    if (a != reporter.times.end() && b != reporter.times.end() && b->second > 0)
+      std::printf("%s cost, adapter / %s: %.2f\n", what, bare, a->second / b->second);
+  };
+  for (const char* bare : {"BM_BareBulletStep/lean:0", "BM_BareBulletStep/lean:1"})
+    ratio("step", "BM_AxleStep", bare);
+  ratio("ray", "BM_AxleRaycast", "BM_BareBulletRaycast");
   benchmark::Shutdown();
   return 0;
 }

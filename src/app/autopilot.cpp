@@ -57,8 +57,8 @@ PlacedBox placed(const SceneObject& o, const BoxCollider& box) {
   const Transform& t = o.transform();
   const Vec3 s = t.lossyScale();
   const Quat r = t.rotation();
-  return {t.position() + r * scale(box.center, s),
-          scale(box.size, {std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)}) * 0.5f, r};
+  return {t.position() + r * scale(box.center(), s),
+          scale(box.size(), {std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)}) * 0.5f, r};
 }
 
 // The world box of a box collider, rotation included.

@@ -41,7 +41,7 @@ void checkChildren(const SceneObject& variant, Problems& problems) {
   }
   if (const SceneObject* c = variant.child(6); c && c->name() == "collider") {
     if (!c->compareTag("Player")) problems.push_back(c->path() + ": must be tagged \"Player\"");
-    if (need<Collider>(*c, "Collider", problems) && c->getComponent<Collider>()->isTrigger)
+    if (need<Collider>(*c, "Collider", problems) && c->getComponent<Collider>()->isTrigger())
       problems.push_back(c->path() + ": the car's collider must be solid, not a trigger");
   }
 }

@@ -14,7 +14,8 @@ using Problems = std::vector<std::string>;
 
 bool hasTrigger(const SceneObject& o) {
   for (const auto& c : o.components())
-    if (auto* collider = dynamic_cast<const Collider*>(c.get()); collider && collider->isTrigger) return true;
+    if (auto* collider = dynamic_cast<const Collider*>(c.get()); collider && collider->isTrigger())
+      return true;
   return false;
 }
 

@@ -4,9 +4,11 @@
 
 namespace axle {
 
-void BoxCollider::describe(FieldVisitor& v) {
-  describeCollider(v);
-  v.field("size", size);
+void BoxCollider::setSize(Vec3 size) {
+  size_ = size;
+  changed();
 }
+
+void BoxCollider::describeShape(FieldVisitor& v) { v.field("size", size_); }
 
 }  // namespace axle

@@ -8,10 +8,16 @@ namespace axle {
 class BoxCollider : public Collider {
   AXLE_COMPONENT(BoxCollider)
  public:
-  Vec3 size = Vec3::one();
+  Vec3 size() const { return size_; }
+  void setSize(Vec3 size);
 
-  void describe(FieldVisitor& v) override;
-  ColliderShape shape() const override { return {ShapeKind::Box, size}; }
+  ColliderShape shape() const override { return {ShapeKind::Box, size_}; }
+
+ protected:
+  void describeShape(FieldVisitor& v) override;
+
+ private:
+  Vec3 size_ = Vec3::one();
 };
 
 }  // namespace axle

@@ -6,7 +6,12 @@
 //
 // Sizes are full extents in the object's local units: the object's world scale applies, and
 // `center` is an offset in the object's local space.
+//
+// The values are set through setters (or the editor fields) so that physics hears of every
+// change: it looks at a collider again only after something about colliders changed.
 #pragma once
+
+#include <cstdint>
 
 #include "platform/component.h"
 #include "platform/math.h"
@@ -28,13 +33,33 @@ struct ColliderShape {
 
 class Collider : public Component {
  public:
-  bool isTrigger = false;
-  Vec3 center{};
+  bool isTrigger() const { return isTrigger_; }
+  void setTrigger(bool trigger);
+  Vec3 center() const { return center_; }
+  void setCenter(Vec3 center);
 
   virtual ColliderShape shape() const = 0;
+  // True when shape() follows values of another component that does not report changes (a
+  // MeshCollider taking its renderer's shape): physics then looks at it every step.
+  virtual bool shapeFollowsOthers() const { return false; }
+
+  // The editor fields; the visitor may write any of them, which counts as a change.
+  void describe(FieldVisitor& v) final;
+
+  // Grows whenever a collider on this thread changes a value, is enabled or disabled (one
+  // thread owns a world and its colliders). Physics compares it with what it saw last.
+  static std::uint64_t changes() { return changes_; }
 
  protected:
-  void describeCollider(FieldVisitor& v);
+  // The shape's own editor fields.
+  virtual void describeShape(FieldVisitor& v) = 0;
+  static void changed() { ++changes_; }
+  void enabledChanged() override { changed(); }
+
+ private:
+  bool isTrigger_ = false;
+  Vec3 center_{};
+  static inline thread_local std::uint64_t changes_ = 0;
 };
 
 }  // namespace axle

@@ -14,9 +14,10 @@ namespace axle {
 Component::~Component() = default;
 
 void Component::setEnabled(bool enabled) {
-  const bool woke = enabled && !enabled_;
+  if (enabled == enabled_) return;
   enabled_ = enabled;
-  if (woke && object_ && object_->world()) object_->world()->notifyEnabled(EngineKey{}, *this);
+  enabledChanged();
+  if (enabled && object_ && object_->world()) object_->world()->notifyEnabled(EngineKey{}, *this);
 }
 
 bool Component::isActiveAndEnabled() const { return enabled_ && object_ && object_->activeInHierarchy(); }

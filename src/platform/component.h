@@ -104,6 +104,10 @@ class Component {
   std::uint8_t unusedHooks(EngineKey) const { return unusedHooks_; }
   void attach(EngineKey, SceneObject& object) { object_ = &object; }
 
+ protected:
+  // Called after setEnabled() changed the flag (colliders tell physics through it).
+  virtual void enabledChanged() {}
+
  private:
   void scheduleCall(std::function<void()> call, float delay);
   template <class T>

@@ -1,5 +1,7 @@
 #include "platform/mesh_collider.h"
 
+#include <utility>
+
 #include "platform/fields.h"
 #include "platform/mesh_renderer.h"
 #include "platform/scene_object.h"
@@ -20,11 +22,25 @@ ColliderShape colliderShapeFor(std::string_view shapeName, Vec3 size) {
   return {ShapeKind::Box, size};
 }
 
-void MeshCollider::describe(FieldVisitor& v) {
-  describeCollider(v);
-  v.field("useRenderer", useRenderer);
-  v.field("shape", shapeName);
-  v.field("size", size);
+void MeshCollider::setUseRenderer(bool use) {
+  useRenderer_ = use;
+  changed();
+}
+
+void MeshCollider::setShapeName(std::string name) {
+  shapeName_ = std::move(name);
+  changed();
+}
+
+void MeshCollider::setSize(Vec3 size) {
+  size_ = size;
+  changed();
+}
+
+void MeshCollider::describeShape(FieldVisitor& v) {
+  v.field("useRenderer", useRenderer_);
+  v.field("shape", shapeName_);
+  v.field("size", size_);
 }
 
 const MeshRenderer* MeshCollider::renderer() const {
@@ -33,9 +49,9 @@ const MeshRenderer* MeshCollider::renderer() const {
 }
 
 ColliderShape MeshCollider::shape() const {
-  if (useRenderer)
+  if (useRenderer_)
     if (const MeshRenderer* r = renderer()) return colliderShapeFor(r->shape, r->size);
-  return colliderShapeFor(shapeName, size);
+  return colliderShapeFor(shapeName_, size_);
 }
 
 }  // namespace axle

@@ -16,15 +16,27 @@ class MeshRenderer;
 class MeshCollider : public Collider {
   AXLE_COMPONENT(MeshCollider)
  public:
-  bool useRenderer = true;
-  std::string shapeName = "box";  // the editor field "shape", named as MeshRenderer names it
-  Vec3 size = Vec3::one();
+  bool useRenderer() const { return useRenderer_; }
+  void setUseRenderer(bool use);
+  // The editor field "shape", named as MeshRenderer names it.
+  const std::string& shapeName() const { return shapeName_; }
+  void setShapeName(std::string name);
+  Vec3 size() const { return size_; }
+  void setSize(Vec3 size);
 
-  void describe(FieldVisitor& v) override;
   ColliderShape shape() const override;
+  // The renderer's fields are plain values that report no change.
+  bool shapeFollowsOthers() const override { return useRenderer_ && renderer(); }
+
+ protected:
+  void describeShape(FieldVisitor& v) override;
 
  private:
   const MeshRenderer* renderer() const;
+
+  bool useRenderer_ = true;
+  std::string shapeName_ = "box";
+  Vec3 size_ = Vec3::one();
   // Components live as long as their object, so a renderer once found stays valid.
   mutable const MeshRenderer* renderer_ = nullptr;
 };

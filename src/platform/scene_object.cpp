@@ -15,6 +15,7 @@ void SceneObject::refreshActivity() {
   const bool now = active_ && (!parent_ || parent_->activeInHierarchy_);
   if (now == activeInHierarchy_) return;  // the subtree below already agrees
   activeInHierarchy_ = now;
+  ++activityChanges_;
   for (auto& c : children_) c->refreshActivity();
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <concepts>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -34,6 +35,9 @@ class SceneObject {
   bool activeSelf() const { return active_; }
   bool activeInHierarchy() const { return activeInHierarchy_; }
   void setActive(bool active);
+  // Grows whenever the activeInHierarchy of an object on this thread changes (one thread owns
+  // a world and its objects); physics compares it with what it saw last.
+  static std::uint64_t activityChanges() { return activityChanges_; }
 
   Transform& transform() { return transform_; }
   const Transform& transform() const { return transform_; }
@@ -125,6 +129,7 @@ class SceneObject {
   World* world_ = nullptr;
   std::vector<std::unique_ptr<SceneObject>> children_;
   std::vector<std::unique_ptr<Component>> components_;
+  static inline thread_local std::uint64_t activityChanges_ = 0;
 };
 
 }  // namespace axle

@@ -31,7 +31,7 @@ void problem(Problems& problems, const SceneObject& o, std::string_view what) {
 bool hasCollider(const SceneObject& o, bool trigger) {
   for (const auto& c : o.components())
     if (auto* collider = dynamic_cast<const Collider*>(c.get()))
-      if (collider->isTrigger == trigger) return true;
+      if (collider->isTrigger() == trigger) return true;
   return false;
 }
 

@@ -18,7 +18,7 @@ namespace {
 // Colliders on the object itself, of the wanted kind.
 bool hasCollider(const SceneObject& o, bool trigger) {
   for (const auto& c : o.components())
-    if (auto* collider = dynamic_cast<const Collider*>(c.get()); collider && collider->isTrigger == trigger)
+    if (auto* collider = dynamic_cast<const Collider*>(c.get()); collider && collider->isTrigger() == trigger)
       return true;
   return false;
 }

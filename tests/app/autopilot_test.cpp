@@ -126,8 +126,8 @@ SceneObject& boxed(World& w, const char* name, SceneObject* parent, const char* 
   o.setTag(tag);
   o.transform().setLocalPosition(at);
   BoxCollider& box = o.addComponent<BoxCollider>();
-  box.size = size;
-  box.isTrigger = true;
+  box.setSize(size);
+  box.setTrigger(true);
   return o;
 }
 

@@ -69,7 +69,7 @@ const Broken kBroken[] = {
      [](World& w) { at(w, "HUD/popreward1").getComponent<Animator>()->states.front().name = "pulse"; },
      "HUD/popreward1: its Animator needs a state \"scale\""},
     {"TriggerCollider",
-     [](World& w) { at(w, "MainCar/car3/collider").getComponent<BoxCollider>()->isTrigger = true; },
+     [](World& w) { at(w, "MainCar/car3/collider").getComponent<BoxCollider>()->setTrigger(true); },
      "MainCar/car3/collider: the car's collider must be solid, not a trigger"},
     {"ColliderUntagged", [](World& w) { at(w, "MainCar/car2/collider").setTag("Untagged"); },
      "MainCar/car2/collider: must be tagged \"Player\""},

@@ -50,8 +50,8 @@ inline SceneObject& solidBox(World& w, const std::string& name, Vec3 position, V
   o.setTag(tag);
   o.transform().setLocalPosition(position);
   auto& c = o.addComponent<BoxCollider>();
-  c.size = size;
-  c.isTrigger = trigger;
+  c.setSize(size);
+  c.setTrigger(trigger);
   return o;
 }
 

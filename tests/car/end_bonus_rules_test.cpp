@@ -31,7 +31,7 @@ SceneObject& tagged(World& w, std::string name, std::string tag, bool trigger) {
   SceneObject& o = w.createObject(std::move(name));
   o.setTag(std::move(tag));
   o.addComponent<MeshRenderer>();
-  o.addComponent<BoxCollider>().isTrigger = trigger;
+  o.addComponent<BoxCollider>().setTrigger(trigger);
   return o;
 }
 

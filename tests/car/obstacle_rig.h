@@ -70,8 +70,8 @@ class ObstacleTest : public ::testing::Test {
     o.setTag(std::move(tag));
     o.transform().setPosition(at);
     auto& box = o.addComponent<BoxCollider>();
-    box.isTrigger = !solid;
-    box.size = {4, 1, 1};
+    box.setTrigger(!solid);
+    box.setSize({4, 1, 1});
     o.addComponent<MeshRenderer>();
     return o;
   }
@@ -84,7 +84,7 @@ class ObstacleTest : public ::testing::Test {
       buildCar(w, segmentsInUse);
       SceneObject& floor = w.createObject("ground");
       floor.transform().setPosition({0, -0.5f, 0});
-      floor.addComponent<BoxCollider>().size = {40, 1, 400};
+      floor.addComponent<BoxCollider>().setSize({40, 1, 400});
       if (extra) extra(w);
     }));
     engine.runFrame();
@@ -189,10 +189,10 @@ class ObstacleTest : public ::testing::Test {
     s.m2 = kZoneOff;
     SceneObject& hull = o.addChild("body", "Player");
     auto& hullBox = hull.addComponent<BoxCollider>();
-    hullBox.size = {1.2f, 0.9f, 2.4f};
-    hullBox.center = {0, 0.2f, 0};
+    hullBox.setSize({1.2f, 0.9f, 2.4f});
+    hullBox.setCenter({0, 0.2f, 0});
     for (const char* name : {"rw", "lw"})
-      o.addChild(name).addComponent<BoxCollider>().size = {0.35f, 0.8f, 0.8f};
+      o.addChild(name).addComponent<BoxCollider>().setSize({0.35f, 0.8f, 0.8f});
     s.body = &hull;
     s.rw = o.findChild("rw");
     s.lw = o.findChild("lw");

@@ -19,8 +19,8 @@ void expectScale(Vec3 actual, float expected) {
 // A block with a mesh collider too and a child with its own box collider.
 void addBlock(World& w, const std::string& name, bool solid, Vec3 at = {0, 0.5f, 10}) {
   SceneObject& block = ObstacleTest::obstacle(w, name, "block", at, solid);
-  block.addComponent<MeshCollider>().isTrigger = !solid;
-  block.addChild("cap").addComponent<BoxCollider>().isTrigger = !solid;
+  block.addComponent<MeshCollider>().setTrigger(!solid);
+  block.addChild("cap").addComponent<BoxCollider>().setTrigger(!solid);
 }
 
 class BlockTest : public ObstacleTest, public ::testing::WithParamInterface<Hit> {
@@ -325,7 +325,7 @@ class DriveOverTest : public ObstacleTest {
   // A flat obstacle wide enough for both wheels and low enough to miss the body.
   static SceneObject& underBothWheels(World& w, std::string name, std::string tag, bool solid = false) {
     SceneObject& o = obstacle(w, std::move(name), std::move(tag), {0, 0.25f, 6}, solid);
-    o.getComponent<BoxCollider>()->size = {3, 0.3f, 0.5f};
+    o.getComponent<BoxCollider>()->setSize({3, 0.3f, 0.5f});
     return o;
   }
 };

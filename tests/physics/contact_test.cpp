@@ -215,8 +215,8 @@ TEST_F(ContactTest, EventsComeInSceneOrderExitsFirstWhateverTheMemoryOrder) {
     for (int i = 2; i >= 0; --i) {
       SceneObject& z = w.addRoot(std::move(zones[static_cast<std::size_t>(i)]));
       auto& c = z.addComponent<BoxCollider>();
-      c.isTrigger = true;
-      c.size = {2, 2, 2};
+      c.setTrigger(true);
+      c.setSize({2, 2, 2});
     }
     box(w, "far", {10, 0, 0}, {2, 2, 2}, true);
     rb = &car(w, {10, 0, 0});

@@ -70,8 +70,8 @@ inline SceneObject& box(World& w, const std::string& name, Vec3 position, Vec3 s
   SceneObject& o = w.createObject(name, parent);
   o.transform().setLocalPosition(position);
   auto& c = o.addComponent<BoxCollider>();
-  c.size = size;
-  c.isTrigger = trigger;
+  c.setSize(size);
+  c.setTrigger(trigger);
   return o;
 }
 // A 20 x 1 x 20 ground box whose top is at y = 0.

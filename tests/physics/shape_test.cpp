@@ -60,9 +60,9 @@ TEST_F(ShapeTest, MeshColliderTakesTheRendererShapeOrItsOwn) {
         r.size = c.rendererSize;
       }
       auto& m = o.addComponent<MeshCollider>();
-      m.useRenderer = c.useRenderer;
-      m.shapeName = c.ownShape;
-      m.size = c.ownSize;
+      m.setUseRenderer(c.useRenderer);
+      m.setShapeName(c.ownShape);
+      m.setSize(c.ownSize);
     });
     EXPECT_NEAR(topAt(c.rayOffset.x, c.rayOffset.z), c.top, 2e-3f);
   }
@@ -77,12 +77,12 @@ TEST_F(ShapeTest, SizeCenterAndScaleChangesWhilePlayingTakeEffectAtTheNextStep) 
   const Case cases[] = {
       {"size",
        [](SceneObject& o) {
-         o.getComponent<BoxCollider>()->size = {1, 3, 1};
+         o.getComponent<BoxCollider>()->setSize({1, 3, 1});
        },
        1.5f},
       {"center",
        [](SceneObject& o) {
-         o.getComponent<BoxCollider>()->center = {0, 1, 0};
+         o.getComponent<BoxCollider>()->setCenter({0, 1, 0});
        },
        1.5f},
       {"own scale",
@@ -131,7 +131,9 @@ TEST_F(ShapeTest, CompoundChildResizedWhilePlayingCarriesTheBody) {
   ASSERT_NEAR(rb->transform().position().y, 0.5f, 0.02f);
   for (int frame = 0; frame < 60; ++frame) {
     auto* c = leg->getComponent<BoxCollider>();
-    c->size.y = std::min(3.0f, c->size.y + 0.05f);
+    Vec3 size = c->size();
+    size.y = std::min(3.0f, size.y + 0.05f);
+    c->setSize(size);
     engine.runFrame();
   }
   simulate(0.5f);

@@ -84,14 +84,14 @@ TEST_F(EndBonusLevelFilesTest, EveryLevelsStretchStartsPastItsTrackOnGroundThatR
     for (std::size_t k = 0; k < track.childCount(); ++k) {
       const SceneObject& piece = *track.child(k);
       const auto* ground = piece.getComponent<BoxCollider>();
-      if (!ground || ground->isTrigger || !piece.compareTag("Untagged")) continue;
+      if (!ground || ground->isTrigger() || !piece.compareTag("Untagged")) continue;
       trackEnd = std::max(
-          trackEnd, piece.transform().position().z + ground->size.z * piece.transform().localScale().z / 2);
+          trackEnd, piece.transform().position().z + ground->size().z * piece.transform().localScale().z / 2);
     }
     EXPECT_GT(trackEnd, at("track/winbase").transform().position().z) << "ground runs past the finish";
     const SceneObject& bridge = *at("endbonus").findChild("bridge");
     const float bridgeStart =
-        bridge.transform().position().z - bridge.getComponent<BoxCollider>()->size.z / 2;
+        bridge.transform().position().z - bridge.getComponent<BoxCollider>()->size().z / 2;
     EXPECT_GT(at("endbonus").transform().position().z, trackEnd);
     EXPECT_LE(bridgeStart, trackEnd);
     EXPECT_GT(at("endbonus/chestepic").transform().position().z,

@@ -19,7 +19,7 @@ SceneObject& piece(World& w, SceneObject& parent, std::string name, std::string 
   SceneObject& o = w.createObject(std::move(name), &parent);
   o.setTag(std::move(tag));
   o.addComponent<MeshRenderer>();
-  o.addComponent<BoxCollider>().isTrigger = trigger;
+  o.addComponent<BoxCollider>().setTrigger(trigger);
   return o;
 }
 
@@ -70,7 +70,7 @@ const Broken kBroken[] = {
     {"ChestUntagged", [](World& w) { at(w, "endbonus/chestepic").setTag("Untagged"); },
      "endbonus/chestepic: the finish chest must be tagged \"chest\""},
     {"ChestColliderIsATrigger",
-     [](World& w) { at(w, "endbonus/chestepic").getComponent<BoxCollider>()->isTrigger = true; },
+     [](World& w) { at(w, "endbonus/chestepic").getComponent<BoxCollider>()->setTrigger(true); },
      "endbonus/chestepic: the finish chest needs a solid collider"},
     {"NoChestopenTrigger",
      [](World& w) {
@@ -100,10 +100,10 @@ const Broken kBroken[] = {
      "progression: missing a progressionUI"},
     {"NoEndBonus", [](World& w) { at(w, "endbonus").setName("stretch"); },
      "no active object named \"endbonus\""},
-    {"SolidGem", [](World& w) { at(w, "endbonus/gempass0").getComponent<BoxCollider>()->isTrigger = false; },
+    {"SolidGem", [](World& w) { at(w, "endbonus/gempass0").getComponent<BoxCollider>()->setTrigger(false); },
      "endbonus/gempass0: a coin gate or gem needs a trigger collider"},
     {"ChestrampIsATrigger",
-     [](World& w) { at(w, "endbonus/chestramp").getComponent<BoxCollider>()->isTrigger = true; },
+     [](World& w) { at(w, "endbonus/chestramp").getComponent<BoxCollider>()->setTrigger(true); },
      "endbonus/chestramp: a \"chestramp\" needs a solid collider"},
     {"BoblockWithoutBox", [](World& w) { w.createObject("boblock9", &at(w, "endbonus")).setTag("boblock"); },
      "endbonus/boblock9: a \"boblock\" needs a BoxCollider"},
@@ -111,7 +111,7 @@ const Broken kBroken[] = {
      [](World& w) {
        SceneObject& g = w.createObject("gempass9", &at(w, "endbonus"));
        g.setTag("gempass");
-       g.addComponent<BoxCollider>().isTrigger = true;
+       g.addComponent<BoxCollider>().setTrigger(true);
      },
      "endbonus/gempass9: a gem needs a MeshRenderer (hidden when collected)"},
 };

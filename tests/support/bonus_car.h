@@ -51,7 +51,7 @@ inline void makePushedCar(slide& s) {
   auto& rb = car.addComponent<RigidBody>();
   rb.isKinematic = true;
   rb.useGravity = false;
-  for (SceneObject* wheel : {s.rw, s.lw}) wheel->addComponent<BoxCollider>().size = {0.4f, 0.8f, 0.8f};
+  for (SceneObject* wheel : {s.rw, s.lw}) wheel->addComponent<BoxCollider>().setSize({0.4f, 0.8f, 0.8f});
   s.rw->transform().setLocalPosition({1, 0.4f, 0});
   s.lw->transform().setLocalPosition({-1, 0.4f, 0});
   car.addComponent<Pusher>();

@@ -19,7 +19,7 @@ SceneObject& kinematicCar(World& w, const std::string& name, const std::string& 
   car.addComponent<RigidBody>().isKinematic = true;
   SceneObject& collider = car.addChild("collider");
   collider.setTag(tag);
-  collider.addComponent<BoxCollider>().size = {1, 1, 2};
+  collider.addComponent<BoxCollider>().setSize({1, 1, 2});
   return car;
 }
 
@@ -28,8 +28,8 @@ void buildRace(World& w, bool playerFirstInScene) {
   finish.transform().setLocalPosition({0, 1, 20});
   finish.addComponent<win>().win1 = &finish.addChild("confetti").addComponent<ParticleEffect>();
   auto& line = finish.addComponent<BoxCollider>();
-  line.isTrigger = true;
-  line.size = {20, 4, 1};
+  line.setTrigger(true);
+  line.setSize({20, 4, 1});
   w.createObject("endbonus").addChild("bonus").setActive(false);
   auto player = [&] { kinematicCar(w, "racer", "Player", -2).addComponent<slide>().speed = 21; };
   auto opponent = [&] { kinematicCar(w, "rival", "enemy", 2); };

@@ -87,7 +87,7 @@ inline SceneObject& part(SceneObject& parent, const std::string& name, Vec3 at, 
 inline void buildOpponent(World& w, const OpponentOptions& opt) {
   SceneObject& ground = w.createObject("ground");
   ground.transform().setLocalPosition({0, opt.groundY, 100});
-  ground.addComponent<BoxCollider>().size = {20, 1, 400};
+  ground.addComponent<BoxCollider>().setSize({20, 1, 400});
   w.createObject("winbase").transform().setLocalPosition({0, 0, opt.winbaseZ});
   w.createObject("eslider").addComponent<UiSlider>();
   w.createObject("eislider").addComponent<UiImage>().fill = 0;
@@ -105,8 +105,8 @@ inline void buildOpponent(World& w, const OpponentOptions& opt) {
   SceneObject& collider = part(car, "collider", {}, false);
   collider.setTag("enemy");
   auto& box = collider.addComponent<BoxCollider>();
-  box.size = {1.4f, 0.8f, 2.4f};
-  box.center = {0, 0.4f, 0};
+  box.setSize({1.4f, 0.8f, 2.4f});
+  box.setCenter({0, 0.4f, 0});
   part(car, "anchor4", {0.6f, 0.6f, -1.3f}, false);
   part(car, "anchor5", {-0.6f, 0.6f, -1.3f}, false);
   part(car, "looks", {}, false);
@@ -184,7 +184,7 @@ class OpponentTest : public LevelTest {
   SceneObject& thing(const std::string& name, const std::string& tag, bool withBox = true) {
     SceneObject& o = engine.world().createObject(name);
     o.setTag(tag);
-    if (withBox) o.addComponent<BoxCollider>().isTrigger = true;
+    if (withBox) o.addComponent<BoxCollider>().setTrigger(true);
     o.transform().setLocalPosition({0, 0, -50});  // far away: only the calls below touch it
     return o;
   }

@@ -28,7 +28,7 @@ void buildRaceScene(World& w) {
   SceneObject& finish = w.createObject("finish");
   finish.transform().setLocalPosition({0, 2, 120});
   finish.addComponent<win>().win1 = &finish.addChild("confetti").addComponent<ParticleEffect>();
-  finish.addComponent<BoxCollider>().isTrigger = true;
+  finish.addComponent<BoxCollider>().setTrigger(true);
   SceneObject& bonus = w.createObject("endbonus");
   bonus.transform().setLocalPosition({0, 0, 160});  // past the finish line
   bonus.addChild("bonus").setActive(false);
@@ -60,7 +60,7 @@ struct MuteRearback : Component {
 const Broken kBroken[] = {
     {"TwoFinishLines", [](World& w) { w.createObject("finish2").addComponent<win>(); },
      "expected one finish line (win), found 2"},
-    {"FinishWithoutTrigger", [](World& w) { at(w, "finish").getComponent<BoxCollider>()->isTrigger = false; },
+    {"FinishWithoutTrigger", [](World& w) { at(w, "finish").getComponent<BoxCollider>()->setTrigger(false); },
      "finish: the finish line needs a trigger collider"},
     {"FinishBehindTheCar",
      [](World& w) {

@@ -374,8 +374,8 @@ TEST_F(Slide1Test, TheZoneTimerDoesNotRestartAndDropsToTwentyEightEvenInsideTheZ
   zone.setTag("speed");
   zone.transform().setLocalPosition(kOpponentStart);
   auto& box = zone.addComponent<BoxCollider>();
-  box.isTrigger = true;
-  box.size = {4, 2, 6};
+  box.setTrigger(true);
+  box.setSize({4, 2, 6});
   zone.addComponent<MeshRenderer>();
   car().m1.name = "lit";
   car().m2.name = "dim";

@@ -68,7 +68,7 @@ class PropsTest : public ::testing::Test {
 void mineScene(World& w, bool withEffect = true) {
   SceneObject& ground = w.createObject("ground");
   ground.transform().setPosition({0, -0.5f, 0});
-  ground.addComponent<BoxCollider>().size = {20, 1, 20};
+  ground.addComponent<BoxCollider>().setSize({20, 1, 20});
   SceneObject& carrier = w.createObject("carrier");
   carrier.transform().setPosition({2, 5, 3});
   SceneObject& m = w.createObject("mine", &carrier);
@@ -175,7 +175,7 @@ TEST_F(PropsTest, TheMagnetHidesForThePlayerAndIsUsedUpByWhoeverComesFirst) {
     SCOPED_TRACE(c.first);
     open([](World& w) {
       SceneObject& m = w.createObject("magnet");
-      m.addComponent<BoxCollider>().isTrigger = true;
+      m.addComponent<BoxCollider>().setTrigger(true);
       m.addComponent<magnet>();
       SceneObject& car = w.createObject("car");
       w.createObject("hull", &car).setTag("Player");
@@ -366,7 +366,7 @@ TEST(TrackPropsLayout, NamesAScalerWithNothingToPopAndAMineWithoutItsBlast) {
        [](World& w) {
          SceneObject& m = w.createObject("lanemine");
          m.setTag("mine");
-         m.addComponent<BoxCollider>().isTrigger = true;
+         m.addComponent<BoxCollider>().setTrigger(true);
          w.createObject("cap", &m);
        },
        {"lanemine: a mine needs a particle effect on its child 1 for its blast"}},

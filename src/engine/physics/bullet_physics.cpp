@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
 
 #include "engine/physics/shapes.h"
@@ -72,6 +73,7 @@ void BulletPhysics::structureChanged(World& world) {
 }
 
 void BulletPhysics::objectDestroyed(SceneObject& object) {
+  lookAll_ = true;  // its transform may be watched for a static collider below it
   for (const auto& c : object.components()) {
     if (auto* rb = dynamic_cast<RigidBody*>(c.get())) {
       if (auto it = bodyIndex_.find(rb); it != bodyIndex_.end()) dropBody(*it->second);
@@ -86,6 +88,7 @@ ColliderRecord& BulletPhysics::recordFor(Collider& collider) {
   if (added) {
     auto record = std::make_unique<ColliderRecord>();
     record->collider = &collider;
+    record->owner = &collider.object();
     record->id = nextId_++;
     it->second = record.get();
     colliders_.push_back(std::move(record));
@@ -108,6 +111,7 @@ BodyRecord& BulletPhysics::recordFor(RigidBody& rb) {
 void BulletPhysics::syncStructure() {
   if (!structureDirty_ || !world_ || delivering_) return;
   structureDirty_ = false;
+  lookAll_ = true;
   for (auto& r : colliders_) r->seen = false;
   for (auto& b : bodies_) b->seen = false;
   world_->forEachObject([&](SceneObject& o) {
@@ -193,12 +197,15 @@ void BulletPhysics::dropBody(BodyRecord& body) {
   emptyCompound(body);
   for (ColliderRecord* r : body.colliders) r->btShape.reset();
   structureDirty_ = true;  // surviving colliders become static
+  std::erase(liveBodies_, &body);
   bodyIndex_.erase(body.rb);
   eraseRecord(bodies_, body);
 }
 
 void BulletPhysics::releaseBullet() {
   if (!bullet_) return;
+  lookAll_ = true;
+  liveBodies_.clear();
   btDiscreteDynamicsWorld& w = bullet_->world();
   for (auto& b : bodies_) {
     if (b->inWorld) w.removeRigidBody(b->body.get());
@@ -226,15 +233,28 @@ void BulletPhysics::rebuildWorld() {
 
 void BulletPhysics::prepareAll(float dt) {
   syncStructure();
-  for (auto& b : bodies_) prepareBody(*b, dt);
-  for (ColliderRecord* r : statics_) prepareStatic(*r);
+  const bool lookAgain = lookAll_ || Collider::changes() != colliderChanges_ ||
+                         SceneObject::activityChanges() != activityChanges_;
+  colliderChanges_ = Collider::changes();
+  activityChanges_ = SceneObject::activityChanges();
+  if (lookAgain) {
+    liveBodies_.clear();
+    for (auto& b : bodies_) {
+      prepareBody(*b, dt, true);
+      if (b->inWorld) liveBodies_.push_back(b.get());
+    }
+  } else {
+    for (BodyRecord* b : liveBodies_) prepareBody(*b, dt, false);
+  }
+  prepareStatics(lookAgain);
+  lookAll_ = false;
 }
 
-void BulletPhysics::prepareBody(BodyRecord& body, float dt) {
+void BulletPhysics::prepareBody(BodyRecord& body, float dt, bool lookAgain) {
   SceneObject& object = body.rb->object();
   applySettings(body);
   const bool teleported = chainStamp(object, nullptr) != body.writtenStamp;
-  const bool childrenChanged = syncChildren(body, teleported || body.rebuild);
+  const bool childrenChanged = syncChildren(body, teleported || body.rebuild, lookAgain);
   if (!object.activeInHierarchy()) {
     if (body.inWorld) bullet_->world().removeRigidBody(body.body.get());
     body.inWorld = false;
@@ -267,39 +287,53 @@ void BulletPhysics::applySettings(BodyRecord& body) {
   body.freeze = freeze;
 }
 
-bool BulletPhysics::syncChildren(BodyRecord& body, bool force) {
+bool BulletPhysics::syncChildren(BodyRecord& body, bool force, bool lookAgain) {
   const SceneObject& top = body.rb->object();
   bool changed = false;
   for (ColliderRecord* r : body.colliders) {
-    const Collider& c = *r->collider;
-    const bool want = c.enabled() && c.object().activeInHierarchy();
-    if (r->childIndex >= 0 && (!want || c.isTrigger)) {
-      detachChild(body, *r);
-      changed = true;
-    }
-    if (r->object && (!want || !c.isTrigger)) setInWorld(*r, false);
-    if (r->object && !c.isTrigger) r->object.reset();  // a trigger that turned solid
-    if (!want) continue;
-    const ColliderShape shape = c.shape();
-    const std::uint64_t stamp = chainStamp(c.object(), &top);
-    const bool placed = c.isTrigger ? r->inWorld : r->childIndex >= 0;
-    if (!force && placed && stamp == r->stamp && shape == r->shape && c.center == r->center &&
-        c.isTrigger == r->trigger)
+    // With no collider value, flag or activity changed, only a move below the body matters.
+    if (!force && !lookAgain && r->settled && !r->followsOthers &&
+        (!r->wanted || chainStamp(*r->owner, &top) == r->stamp))
       continue;
-    const Frame frame = frameBelow(c.object(), &top);
-    if (!finite(frame)) {
-      warn(r->warned, kBadPose, c.object(), "collider pose is not a number; keeping the last one");
-      continue;
-    }
-    r->stamp = stamp;
-    changed = true;
-    if (c.isTrigger) {
-      placeTrigger(body, *r, frame, shape);
-    } else if (!placeChild(body, *r, frame, shape)) {
-      body.rebuild = true;
-    }
+    lookAtChild(body, *r, force, changed);
   }
   return changed;
+}
+
+void BulletPhysics::lookAtChild(BodyRecord& body, ColliderRecord& r, bool force, bool& changed) {
+  const SceneObject& top = body.rb->object();
+  const Collider& c = *r.collider;
+  const bool want = c.enabled() && r.owner->activeInHierarchy();
+  const bool trigger = c.isTrigger();
+  r.wanted = want;
+  r.settled = true;
+  r.followsOthers = c.shapeFollowsOthers();
+  if (r.childIndex >= 0 && (!want || trigger)) {
+    detachChild(body, r);
+    changed = true;
+  }
+  if (r.object && (!want || !trigger)) setInWorld(r, false);
+  if (r.object && !trigger) r.object.reset();  // a trigger that turned solid
+  if (!want) return;
+  const ColliderShape shape = c.shape();
+  const std::uint64_t stamp = chainStamp(*r.owner, &top);
+  const bool placed = trigger ? r.inWorld : r.childIndex >= 0;
+  if (!force && placed && stamp == r.stamp && shape == r.shape && c.center() == r.center &&
+      trigger == r.trigger)
+    return;
+  const Frame frame = frameBelow(*r.owner, &top);
+  if (!finite(frame)) {
+    warn(r.warned, kBadPose, *r.owner, "collider pose is not a number; keeping the last one");
+    r.settled = false;  // tried again every step
+    return;
+  }
+  r.stamp = stamp;
+  changed = true;
+  if (trigger) {
+    placeTrigger(body, r, frame, shape);
+  } else if (!placeChild(body, r, frame, shape)) {
+    body.rebuild = true;
+  }
 }
 
 void BulletPhysics::placeTrigger(BodyRecord& body, ColliderRecord& record, const Frame& frame,
@@ -321,7 +355,7 @@ bool BulletPhysics::placeChild(BodyRecord& body, ColliderRecord& record, const F
   record.local = p.transform;
   record.shape = shape;
   record.extents = p.extents;
-  record.center = record.collider->center;
+  record.center = record.collider->center();
   record.trigger = false;
   if (record.childIndex < 0 || body.rebuild || !sameKind) return false;
   if (resized && !resizeShape(*record.btShape, shape.kind, p.extents)) return false;
@@ -335,7 +369,7 @@ void BulletPhysics::rebuildBody(BodyRecord& body) {
   body.inWorld = false;
   emptyCompound(body);
   for (ColliderRecord* r : body.colliders) {
-    if (!r->collider->isActiveAndEnabled() || r->collider->isTrigger || r->stamp == kNoStamp) continue;
+    if (!r->collider->isActiveAndEnabled() || r->collider->isTrigger() || r->stamp == kNoStamp) continue;
     r->btShape = makeShape(r->shape.kind, r->extents);
     r->childIndex = static_cast<int>(body.children.size());
     body.compound.addChildShape(r->local, r->btShape.get());
@@ -379,6 +413,7 @@ void BulletPhysics::teleport(BodyRecord& body) {
   SceneObject& object = body.rb->object();
   const Frame f = frameBelow(object, nullptr);
   body.writtenStamp = chainStamp(object, nullptr);
+  body.teleported = true;  // written back after the step even if Bullet keeps the last pose
   if (!finite(f)) {
     warn(body.warned, kBadPose, object, "RigidBody pose is not a number; keeping the last one");
     return;
@@ -409,20 +444,82 @@ void BulletPhysics::pushVelocities(BodyRecord& body, float dt) {
   if (drag > 0 && dt > 0) b.setLinearVelocity(b.getLinearVelocity() * (1.0f / (1.0f + drag * dt)));
 }
 
+void BulletPhysics::prepareStatics(bool lookAgain) {
+  if (lookAgain) {
+    for (ColliderRecord* r : statics_) prepareStatic(*r);
+    watchStatics();
+    return;
+  }
+  std::vector<ColliderRecord*>& moved = movedStatics_;
+  moved.clear();
+  for (Watched& w : watched_) {
+    const std::uint64_t changes = w.transform->changeCount();
+    if (changes == w.changes) continue;
+    w.changes = changes;
+    for (std::uint32_t i = w.first; i < w.first + w.count; ++i) {
+      ColliderRecord* r = watchers_[i];
+      if (!r->moved) moved.push_back(r);
+      r->moved = true;
+    }
+  }
+  for (ColliderRecord* r : followers_) {
+    if (!r->moved) moved.push_back(r);
+    r->moved = true;
+  }
+  if (moved.empty()) return;
+  // In id order, as a full look places them.
+  std::sort(moved.begin(), moved.end(),
+            [](const ColliderRecord* a, const ColliderRecord* b) { return a->id < b->id; });
+  for (ColliderRecord* r : moved) {
+    r->moved = false;
+    prepareStatic(*r);
+  }
+}
+
+// Lists each transform above a static collider that takes part once, with the colliders below
+// it; a collider that is off is looked at again when it is turned on (a counted change).
+void BulletPhysics::watchStatics() {
+  auto& scratch = watchScratch_;
+  scratch.clear();
+  watched_.clear();
+  watchers_.clear();
+  followers_.clear();
+  for (ColliderRecord* r : statics_) {
+    const Collider& c = *r->collider;
+    if (!c.enabled() || !r->owner->activeInHierarchy()) continue;
+    if (c.shapeFollowsOthers()) {
+      followers_.push_back(r);
+      continue;
+    }
+    for (const SceneObject* o = r->owner; o; o = o->parent()) scratch.emplace_back(&o->transform(), r);
+  }
+  std::sort(scratch.begin(), scratch.end(),
+            [](const auto& a, const auto& b) { return std::less<const Transform*>()(a.first, b.first); });
+  for (const auto& [transform, record] : scratch) {
+    if (watched_.empty() || watched_.back().transform != transform)
+      watched_.push_back(
+          {transform, transform->changeCount(), static_cast<std::uint32_t>(watchers_.size()), 0});
+    watchers_.push_back(record);
+    ++watched_.back().count;
+  }
+  movedStatics_.reserve(statics_.size());
+}
+
 void BulletPhysics::prepareStatic(ColliderRecord& record) {
   const Collider& c = *record.collider;
-  if (!c.enabled() || !c.object().activeInHierarchy()) {
+  const SceneObject& owner = *record.owner;
+  if (!c.enabled() || !owner.activeInHierarchy()) {
     setInWorld(record, false);
     return;
   }
   const ColliderShape shape = c.shape();
-  const std::uint64_t stamp = chainStamp(c.object(), nullptr);
-  if (!record.object || stamp != record.stamp || !(shape == record.shape) || !(c.center == record.center) ||
-      c.isTrigger != record.trigger) {
-    const Frame frame = frameBelow(c.object(), nullptr);
+  const std::uint64_t stamp = chainStamp(owner, nullptr);
+  if (!record.object || stamp != record.stamp || !(shape == record.shape) || !(c.center() == record.center) ||
+      c.isTrigger() != record.trigger) {
+    const Frame frame = frameBelow(owner, nullptr);
     record.stamp = stamp;
     if (!finite(frame)) {
-      warn(record.warned, kBadPose, c.object(), "collider pose is not a number; keeping the last one");
+      warn(record.warned, kBadPose, owner, "collider pose is not a number; keeping the last one");
       if (!record.object) return;
     } else {
       placeOwnObject(record, frame, shape);
@@ -436,12 +533,12 @@ void BulletPhysics::prepareStatic(ColliderRecord& record) {
 void BulletPhysics::placeOwnObject(ColliderRecord& record, const Frame& frame, ColliderShape shape) {
   const Collider& c = *record.collider;
   const Placement p = placeCollider(frame, c, shape);
-  const bool rebuild = !record.object || record.trigger != c.isTrigger || record.shape.kind != shape.kind;
+  const bool rebuild = !record.object || record.trigger != c.isTrigger() || record.shape.kind != shape.kind;
   const bool resized = !(p.extents == record.extents);
   record.local = p.transform;
   record.shape = shape;
   record.extents = p.extents;
-  record.center = c.center;
+  record.center = c.center();
   if (!rebuild && !(resized && !resizeShape(*record.btShape, shape.kind, p.extents))) return;
   buildOwnObject(record, shape);
 }
@@ -449,7 +546,7 @@ void BulletPhysics::placeOwnObject(ColliderRecord& record, const Frame& frame, C
 void BulletPhysics::buildOwnObject(ColliderRecord& record, ColliderShape shape) {
   setInWorld(record, false);
   record.object.reset();
-  record.trigger = record.collider->isTrigger;
+  record.trigger = record.collider->isTrigger();
   record.btShape = makeShape(shape.kind, record.extents);
   if (record.trigger) {
     record.object = std::make_unique<btPairCachingGhostObject>();
@@ -472,6 +569,7 @@ void BulletPhysics::buildOwnObject(ColliderRecord& record, ColliderShape shape) 
 void BulletPhysics::setInWorld(ColliderRecord& record, bool inWorld) {
   if (inWorld == record.inWorld || !record.object) return;
   record.inWorld = inWorld;
+  listTrigger(record, inWorld);
   if (!inWorld) {
     bullet_->world().removeCollisionObject(record.object.get());
     return;
@@ -482,6 +580,21 @@ void BulletPhysics::setInWorld(ColliderRecord& record, bool inWorld) {
   bullet_->add(*record.object, g);
 }
 
+// Each body's colliders with objects of their own (its triggers) in the world, in id order,
+// for the pass after the step.
+void BulletPhysics::listTrigger(ColliderRecord& record, bool inWorld) {
+  BodyRecord* body = record.body;
+  if (!body) return;
+  auto& list = body->triggers;
+  auto at = std::lower_bound(list.begin(), list.end(), record.id,
+                             [](const ColliderRecord* r, std::uint32_t id) { return r->id < id; });
+  if (inWorld) {
+    list.insert(at, &record);
+  } else if (at != list.end() && *at == &record) {
+    list.erase(at);
+  }
+}
+
 // ---------------------------------------------------------------------------------------
 // The step and after it
 
@@ -489,7 +602,7 @@ void BulletPhysics::step(World& world, float dt) {
   world_ = &world;
   prepareAll(dt);
   bullet_->world().stepSimulation(dt, 0);
-  for (auto& b : bodies_) writeBack(*b);
+  for (BodyRecord* b : liveBodies_) writeBack(*b);
   refreshTriggers();
   collectContacts();
   delivering_ = true;
@@ -500,31 +613,33 @@ void BulletPhysics::step(World& world, float dt) {
 void BulletPhysics::writeBack(BodyRecord& body) {
   if (!body.inWorld) return;
   const btRigidBody& b = *body.body;
-  SceneObject& object = body.rb->object();
-  if (!body.kinematic) {
-    const btTransform& t = b.getWorldTransform();
-    object.transform().setPosition(toVec3(t.getOrigin()));
-    object.transform().setRotation(toQuat(t.getRotation()));
+  const btTransform& t = b.getWorldTransform();
+  // A body where it was last written, with nothing moved since, would get the same values.
+  if (!body.kinematic && (body.teleported || !(t == body.written))) {
+    // The chain stamp matched before the step; only this transform's own count moves here.
+    Transform& transform = body.rb->object().transform();
+    const std::uint64_t before = transform.changeCount();
+    transform.setPosition(toVec3(t.getOrigin()));
+    transform.setRotation(toQuat(t.getRotation()));
+    body.writtenStamp += transform.changeCount() - before;
+    body.written = t;
   }
+  body.teleported = false;
   body.rb->storeSimulated(toVec3(b.getLinearVelocity()), toVec3(b.getAngularVelocity()) * kRad2Deg);
-  body.writtenStamp = chainStamp(object, nullptr);
 }
 
 void BulletPhysics::refreshTriggers() {
   btDiscreteDynamicsWorld& w = bullet_->world();
-  for (auto& b : bodies_) {
-    if (!b->inWorld) continue;
+  for (BodyRecord* b : liveBodies_) {
     w.updateSingleAabb(b->body.get());
     const btTransform& pose = b->body->getWorldTransform();
-    for (ColliderRecord* r : b->colliders) {
-      if (!r->inWorld) continue;
+    for (ColliderRecord* r : b->triggers) {
       r->object->setWorldTransform(pose * r->local);
       w.updateSingleAabb(r->object.get());
     }
   }
   bullet_->refreshPairs();
-  for (auto& r : colliders_)
-    if (r->inWorld && r->trigger) bullet_->refreshGhost(*r->ghost());
+  bullet_->refreshGhosts();
 }
 
 ColliderRecord* BulletPhysics::colliderOf(const btCollisionObject& object, int childIndex) const {
@@ -544,12 +659,18 @@ void BulletPhysics::collectContacts() {
     const btCollisionObject& b = *m.getBody1();
     const bool trigger = a.getInternalType() == btCollisionObject::CO_GHOST_OBJECT ||
                          b.getInternalType() == btCollisionObject::CO_GHOST_OBJECT;
+    // The points of one manifold mostly name one pair (compound children aside): each pair
+    // is noted once in a row.
+    const ColliderRecord* last[2] = {nullptr, nullptr};
     for (int j = 0; j < m.getNumContacts(); ++j) {
       const btManifoldPoint& p = m.getContactPoint(j);
       if (p.getDistance() > kTouchDistance) continue;
       ColliderRecord* ra = colliderOf(a, p.m_index0);
       ColliderRecord* rb = colliderOf(b, p.m_index1);
-      if (ra && rb) contacts_.touch(*ra, *rb, trigger);
+      if (!ra || !rb || (ra == last[0] && rb == last[1])) continue;
+      contacts_.touch(*ra, *rb, trigger);
+      last[0] = ra;
+      last[1] = rb;
     }
   }
 }
@@ -561,14 +682,15 @@ namespace {
 struct ClosestHit : btCollisionWorld::ClosestRayResultCallback {
   using ClosestRayResultCallback::ClosestRayResultCallback;
   int child = -1;
-  const BodyRecord* ignore = nullptr;  // nothing moving with this body is hit
+  const RigidBody* ignore = nullptr;  // nothing moving with this body is hit
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     if (!ClosestRayResultCallback::needsCollision(proxy)) return false;
     if (!ignore) return true;
     const auto& object = *static_cast<const btCollisionObject*>(proxy->m_clientObject);
-    if (tagOf(object).role == ObjectRole::Collider)
-      return static_cast<const ColliderRecord*>(object.getUserPointer())->body != ignore;
-    return static_cast<const BodyRecord*>(object.getUserPointer()) != ignore;
+    const BodyRecord* body = tagOf(object).role == ObjectRole::Collider
+                                 ? static_cast<const ColliderRecord*>(object.getUserPointer())->body
+                                 : static_cast<const BodyRecord*>(object.getUserPointer());
+    return !body || body->rb != ignore;
   }
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
     child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
@@ -588,11 +710,10 @@ bool BulletPhysics::raycast(Vec3 origin, Vec3 direction, float maxDistance, Rayc
   const btVector3 from = toBt(origin);
   const btVector3 to = toBt(origin + direction * (maxDistance / len));
   ClosestHit cb(from, to);
-  if (ignore)
-    if (auto it = bodyIndex_.find(ignore); it != bodyIndex_.end()) cb.ignore = it->second;
+  cb.ignore = ignore;
   cb.m_collisionFilterGroup = group::kRay;
   cb.m_collisionFilterMask = group::maskOf(group::kDynamic);
-  bullet_->world().rayTest(from, to, cb);
+  bullet_->rayTest(from, to, cb);
   if (!cb.hasHit()) return false;
   ColliderRecord* record = colliderOf(*cb.m_collisionObject, cb.child);
   if (!record) return false;

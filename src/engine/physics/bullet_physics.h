@@ -17,7 +17,8 @@
 //     physics is delivering (destruction happens at the end of the frame).
 //   - Components are never removed from a live object; objects are added, moved, activated,
 //     deactivated and destroyed, and each of those is noticed (structure changes through
-//     structureChanged(), activity and enabled flags by looking before every step).
+//     structureChanged(), collider values, enabled and activity flags through per-thread
+//     counters, transforms by their change counts). One thread owns a world and its objects.
 //
 // Algorithm of one step
 //   1. If the structure changed: walk the scene, give new colliders and bodies a record (and
@@ -25,11 +26,14 @@
 //   2. For each body: world membership (active object, kinematic switch with the
 //      remove / change / re-add Bullet needs), compound children (enabled, shape, pose), a
 //      teleport when game code moved it, velocities set since the last step, drag.
-//      For each static collider: membership, shape and pose.
+//      For each static collider: membership, shape and pose. Unless the structure or a counter
+//      changed, only the transforms above static colliders are compared (each once) and only
+//      the colliders below a moved one are looked at; an inactive body is skipped.
 //   3. Bullet advances one fixed step.
-//   4. Dynamic bodies write their poses and velocities back; triggers on bodies move with
-//      them; the broadphase is brought up to date and every trigger ghost recomputes its
-//      contacts, so trigger overlaps describe the poses after the step.
+//   4. Dynamic bodies write their poses and velocities back (not when Bullet left one exactly
+//      where it was last written); triggers on bodies move with them; the broadphase is
+//      brought up to date and every trigger ghost with an overlap recomputes its contacts, so
+//      trigger overlaps describe the poses after the step.
 //   5. Every contact manifold with a point at or below zero distance names a touching pair
 //      (compound children found by their child index); the tracker diffs the pairs against
 //      the last step and delivers the callbacks.
@@ -38,8 +42,10 @@
 // history from the previous level, and runs would stop being reproducible).
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/physics/bullet_world.h"
@@ -51,6 +57,7 @@
 namespace axle {
 
 class RigidBody;
+class Transform;
 
 class BulletPhysics final : public PhysicsSystem {
  public:
@@ -84,10 +91,14 @@ class BulletPhysics final : public PhysicsSystem {
 
   // Before the step
   void prepareAll(float dt);
-  void prepareBody(BodyRecord& body, float dt);
+  void prepareBody(BodyRecord& body, float dt, bool lookAgain);
+  void prepareStatics(bool lookAgain);
+  void watchStatics();
   void applySettings(BodyRecord& body);
-  // Says whether any child was placed or taken out.
-  bool syncChildren(BodyRecord& body, bool force);
+  // Says whether any child was placed or taken out. `lookAgain`: collider values, enabled or
+  // activity flags may have changed since the last step.
+  bool syncChildren(BodyRecord& body, bool force, bool lookAgain);
+  void lookAtChild(BodyRecord& body, ColliderRecord& record, bool force, bool& changed);
   void placeTrigger(BodyRecord& body, ColliderRecord& record, const Frame& frame, ColliderShape shape);
   bool placeChild(BodyRecord& body, ColliderRecord& record, const Frame& frame, ColliderShape shape);
   void rebuildBody(BodyRecord& body);
@@ -97,6 +108,7 @@ class BulletPhysics final : public PhysicsSystem {
   void placeOwnObject(ColliderRecord& record, const Frame& frame, ColliderShape shape);
   void buildOwnObject(ColliderRecord& record, ColliderShape shape);
   void setInWorld(ColliderRecord& record, bool inWorld);
+  void listTrigger(ColliderRecord& record, bool inWorld);
 
   // After the step
   void writeBack(BodyRecord& body);
@@ -121,6 +133,28 @@ class BulletPhysics final : public PhysicsSystem {
   std::vector<std::unique_ptr<ColliderRecord>> colliders_;
   std::vector<std::unique_ptr<BodyRecord>> bodies_;
   std::vector<ColliderRecord*> statics_;
+  // The bodies in the Bullet world, in id order. Only an inactive body is left out, and it
+  // comes back through an activity change (a counted one), so the list changes only when
+  // everything is looked at.
+  std::vector<BodyRecord*> liveBodies_;
+
+  // Change tracking. Collider values, enabled and activity flags report changes through
+  // counters (Collider::changes, SceneObject::activityChanges); while those stand still and no
+  // structure changed, a step only compares the change counts of the transforms above static
+  // colliders (each transform once) and looks again at the colliders below one that changed.
+  bool lookAll_ = true;  // look at every collider in full before the next step
+  std::uint64_t colliderChanges_ = ~std::uint64_t{0};
+  std::uint64_t activityChanges_ = ~std::uint64_t{0};
+  struct Watched {
+    const Transform* transform;
+    std::uint64_t changes;
+    std::uint32_t first, count;  // its static colliders in watchers_
+  };
+  std::vector<Watched> watched_;
+  std::vector<ColliderRecord*> watchers_;
+  std::vector<ColliderRecord*> followers_;  // static colliders whose shape follows others
+  std::vector<std::pair<const Transform*, ColliderRecord*>> watchScratch_;
+  std::vector<ColliderRecord*> movedStatics_;
   std::unordered_map<const Collider*, ColliderRecord*> colliderIndex_;
   std::unordered_map<const RigidBody*, BodyRecord*> bodyIndex_;
   ContactTracker contacts_;

@@ -2,6 +2,8 @@
 
 #include <LinearMath/btQuickprof.h>
 
+#include <algorithm>
+
 #include "engine/physics/shapes.h"
 
 namespace axle {
@@ -70,12 +72,102 @@ void BulletWorld::add(btRigidBody& body, int g) { world_.addRigidBody(&body, g, 
 
 void BulletWorld::refreshPairs() { broadphase_.calculateOverlappingPairs(&dispatcher_); }
 
+void BulletWorld::refreshGhosts() {
+  // By index: a refresh computes contacts and never adds or removes pairs, but stay safe.
+  for (std::size_t i = 0; i < ghostPairs_.touched.size(); ++i) refreshGhost(*ghostPairs_.touched[i].ghost);
+}
+
 void BulletWorld::refreshGhost(btPairCachingGhostObject& ghost) {
   btHashedOverlappingPairCache* pairs = ghost.getOverlappingPairCache();
   if (pairs->getNumOverlappingPairs() == 0) return;
   dispatcher_.ghostPass = &ghost;
   dispatcher_.dispatchAllCollisionPairs(pairs, world_.getDispatchInfo(), &dispatcher_);
   dispatcher_.ghostPass = nullptr;
+}
+
+namespace {
+// Room for the trigger ghosts a level overlaps at once before the list would grow.
+constexpr std::size_t kReservedGhosts = 64;
+}  // namespace
+
+BulletWorld::GhostPairs::GhostPairs() { touched.reserve(kReservedGhosts); }
+
+btBroadphasePair* BulletWorld::GhostPairs::addOverlappingPair(btBroadphaseProxy* proxy0,
+                                                              btBroadphaseProxy* proxy1) {
+  btGhostPairCallback::addOverlappingPair(proxy0, proxy1);
+  note(proxy0);
+  note(proxy1);
+  return nullptr;
+}
+
+void* BulletWorld::GhostPairs::removeOverlappingPair(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1,
+                                                     btDispatcher* dispatcher) {
+  btGhostPairCallback::removeOverlappingPair(proxy0, proxy1, dispatcher);
+  note(proxy0);
+  note(proxy1);
+  return nullptr;
+}
+
+// Every ghost here is a trigger's btPairCachingGhostObject.
+void BulletWorld::GhostPairs::note(btBroadphaseProxy* proxy) {
+  btGhostObject* ghost = btGhostObject::upcast(static_cast<btCollisionObject*>(proxy->m_clientObject));
+  if (!ghost) return;
+  const std::uint32_t id = tagOf(*ghost).id;
+  auto at = std::lower_bound(touched.begin(), touched.end(), id,
+                             [](const Touched& t, std::uint32_t i) { return t.id < i; });
+  const bool listed = at != touched.end() && at->ghost == ghost;
+  const bool overlaps = ghost->getNumOverlappingObjects() > 0;
+  if (overlaps && !listed) touched.insert(at, {id, static_cast<btPairCachingGhostObject*>(ghost)});
+  if (!overlaps && listed) touched.erase(at);
+}
+
+namespace {
+// What the world's ray test hands the broadphase: a candidate whose filter passes gets the exact
+// test against its shape; once a hit at the very origin is found the rest are skipped.
+struct RayCandidates : btBroadphaseRayCallback {
+  RayCandidates(const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback& callback)
+      : result(callback) {
+    fromPose.setIdentity();
+    fromPose.setOrigin(from);
+    toPose.setIdentity();
+    toPose.setOrigin(to);
+    btVector3 direction = to - from;
+    direction.normalize();
+    for (int i = 0; i < 3; ++i) {
+      m_rayDirectionInverse[i] =
+          direction[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / direction[i];
+      m_signs[i] = m_rayDirectionInverse[i] < 0.0;
+    }
+    m_lambda_max = direction.dot(to - from);
+  }
+  bool process(const btBroadphaseProxy* proxy) override {
+    if (result.m_closestHitFraction == btScalar(0)) return false;
+    auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+    if (result.needsCollision(object->getBroadphaseHandle()))
+      btCollisionWorld::rayTestSingle(fromPose, toPose, object, object->getCollisionShape(),
+                                      object->getWorldTransform(), result);
+    return true;
+  }
+  btTransform fromPose, toPose;
+  btCollisionWorld::RayResultCallback& result;
+};
+
+struct RayLeaves : btDbvt::ICollide {
+  explicit RayLeaves(btBroadphaseRayCallback& c) : candidates(c) {}
+  using btDbvt::ICollide::Process;
+  void Process(const btDbvtNode* leaf) override { candidates.process(static_cast<btDbvtProxy*>(leaf->data)); }
+  btBroadphaseRayCallback& candidates;
+};
+}  // namespace
+
+void BulletWorld::rayTest(const btVector3& from, const btVector3& to,
+                          btCollisionWorld::RayResultCallback& result) {
+  RayCandidates candidates(from, to, result);
+  RayLeaves leaves(candidates);
+  const btVector3 none(0, 0, 0);  // a ray, not a swept box
+  for (const btDbvt& set : broadphase_.m_sets)
+    set.rayTestInternal(set.m_root, from, to, candidates.m_rayDirectionInverse, candidates.m_signs,
+                        candidates.m_lambda_max, none, none, rayStack_, leaves);
 }
 
 bool BulletWorld::PairFilter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const {

@@ -8,6 +8,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <cstdint>
+#include <vector>
 
 #include "platform/math.h"
 
@@ -48,10 +49,16 @@ class BulletWorld {
   void add(btCollisionObject& object, int group);
   void add(btRigidBody& body, int group);
 
-  // After a step: moves the broadphase to the objects' current AABBs and recomputes the
-  // contacts of every trigger ghost, so their overlaps describe the poses after the step.
-  void refreshGhost(btPairCachingGhostObject& ghost);
+  // After a step: moves the broadphase to the objects' current AABBs, then recomputes the
+  // contacts of every trigger ghost that overlaps something (in collider id order), so their
+  // overlaps describe the poses after the step.
   void refreshPairs();
+  void refreshGhosts();
+
+  // btCollisionWorld::rayTest: the same candidates in the same order, each given Bullet's own
+  // test against its shape, but through a stack kept from ray to ray (Bullet's broadphase
+  // builds one on the heap for every ray).
+  void rayTest(const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback& result);
 
  private:
   class Dispatcher : public btCollisionDispatcher {
@@ -64,6 +71,24 @@ class BulletWorld {
   };
   static void nearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
                            const btDispatcherInfo& info);
+  // Bullet's ghost bookkeeping, also keeping the list of ghosts with at least one pair, so
+  // the pass after a step skips the others without looking at them.
+  class GhostPairs : public btGhostPairCallback {
+   public:
+    GhostPairs();
+    btBroadphasePair* addOverlappingPair(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) override;
+    void* removeOverlappingPair(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1,
+                                btDispatcher* dispatcher) override;
+    struct Touched {
+      std::uint32_t id;
+      btPairCachingGhostObject* ghost;
+    };
+    std::vector<Touched> touched;  // in id order
+
+   private:
+    void note(btBroadphaseProxy* proxy);
+  };
+  void refreshGhost(btPairCachingGhostObject& ghost);
 
   // Pools sized for a level (a few hundred touching pairs at most), not Bullet's 4096 of each:
   // those keep 9 MB resident. A pool that runs out falls back to the heap.
@@ -73,8 +98,9 @@ class BulletWorld {
   btDbvtBroadphase broadphase_;
   btSequentialImpulseConstraintSolver solver_;
   PairFilter filter_;
-  btGhostPairCallback ghostPairs_;
+  GhostPairs ghostPairs_;
   btDiscreteDynamicsWorld world_;
+  btAlignedObjectArray<const btDbvtNode*> rayStack_;
 };
 
 }  // namespace axle

@@ -64,26 +64,41 @@ void ContactTracker::touch(ColliderRecord& a, ColliderRecord& b, bool trigger) {
   }
 }
 
+// Events in delivery order without a sort of their own: each phase is one merge pass over the
+// two sorted pair lists (gone pairs are sorted into the exits).
 void ContactTracker::collectEvents() {
   std::sort(current_.begin(), current_.end());
   current_.erase(std::unique(current_.begin(), current_.end()), current_.end());
   events_.clear();
+  if (gone_.empty() && current_ == touching_) {  // a steady step: stays only
+    for (const Pair& p : current_)
+      if (p.trigger) events_.push_back({Phase::Stay, p});
+    return;
+  }
   for (const Gone& g : gone_) events_.push_back({Phase::Exit, g.pair, &g.tag});
+  mergePass(Phase::Exit);
+  if (!gone_.empty()) std::sort(events_.begin(), events_.end());
+  mergePass(Phase::Enter);
+  mergePass(Phase::Stay);
+  touching_.swap(current_);
+}
+
+void ContactTracker::mergePass(Phase phase) {
   auto was = touching_.begin();
   auto now = current_.begin();
   while (was != touching_.end() || now != current_.end()) {
     if (now == current_.end() || (was != touching_.end() && *was < *now)) {
-      events_.push_back({Phase::Exit, *was++});
+      if (phase == Phase::Exit) events_.push_back({Phase::Exit, *was});
+      ++was;
     } else if (was == touching_.end() || *now < *was) {
-      events_.push_back({Phase::Enter, *now++});
+      if (phase == Phase::Enter) events_.push_back({Phase::Enter, *now});
+      ++now;
     } else {
-      if (now->trigger) events_.push_back({Phase::Stay, *now});
+      if (phase == Phase::Stay && now->trigger) events_.push_back({Phase::Stay, *now});
       ++was;
       ++now;
     }
   }
-  std::sort(events_.begin(), events_.end());
-  touching_.swap(current_);
 }
 
 bool ContactTracker::deliverEvent(const Event& e) {

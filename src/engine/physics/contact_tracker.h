@@ -60,6 +60,7 @@ class ContactTracker {
   };
 
   void collectEvents();
+  void mergePass(Phase phase);
   bool deliverEvent(const Event& e);
 
   std::vector<Pair> touching_;

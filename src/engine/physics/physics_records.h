@@ -14,10 +14,12 @@
 
 namespace axle {
 
+class SceneObject;
 struct BodyRecord;
 
 struct ColliderRecord {
   Collider* collider = nullptr;
+  const SceneObject* owner = nullptr;  // the collider's object, kept so a look needs only the record
   std::uint32_t id = 0;
   BodyRecord* body = nullptr;  // the rigid body it moves with; null for a static collider
 
@@ -34,6 +36,12 @@ struct ColliderRecord {
   std::unique_ptr<btCollisionObject> object;
   bool inWorld = false;
   int childIndex = -1;
+  // What the last full look at the collider found: whether it takes part, whether that look
+  // left it placed (or out) for good, and whether its shape follows another component.
+  bool wanted = false;
+  bool settled = false;
+  bool followsOthers = false;
+  bool moved = false;   // a transform above a static collider changed since it was placed
   bool seen = false;    // structure sync bookkeeping
   unsigned warned = 0;  // problems already reported, one bit each
 
@@ -47,6 +55,7 @@ struct BodyRecord {
   std::uint32_t id = 0;
   std::vector<ColliderRecord*> colliders;  // scene order
   std::vector<ColliderRecord*> children;   // compound child index -> collider
+  std::vector<ColliderRecord*> triggers;   // its triggers in the world, in id order
 
   btCompoundShape compound{true, 4};
   btEmptyShape empty;
@@ -59,6 +68,9 @@ struct BodyRecord {
   bool useGravity = true;
   unsigned freeze = 0;
   std::uint64_t writtenStamp = ~std::uint64_t{0};
+  // The pose last written back, and whether the body was placed from its transform since.
+  btTransform written = btTransform::getIdentity();
+  bool teleported = true;
   bool seen = false;
   unsigned warned = 0;  // problems already reported, one bit each
 };

@@ -48,7 +48,7 @@ std::uint64_t chainStamp(const SceneObject& object, const SceneObject* top) {
 }
 
 Placement placeCollider(const Frame& frame, const Collider& collider, ColliderShape shape) {
-  const Vec3 origin = frame.position + frame.rotation * scale(frame.scale, collider.center);
+  const Vec3 origin = frame.position + frame.rotation * scale(frame.scale, collider.center());
   return {btTransform(toBt(frame.rotation), toBt(origin)), absExtents(scale(frame.scale, shape.size))};
 }
 
