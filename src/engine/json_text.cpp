@@ -141,14 +141,15 @@ class FastParser {
       ++p_;
       return true;
     }
+    std::string key;
     do {
-      std::string key;
-      Json member;
+      key.clear();
       skipSpace();
       if (p_ == end_ || *p_ != '"' || !string(key) || !take(':')) return false;
       skipSpace();
-      if (!value(member, depth)) return false;
-      members[std::move(key)] = std::move(member);
+      // Read straight into the member: a repeated key's value is read over the earlier one.
+      // Keys mostly come in no order, so a hint would not save the search.
+      if (!value(members[key], depth)) return false;
     } while (take(','));
     return take('}');
   }

@@ -49,8 +49,9 @@ void eraseRecord(std::vector<std::unique_ptr<T>>& list, const T& record) {
 }
 }  // namespace
 
-BulletPhysics::BulletPhysics(Vec3 gravity)
-    : gravity_(gravity), bullet_(std::make_unique<BulletWorld>(gravity)) {}
+// The Bullet world is made on first use: a scene load replaces it anyway, and each one
+// allocates and clears its collision pools.
+BulletPhysics::BulletPhysics(Vec3 gravity) : gravity_(gravity) {}
 
 BulletPhysics::~BulletPhysics() {
   releaseBullet();
@@ -187,7 +188,7 @@ void BulletPhysics::dropCollider(ColliderRecord& record) {
 }
 
 void BulletPhysics::dropBody(BodyRecord& body) {
-  if (body.inWorld) bullet_->world().removeRigidBody(body.body.get());
+  if (body.inWorld) bullet().world().removeRigidBody(body.body.get());
   for (ColliderRecord* r : body.colliders) {
     setInWorld(*r, false);
     r->object.reset();
@@ -206,7 +207,7 @@ void BulletPhysics::releaseBullet() {
   if (!bullet_) return;
   lookAll_ = true;
   liveBodies_.clear();
-  btDiscreteDynamicsWorld& w = bullet_->world();
+  btDiscreteDynamicsWorld& w = bullet().world();
   for (auto& b : bodies_) {
     if (b->inWorld) w.removeRigidBody(b->body.get());
     b->inWorld = false;
@@ -224,8 +225,12 @@ void BulletPhysics::releaseBullet() {
 
 void BulletPhysics::rebuildWorld() {
   releaseBullet();
-  bullet_.reset();  // before the new one: two worlds' pools at once would double the peak
-  bullet_ = std::make_unique<BulletWorld>(gravity_);
+  bullet_.reset();  // the next use makes a fresh one
+}
+
+BulletWorld& BulletPhysics::bullet() {
+  if (!bullet_) bullet_ = std::make_unique<BulletWorld>(gravity_);
+  return *bullet_;
 }
 
 // ---------------------------------------------------------------------------------------
@@ -256,7 +261,7 @@ void BulletPhysics::prepareBody(BodyRecord& body, float dt, bool lookAgain) {
   const bool teleported = chainStamp(object, nullptr) != body.writtenStamp;
   const bool childrenChanged = syncChildren(body, teleported || body.rebuild, lookAgain);
   if (!object.activeInHierarchy()) {
-    if (body.inWorld) bullet_->world().removeRigidBody(body.body.get());
+    if (body.inWorld) bullet().world().removeRigidBody(body.body.get());
     body.inWorld = false;
     return;
   }
@@ -342,7 +347,7 @@ void BulletPhysics::placeTrigger(BodyRecord& body, ColliderRecord& record, const
   const SceneObject& top = body.rb->object();
   const Frame world = frameBelow(top, nullptr);
   record.object->setWorldTransform(poseOf(world) * record.local);
-  if (record.inWorld) bullet_->world().updateSingleAabb(record.object.get());
+  if (record.inWorld) bullet().world().updateSingleAabb(record.object.get());
   setInWorld(record, top.activeInHierarchy());
 }
 
@@ -364,7 +369,7 @@ bool BulletPhysics::placeChild(BodyRecord& body, ColliderRecord& record, const F
 }
 
 void BulletPhysics::rebuildBody(BodyRecord& body) {
-  btDiscreteDynamicsWorld& w = bullet_->world();
+  btDiscreteDynamicsWorld& w = bullet().world();
   if (body.inWorld) w.removeRigidBody(body.body.get());
   body.inWorld = false;
   emptyCompound(body);
@@ -404,7 +409,7 @@ void BulletPhysics::rebuildBody(BodyRecord& body) {
   b.setLinearVelocity(moving ? toBt(rb.velocity()) * b.getLinearFactor() : btVector3(0, 0, 0));
   b.setAngularVelocity(moving ? toBt(rb.angularVelocity() * kDeg2Rad) * b.getAngularFactor()
                               : btVector3(0, 0, 0));
-  bullet_->add(b, body.kinematic ? group::kKinematic : group::kDynamic);
+  bullet().add(b, body.kinematic ? group::kKinematic : group::kDynamic);
   body.inWorld = true;
   body.rebuild = false;
 }
@@ -524,7 +529,7 @@ void BulletPhysics::prepareStatic(ColliderRecord& record) {
     } else {
       placeOwnObject(record, frame, shape);
       record.object->setWorldTransform(record.local);
-      if (record.inWorld) bullet_->world().updateSingleAabb(record.object.get());
+      if (record.inWorld) bullet().world().updateSingleAabb(record.object.get());
     }
   }
   setInWorld(record, true);
@@ -571,13 +576,13 @@ void BulletPhysics::setInWorld(ColliderRecord& record, bool inWorld) {
   record.inWorld = inWorld;
   listTrigger(record, inWorld);
   if (!inWorld) {
-    bullet_->world().removeCollisionObject(record.object.get());
+    bullet().world().removeCollisionObject(record.object.get());
     return;
   }
   const int g = record.body      ? group::kBodyTrigger
                 : record.trigger ? group::kStaticTrigger
                                  : group::kStaticSolid;
-  bullet_->add(*record.object, g);
+  bullet().add(*record.object, g);
 }
 
 // Each body's colliders with objects of their own (its triggers) in the world, in id order,
@@ -601,7 +606,7 @@ void BulletPhysics::listTrigger(ColliderRecord& record, bool inWorld) {
 void BulletPhysics::step(World& world, float dt) {
   world_ = &world;
   prepareAll(dt);
-  bullet_->world().stepSimulation(dt, 0);
+  bullet().world().stepSimulation(dt, 0);
   for (BodyRecord* b : liveBodies_) writeBack(*b);
   refreshTriggers();
   collectContacts();
@@ -629,7 +634,7 @@ void BulletPhysics::writeBack(BodyRecord& body) {
 }
 
 void BulletPhysics::refreshTriggers() {
-  btDiscreteDynamicsWorld& w = bullet_->world();
+  btDiscreteDynamicsWorld& w = bullet().world();
   for (BodyRecord* b : liveBodies_) {
     w.updateSingleAabb(b->body.get());
     const btTransform& pose = b->body->getWorldTransform();
@@ -638,8 +643,8 @@ void BulletPhysics::refreshTriggers() {
       w.updateSingleAabb(r->object.get());
     }
   }
-  bullet_->refreshPairs();
-  bullet_->refreshGhosts();
+  bullet().refreshPairs();
+  bullet().refreshGhosts();
 }
 
 ColliderRecord* BulletPhysics::colliderOf(const btCollisionObject& object, int childIndex) const {
@@ -652,7 +657,7 @@ ColliderRecord* BulletPhysics::colliderOf(const btCollisionObject& object, int c
 
 void BulletPhysics::collectContacts() {
   contacts_.beginStep();
-  btCollisionDispatcher& d = bullet_->dispatcher();
+  btCollisionDispatcher& d = bullet().dispatcher();
   for (int i = 0; i < d.getNumManifolds(); ++i) {
     const btPersistentManifold& m = *d.getManifoldByIndexInternal(i);
     const btCollisionObject& a = *m.getBody0();
@@ -713,7 +718,7 @@ bool BulletPhysics::raycast(Vec3 origin, Vec3 direction, float maxDistance, Rayc
   cb.ignore = ignore;
   cb.m_collisionFilterGroup = group::kRay;
   cb.m_collisionFilterMask = group::maskOf(group::kDynamic);
-  bullet_->rayTest(from, to, cb);
+  bullet().rayTest(from, to, cb);
   if (!cb.hasHit()) return false;
   ColliderRecord* record = colliderOf(*cb.m_collisionObject, cb.child);
   if (!record) return false;

@@ -74,7 +74,7 @@ class BulletPhysics final : public PhysicsSystem {
                const RigidBody* ignore = nullptr) override;
 
   // The Bullet world underneath, for benchmarks that time Bullet's own step beside ours.
-  btDiscreteDynamicsWorld& bulletWorld() { return bullet_->world(); }
+  btDiscreteDynamicsWorld& bulletWorld() { return bullet().world(); }
 
  private:
   // Structure
@@ -88,6 +88,7 @@ class BulletPhysics final : public PhysicsSystem {
   void detachChild(BodyRecord& body, ColliderRecord& record);
   void releaseBullet();
   void rebuildWorld();
+  BulletWorld& bullet();
 
   // Before the step
   void prepareAll(float dt);

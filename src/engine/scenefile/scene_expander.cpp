@@ -38,15 +38,31 @@ ObjectDecl* findInPrefab(ObjectDecl& root, std::string_view path) {
 }
 
 // Records every object under `node` by its path, the first of each name only, as
-// SceneObject::findChild would find it.
-void indexPaths(const ObjectDecl& node, const std::string& path, InstancePaths& out) {
-  out.emplace(path, node.id);
-  std::vector<std::string_view> seen;
+// SceneObject::findChild would find it: a later sibling of the same name has a path already
+// taken, and is skipped with everything below it. `path` is one buffer for the whole walk.
+void indexPaths(const ObjectDecl& node, std::string& path, InstancePaths& out) {
+  if (!out.emplace(path, node.id).second) return;
+  const std::size_t mark = path.size();
   for (const ObjectDecl& child : node.children) {
-    if (std::find(seen.begin(), seen.end(), child.name) != seen.end()) continue;
-    seen.push_back(child.name);
-    indexPaths(child, path.empty() ? child.name : path + "/" + child.name, out);
+    if (mark > 0) path += '/';
+    path += child.name;
+    indexPaths(child, path, out);
+    path.resize(mark);
   }
+}
+
+// A member of the object `v` written at `at`, found with one lookup (where contains(), [] and
+// Origin::at would make three); `value` is null when `v` has no such key.
+struct Member {
+  const Json* value = nullptr;
+  Origin at;
+  explicit operator bool() const { return value != nullptr; }
+};
+
+Member member(const Json& v, const Origin& at, std::string_view key) {
+  const auto it = v.find(key);
+  if (it == v.end()) return {};
+  return {&*it, at.at(key, v, *it)};
 }
 
 void setField(ComponentDecl& component, FieldDecl field) {
@@ -96,9 +112,10 @@ ObjectDecl SceneExpander::readInstance(const Json& v, const Origin& at, int scop
   checkKeys(v, at,
             {"prefab", "name", "tag", "active", "position", "rotation", "scale", "overrides", "components",
              "children"});
-  ObjectDecl root = readPrefab(v["prefab"], at.at("prefab"), depth);
-  if (v.contains("overrides"))
-    applyOverrides(root, v["prefab"].get<std::string>(), v["overrides"], at.at("overrides"), scope);
+  const Member prefab = member(v, at, "prefab");
+  ObjectDecl root = readPrefab(*prefab.value, prefab.at, depth);
+  if (const Member overrides = member(v, at, "overrides"))
+    applyOverrides(root, prefab.value->get<std::string>(), *overrides.value, overrides.at, scope);
   // The instance's own values win over an override of the root.
   readPose(root, v, at);
   readComponents(root, v, at, scope);
@@ -137,16 +154,22 @@ ObjectDecl SceneExpander::expandPrefab(const std::filesystem::path& file, const 
   instances_.emplace_back();
   ObjectDecl root = readObject(doc.json["object"], top.at("object"), instance, depth);
   including_.pop_back();
-  indexPaths(root, "", instances_[static_cast<std::size_t>(instance)]);
+  std::string path;
+  indexPaths(root, path, instances_[static_cast<std::size_t>(instance)]);
   if (prefabs_) {
-    PrefabExpansion& kept = (*prefabs_)[file];
-    kept.root = root;
-    kept.firstId = firstId;
-    kept.objects = objects_ - firstId;
-    kept.firstInstance = instance;
-    kept.instances.assign(instances_.begin() + instance, instances_.end());
-    kept.height = deepest_ - depth;
-    kept.includes = deepestIncludes_ - chain;
+    // Kept at the second expansion unless told to keep at the first; a first one is noted.
+    const auto [entry, first] = prefabs_->try_emplace(file);
+    if (!first || keepFirst_) {
+      PrefabExpansion& kept = entry->second;
+      kept.kept = true;
+      kept.root = root;
+      kept.firstId = firstId;
+      kept.objects = objects_ - firstId;
+      kept.firstInstance = instance;
+      kept.instances.assign(instances_.begin() + instance, instances_.end());
+      kept.height = deepest_ - depth;
+      kept.includes = deepestIncludes_ - chain;
+    }
   }
   deepest_ = std::max(outerDeepest, deepest_);
   deepestIncludes_ = std::max(outerIncludes, deepestIncludes_);
@@ -165,7 +188,7 @@ void shift(ObjectDecl& node, int ids, int instances) {
 
 std::optional<ObjectDecl> SceneExpander::copyPrefab(const std::filesystem::path& file, int depth) {
   const auto it = prefabs_->find(file);
-  if (it == prefabs_->end()) return std::nullopt;
+  if (it == prefabs_->end() || !it->second.kept) return std::nullopt;
   const PrefabExpansion& kept = it->second;
   // Where a limit could be crossed, expand afresh so the fault names its place.
   if (depth + kept.height > kMaxDepth || including_.size() + kept.includes >= kMaxIncludes ||
@@ -186,51 +209,50 @@ std::optional<ObjectDecl> SceneExpander::copyPrefab(const std::filesystem::path&
 }
 
 void SceneExpander::readPose(ObjectDecl& node, const Json& v, const Origin& at) {
-  if (v.contains("name")) node.name = readName(v["name"], at.at("name"));
-  if (v.contains("tag")) node.tag = readString(v["tag"], at.at("tag"));
-  if (v.contains("active")) node.active = readBool(v["active"], at.at("active"));
-  if (v.contains("position")) node.position = readVec3(v["position"], at.at("position"));
-  if (v.contains("rotation")) node.rotation = readVec3(v["rotation"], at.at("rotation"));
-  if (v.contains("scale")) node.scale = readVec3(v["scale"], at.at("scale"));
+  if (const Member m = member(v, at, "name")) node.name = readName(*m.value, m.at);
+  if (const Member m = member(v, at, "tag")) node.tag = readString(*m.value, m.at);
+  if (const Member m = member(v, at, "active")) node.active = readBool(*m.value, m.at);
+  if (const Member m = member(v, at, "position")) node.position = readVec3(*m.value, m.at);
+  if (const Member m = member(v, at, "rotation")) node.rotation = readVec3(*m.value, m.at);
+  if (const Member m = member(v, at, "scale")) node.scale = readVec3(*m.value, m.at);
 }
 
 ComponentDecl SceneExpander::readComponent(const Json& v, const Origin& at, int scope) {
   requireObject(v, at, "a component {\"type\": ...}");
   checkKeys(v, at, {"type", "enabled", "fields"});
-  if (!v.contains("type")) fail(at, "missing \"type\"");
+  const Member type = member(v, at, "type");
+  if (!type) fail(at, "missing \"type\"");
   ComponentDecl decl;
   decl.origin = at;
-  decl.type = readString(v["type"], at.at("type"));
+  decl.type = readString(*type.value, type.at);
   decl.make = registry_.factory(decl.type);
-  if (!decl.make) fail(at.at("type"), "unknown component type \"" + decl.type + "\"");
-  if (v.contains("enabled")) decl.enabled = readBool(v["enabled"], at.at("enabled"));
-  if (v.contains("fields")) {
-    const Json& fields = v["fields"];
-    const Origin fieldsAt = at.at("fields");
-    requireObject(fields, fieldsAt, "an object of fields");
-    decl.fields.reserve(fields.size());
-    for (const auto& [key, value] : fields.items())
-      decl.fields.push_back({key, &value, fieldsAt.at(key), scope});
+  if (!decl.make) fail(type.at, "unknown component type \"" + decl.type + "\"");
+  if (const Member enabled = member(v, at, "enabled")) decl.enabled = readBool(*enabled.value, enabled.at);
+  if (const Member fields = member(v, at, "fields")) {
+    requireObject(*fields.value, fields.at, "an object of fields");
+    decl.fields.reserve(fields.value->size());
+    for (const auto& [key, value] : fields.value->items())
+      decl.fields.push_back({key, &value, fields.at.at(key, *fields.value, value), scope});
   }
   return decl;
 }
 
 void SceneExpander::readComponents(ObjectDecl& node, const Json& v, const Origin& at, int scope) {
-  if (!v.contains("components")) return;
-  const Json& list = v["components"];
-  requireArray(list, at.at("components"), "an array of components");
-  node.components.reserve(node.components.size() + list.size());
-  for (std::size_t i = 0; i < list.size(); ++i)
-    node.components.push_back(readComponent(list[i], at.at("components").at(i), scope));
+  const Member list = member(v, at, "components");
+  if (!list) return;
+  requireArray(*list.value, list.at, "an array of components");
+  node.components.reserve(node.components.size() + list.value->size());
+  for (std::size_t i = 0; i < list.value->size(); ++i)
+    node.components.push_back(readComponent((*list.value)[i], list.at.at(i), scope));
 }
 
 void SceneExpander::readChildren(ObjectDecl& node, const Json& v, const Origin& at, int scope, int depth) {
-  if (!v.contains("children")) return;
-  const Json& list = v["children"];
-  requireArray(list, at.at("children"), "an array of objects");
-  node.children.reserve(node.children.size() + list.size());
-  for (std::size_t i = 0; i < list.size(); ++i)
-    node.children.push_back(readObject(list[i], at.at("children").at(i), scope, depth + 1));
+  const Member list = member(v, at, "children");
+  if (!list) return;
+  requireArray(*list.value, list.at, "an array of objects");
+  node.children.reserve(node.children.size() + list.value->size());
+  for (std::size_t i = 0; i < list.value->size(); ++i)
+    node.children.push_back(readObject((*list.value)[i], list.at.at(i), scope, depth + 1));
 }
 
 void SceneExpander::applyOverrides(ObjectDecl& root, const std::string& prefab, const Json& overrides,
@@ -242,7 +264,7 @@ void SceneExpander::applyOverrides(ObjectDecl& root, const std::string& prefab, 
   for (const auto& [path, value] : overrides.items()) {
     ObjectDecl* node = findInPrefab(root, path);
     if (!node) fail(at.at(path), "no object \"" + path + "\" in " + prefab);
-    targets.emplace_back(node, &value, at.at(path));
+    targets.emplace_back(node, &value, at.at(path, overrides, value));
   }
   for (const auto& [node, value, where] : targets) applyOverride(*node, *value, where, scope);
 }
@@ -251,23 +273,24 @@ void SceneExpander::applyOverride(ObjectDecl& node, const Json& v, const Origin&
   requireObject(v, at, "an override object");
   checkKeys(v, at, {"name", "tag", "active", "position", "rotation", "scale", "components"});
   readPose(node, v, at);
-  if (!v.contains("components")) return;
-  const Json& components = v["components"];
-  const Origin componentsAt = at.at("components");
+  const Member overrides = member(v, at, "components");
+  if (!overrides) return;
+  const Json& components = *overrides.value;
+  const Origin& componentsAt = overrides.at;
   requireObject(components, componentsAt, "an object of component overrides by type");
   for (const auto& entry : components.items()) {
     const std::string& type = entry.key();  // captured below, so not a structured binding
     const Json& fields = entry.value();
-    const Origin where = componentsAt.at(type);
+    const Origin where = componentsAt.at(type, components, fields);
     auto it = std::find_if(node.components.begin(), node.components.end(),
                            [&](const ComponentDecl& c) { return c.type == type; });
     if (it == node.components.end()) fail(where, "no " + type + " component on this object to override");
     requireObject(fields, where, "an object of fields");
     for (const auto& [key, value] : fields.items()) {
       if (key == "enabled") {
-        it->enabled = readBool(value, where.at(key));
+        it->enabled = readBool(value, where.at(key, fields, value));
       } else {
-        setField(*it, {key, &value, where.at(key), scope});
+        setField(*it, {key, &value, where.at(key, fields, value), scope});
       }
     }
   }

@@ -18,8 +18,9 @@ namespace axle {
 
 // A prefab file as it expands before any includer's overrides, kept so the next include of it
 // (in this scene or another) is a copy instead of a second read and check. Object ids and
-// instance numbers are those of the first expansion; a copy shifts them.
+// instance numbers are those of the expansion kept; a copy shifts them.
 struct PrefabExpansion {
+  bool kept = false;  // false: expanded once and only noted, nothing below is set
   ObjectDecl root;
   int firstId = 0;
   int objects = 0;
@@ -33,10 +34,12 @@ using PrefabCache = std::map<std::filesystem::path, PrefabExpansion>;
 class SceneExpander {
  public:
   // `prefabs`, when given, keeps expanded prefabs across expansions; its documents must stay
-  // in `docs` as long as it does.
+  // in `docs` as long as it does. A prefab is kept at its first expansion when `keepFirst` (many
+  // scenes are about to be expanded), otherwise at its second: keeping is a copy of the whole
+  // tree, which a start that builds one scene would make for nothing.
   SceneExpander(const ComponentRegistry& registry, const LevelsDir& dir, DocumentCache& docs,
-                PrefabCache* prefabs = nullptr)
-      : registry_(registry), dir_(dir), docs_(docs), prefabs_(prefabs) {}
+                PrefabCache* prefabs = nullptr, bool keepFirst = true)
+      : registry_(registry), dir_(dir), docs_(docs), prefabs_(prefabs), keepFirst_(keepFirst) {}
 
   // Throws a SceneFault at the first fault, in the scene or in a prefab it includes.
   SceneDecl expand(const SourceFile& scene);
@@ -60,6 +63,7 @@ class SceneExpander {
   const LevelsDir& dir_;
   DocumentCache& docs_;
   PrefabCache* prefabs_;
+  bool keepFirst_;
   int deepest_ = 0;                               // deepest object level read so far
   std::size_t deepestIncludes_ = 0;               // longest include chain met so far
   std::vector<std::filesystem::path> including_;  // the prefab files being read, outermost first

@@ -55,6 +55,14 @@ Origin Origin::at(std::string_view key) const {
   return next;
 }
 
+Origin Origin::at(std::string_view key, const nlohmann::json& parent, const nlohmann::json& value) const {
+  if (!missing.empty() || node != &parent) return at(key);
+  Origin next;
+  next.file = file;
+  next.node = &value;
+  return next;
+}
+
 Origin Origin::at(std::size_t index) const {
   Origin next;
   next.file = file;

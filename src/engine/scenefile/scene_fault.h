@@ -33,6 +33,9 @@ struct Origin {
 
   Origin at(std::string_view key) const;
   Origin at(std::size_t index) const;
+  // The place of `value`, the member `key` of `parent`, without looking the key up again when
+  // this is the place of `parent`.
+  Origin at(std::string_view key, const nlohmann::json& parent, const nlohmann::json& value) const;
   // The JSON pointer of the place ("" is the document itself).
   std::string pointer() const;
 };

@@ -66,7 +66,7 @@ const SceneDecl& SceneLibrary::decl(int buildIndex) const {
   if (!cached) {
     const Scene& scene = scenes_[static_cast<std::size_t>(buildIndex)];
     const SourceFile& file = docs_.load(scene.file, scene.name);
-    SceneExpander expander(registry_, dir_, docs_, &prefabs_);
+    SceneExpander expander(registry_, dir_, docs_, &prefabs_, checkingAll_);
     cached = std::make_unique<SceneDecl>(expander.expand(file));
   }
   return *cached;
@@ -119,6 +119,7 @@ bool SceneLibrary::build(int buildIndex, World& world, std::string& error) {
 
 std::vector<std::string> SceneLibrary::validateAll() const {
   std::vector<std::string> problems(registry_.conflicts());
+  checkingAll_ = true;
   for (int i = 0; i < sceneCount(); ++i) {
     World scratch;
     std::vector<std::string> found;
@@ -136,6 +137,7 @@ std::vector<std::string> SceneLibrary::validateAll() const {
       if (std::find(problems.begin(), problems.end(), line) == problems.end())
         problems.push_back(std::move(line));
   }
+  checkingAll_ = false;
   passed_ = problems.empty();
   return problems;
 }

@@ -70,7 +70,8 @@ class SceneLibrary final : public SceneProvider {
   mutable PrefabCache prefabs_;  // points into docs_
   mutable std::vector<std::unique_ptr<SceneDecl>> decls_;
   bool rulesOnBuild_ = true;
-  mutable bool passed_ = false;  // a validateAll() since open() found nothing
+  mutable bool passed_ = false;       // a validateAll() since open() found nothing
+  mutable bool checkingAll_ = false;  // in validateAll(): every prefab will be met again
 };
 
 }  // namespace axle
