@@ -1,5 +1,6 @@
 #include "skins/reward_layout_rules.h"
 
+#include <algorithm>
 #include <initializer_list>
 
 #include "flow/editor_refs.h"
@@ -30,10 +31,11 @@ std::vector<T*> all(const World& scene) {
 
 void needButtons(const World& scene, const Component& target,
                  std::initializer_list<std::string_view> operations, Problems& problems) {
+  // One walk of the scene for every operation, not one each.
+  const std::vector<UiButton*> buttons = all<UiButton>(scene);
   for (std::string_view op : operations) {
-    bool bound = false;
-    scene.forEachObject([&](SceneObject& o) {
-      if (auto* b = o.getComponent<UiButton>(); b && b->target == &target && b->operation == op) bound = true;
+    const bool bound = std::any_of(buttons.begin(), buttons.end(), [&](const UiButton* b) {
+      return b->target == &target && b->operation == op;
     });
     if (!bound)
       problems.push_back(target.object().path() + ": no button bound to its \"" + std::string(op) + "\"");

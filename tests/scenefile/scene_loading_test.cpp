@@ -206,6 +206,28 @@ TEST_F(PrefabTest, NestedInstancesResolveTildeToTheirOwnRootAndTakeOverrides) {
   EXPECT_EQ(plain.findChild("left")->getComponent<Probe>()->target, plain.findChild("left/hub"));
 }
 
+// A lone build keeps a prefab's expansion at its second include and copies it from the third
+// on: every instance must still refer into its own objects.
+TEST_F(PrefabTest, EachOfManyInstancesRefersIntoItself) {
+  writeScene(
+      R"({"objects": [{"prefab": "prefabs/car.json", "name": "a"}, {"prefab": "prefabs/car.json", "name": "b"},
+      {"prefab": "prefabs/car.json", "name": "c"}, {"prefab": "prefabs/car.json", "name": "d"}]})");
+  load();
+  ASSERT_EQ(world.roots().size(), 4u);
+  for (const auto& car : world.roots()) {
+    SCOPED_TRACE(car->name());
+    const auto* probe = car->getComponent<Probe>();
+    EXPECT_EQ(probe->targets,
+              (std::vector<SceneObject*>{car->findChild("left"), car->findChild("right/axle"), car.get()}));
+    EXPECT_EQ(probe->gauge, car->findChild("left/hub")->getComponent<Gauge>());
+    EXPECT_EQ(probe->target, car->findChild("body"));
+    for (const char* wheel : {"left", "right"}) {
+      const SceneObject* w = car->findChild(wheel);
+      EXPECT_EQ(w->getComponent<Probe>()->target, w->child(0)) << wheel;
+    }
+  }
+}
+
 TEST_F(PrefabTest, EveryBuildMakesFreshObjects) {
   writeScene(R"({"objects": [{"prefab": "prefabs/car.json"}]})");
   load();

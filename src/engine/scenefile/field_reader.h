@@ -13,7 +13,17 @@ namespace axle {
 
 class FieldReader final : public FieldVisitor {
  public:
-  explicit FieldReader(const ComponentDecl& decl) : decl_(decl), used_(decl.fields.size(), false) {}
+  // What a reader keeps while it runs, handed from one reader to the next so a scene of a
+  // thousand components does not allocate it a thousand times.
+  struct Scratch {
+    std::vector<bool> used;               // by the declaration's field index
+    std::vector<std::string_view> known;  // the names describe() listed, for the error text
+  };
+  FieldReader(const ComponentDecl& decl, Scratch& scratch)
+      : decl_(decl), used_(scratch.used), known_(scratch.known) {
+    used_.assign(decl.fields.size(), false);
+    known_.clear();
+  }
 
   // Throws at the first field of the declaration that describe() did not list.
   void finish() const;
@@ -44,8 +54,8 @@ class FieldReader final : public FieldVisitor {
   void referenceList(std::string_view name, std::string_view expected);
 
   const ComponentDecl& decl_;
-  std::vector<bool> used_;
-  std::vector<std::string_view> known_;
+  std::vector<bool>& used_;
+  std::vector<std::string_view>& known_;
   bool references_ = false;
 };
 

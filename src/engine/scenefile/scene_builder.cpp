@@ -1,6 +1,5 @@
 #include "engine/scenefile/scene_builder.h"
 
-#include "engine/scenefile/field_reader.h"
 #include "engine/scenefile/object_lookup.h"
 #include "engine/scenefile/operation_list.h"
 #include "engine/scenefile/reference_resolver.h"
@@ -46,7 +45,7 @@ void SceneBuilder::addComponent(SceneObject& object, const ComponentDecl& decl) 
   if (!made) fail(decl.origin, "the factory of " + decl.type + " made no component");
   Component& c = object.addComponent(std::move(made));
   c.setEnabled(decl.enabled);
-  FieldReader reader(decl);
+  FieldReader reader(decl, fieldScratch_);
   c.describe(reader);
   reader.finish();
   if (reader.sawReferences()) withReferences_.push_back({&c, &decl});

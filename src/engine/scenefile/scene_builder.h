@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/scenefile/field_reader.h"
 #include "engine/scenefile/scene_decl.h"
 #include "platform/scene_object.h"
 
@@ -37,6 +38,7 @@ class SceneBuilder {
 
   const SceneDecl& decl_;
   std::vector<SceneObject*> objects_;  // by ObjectDecl::id
+  FieldReader::Scratch fieldScratch_;
   std::vector<Made<Component>> withReferences_;
   std::vector<Made<UiButton>> buttons_;
   std::vector<Made<Animator>> animators_;
