@@ -44,8 +44,8 @@ ObjectTag tagOf(const btCollisionObject& object) {
 
 btDefaultCollisionConstructionInfo BulletWorld::poolSizes() {
   btDefaultCollisionConstructionInfo info;
-  info.m_defaultMaxPersistentManifoldPoolSize = 1024;
-  info.m_defaultMaxCollisionAlgorithmPoolSize = 1024;
+  info.m_defaultMaxPersistentManifoldPoolSize = 256;
+  info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
   return info;
 }
 

@@ -90,8 +90,10 @@ class BulletWorld {
   };
   void refreshGhost(btPairCachingGhostObject& ghost);
 
-  // Pools sized for a level (a few hundred touching pairs at most), not Bullet's 4096 of each:
-  // those keep 9 MB resident. A pool that runs out falls back to the heap.
+  // Pools sized for a level, not Bullet's 4096 of each (9 MB resident): the fifty levels, driven
+  // for a minute each, peak at 9 manifolds and 17 collision algorithms. Every element of a pool
+  // is written when the world is made, so room goes straight onto the start-up's page faults.
+  // A pool that runs out falls back to the heap.
   static btDefaultCollisionConstructionInfo poolSizes();
   btDefaultCollisionConfiguration config_{poolSizes()};
   Dispatcher dispatcher_;
