@@ -15,6 +15,7 @@
 #include <new>
 #include <string>
 
+#include "allocation_count.h"
 #include "app/all_components.h"
 #include "car/slide.h"
 #include "engine/engine.h"
@@ -29,21 +30,6 @@
 #include "platform/runtime.h"
 #include "platform/world.h"
 #include "world/cameramovement.h"
-
-// Counts C++ allocations, to show which frames of a race allocate. (GCC takes the malloc / free
-// pair of the replaced operators for a mismatch once they are inlined.)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-namespace {
-long gAllocations = 0;
-}  // namespace
-
-void* operator new(std::size_t size) {
-  ++gAllocations;
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace axle {
 namespace {

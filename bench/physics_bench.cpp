@@ -17,26 +17,12 @@
 #include <string>
 #include <vector>
 
+#include "allocation_count.h"
 #include "engine/physics/bullet_physics.h"
 #include "platform/box_collider.h"
 #include "platform/rigid_body.h"
 #include "platform/scene_object.h"
 #include "platform/world.h"
-
-// Counts C++ allocations, to show that a step in a steady world makes none. (GCC takes the
-// malloc / free pair of the replaced operators for a mismatch once they are inlined.)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-namespace {
-std::atomic<long> gAllocations{0};
-}  // namespace
-
-void* operator new(std::size_t size) {
-  ++gAllocations;
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace axle {
 namespace {
