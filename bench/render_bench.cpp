@@ -67,14 +67,10 @@ class BoxTrack : public SceneProvider {
   }
 };
 
-void BM_WindowFrame(benchmark::State& state) {
-  if (!GameWindow::displayAvailable()) {
-    state.SkipWithError("no display (run under xvfb-run)");
-    return;
-  }
-  BoxTrack scenes;
-  Engine engine;  // headless: the same frames every run
-  engine.setSceneProvider(&scenes);
+// Opens a window of the benchmark's size on `engine`, starts `scene`, lets it settle for ten
+// frames, calls `settled`, then times whole frames (update, draw, finish, present).
+template <class Settled>
+void timeWindowFrames(benchmark::State& state, Engine& engine, int scene, Settled settled) {
   GameWindow window;
   std::string error;
   WindowOptions options;
@@ -86,17 +82,19 @@ void BM_WindowFrame(benchmark::State& state) {
     return;
   }
   engine.setPointerSource(&window.pointer());
-  engine.start(0);
-  for (int i = 0; i < 10; ++i) {  // the scene loads, buffers reach their size
+  engine.start(scene);
+  auto frame = [&] {
     window.beginFrame(engine);
     engine.runFrame();
     window.draw(engine, 1.0f / 60, 0);
+  };
+  for (int i = 0; i < 10; ++i) {  // the scene loads, buffers reach their size
+    frame();
     window.present();
   }
+  settled();
   for (auto _ : state) {
-    window.beginFrame(engine);
-    engine.runFrame();
-    window.draw(engine, 1.0f / 60, 0);
+    frame();
     glFinish();
     window.present();
   }
@@ -110,6 +108,17 @@ void BM_WindowFrame(benchmark::State& state) {
   state.counters["pixels_w"] = window.pixelWidth();
   state.counters["pixels_h"] = window.pixelHeight();
   engine.setPointerSource(nullptr);
+}
+
+void BM_WindowFrame(benchmark::State& state) {
+  if (!GameWindow::displayAvailable()) {
+    state.SkipWithError("no display (run under xvfb-run)");
+    return;
+  }
+  BoxTrack scenes;
+  Engine engine;  // headless: the same frames every run
+  engine.setSceneProvider(&scenes);
+  timeWindowFrames(state, engine, 0, [] {});
 }
 
 // Level 10 as the game shows it, racing (the car starts; no finger), in a phone-sized window.
@@ -131,37 +140,9 @@ void BM_LevelWindowFrame(benchmark::State& state) {
   engine.setSceneProvider(&library);
   engine.setPhysics(&physics);
   engine.setSettings(&store);
-  GameWindow window;
-  WindowOptions options;
-  options.width = static_cast<int>(state.range(0));
-  options.height = static_cast<int>(state.range(1));
-  options.resizable = false;
-  if (!window.open(options, error)) {
-    state.SkipWithError(error.c_str());
-    return;
-  }
-  engine.setPointerSource(&window.pointer());
-  engine.start(9);
-  auto frame = [&] {
-    window.beginFrame(engine);
-    engine.runFrame();
-    window.draw(engine, 1.0f / 60, 0);
-  };
-  for (int i = 0; i < 10; ++i) {
-    frame();
-    window.present();
-  }
-  if (cameramovement* c = mainCameraMovement(engine)) c->start = true;
-  for (auto _ : state) {
-    frame();
-    glFinish();
-    window.present();
-  }
-  state.counters["fps"] =
-      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-  state.counters["pixels_w"] = window.pixelWidth();
-  state.counters["pixels_h"] = window.pixelHeight();
-  engine.setPointerSource(nullptr);
+  timeWindowFrames(state, engine, 9, [&] {
+    if (cameramovement* c = mainCameraMovement(engine)) c->start = true;
+  });
 }
 BENCHMARK(BM_LevelWindowFrame)->Args({1080, 1920})->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
 
