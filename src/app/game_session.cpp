@@ -55,11 +55,15 @@ bool GameSession::open(const SessionOptions& options, std::string& error) {
     error = "unknown ads mode \"" + options.ads + "\" (expected fill, nofill, fail or close)";
     return false;
   }
-  // Only where the record lives; a data directory that cannot be found is reported below.
-  std::string ignored;
-  const std::optional<std::filesystem::path> dataDir =
-      options.dataDir.empty() ? defaultDataDir(processEnvLookup(), ignored) : options.dataDir;
-  const std::filesystem::path recordFile = dataDir ? *dataDir / kCheckRecordFile : std::filesystem::path();
+  // Found once for the check record, the store and the events; a data directory that cannot be
+  // found is reported after the levels, as the store and events need it.
+  std::string dataDirError;
+  dataDir_ = options.dataDir;
+  if (dataDir_.empty()) {
+    const auto dir = defaultDataDir(processEnvLookup(), dataDirError);
+    dataDir_ = dir ? *dir : std::filesystem::path();
+  }
+  const std::filesystem::path recordFile = dataDir_.empty() ? dataDir_ : dataDir_ / kCheckRecordFile;
   std::optional<std::string> record;
   if (!openLevels(options, recordFile, record, error)) {
     levelsRejected_ = true;
@@ -70,10 +74,15 @@ bool GameSession::open(const SessionOptions& options, std::string& error) {
             std::to_string(library_->sceneCount());
     return false;
   }
+  if (dataDir_.empty()) {
+    error = dataDirError;
+    return false;
+  }
   if (!(options.level ? openCopy(options, error) : openData(options, error))) return false;
   wire(options);
   // A designer's run of one level writes nothing, not even this. The record only saves the
   // next start a check, so failing to write it is no fault of the run.
+  std::string ignored;
   if (record && !options.level) replaceFileAtomically(recordFile, *record, ignored);
   engine_->start(options.level ? options.level - 1 : 0);
   return true;
@@ -105,12 +114,6 @@ bool GameSession::openLevels(const SessionOptions& options, const std::filesyste
 }
 
 bool GameSession::openData(const SessionOptions& options, std::string& error) {
-  dataDir_ = options.dataDir;
-  if (dataDir_.empty()) {
-    const auto dir = defaultDataDir(processEnvLookup(), error);
-    if (!dir) return false;
-    dataDir_ = *dir;
-  }
   store_ = std::make_unique<FileSettingsStore>(dataDir_);
   if (store_->load() == FileSettingsStore::LoadResult::Unreadable) {
     error.clear();  // the store has said why, in one line
@@ -124,12 +127,6 @@ bool GameSession::openData(const SessionOptions& options, std::string& error) {
 // designer's run of one level leaves the player's progress alone. A file that cannot be used
 // is reported and the run starts from first-launch values.
 bool GameSession::openCopy(const SessionOptions& options, std::string& error) {
-  dataDir_ = options.dataDir;
-  if (dataDir_.empty()) {
-    const auto dir = defaultDataDir(processEnvLookup(), error);
-    if (!dir) return false;
-    dataDir_ = *dir;
-  }
   SettingsValues values;
   const auto file = dataDir_ / FileSettingsStore::kFileName;
   const TextFile text = readTextFile(file);
