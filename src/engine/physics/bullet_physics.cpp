@@ -565,6 +565,7 @@ void BulletPhysics::buildOwnObject(ColliderRecord& record, ColliderShape shape) 
     o.setActivationState(DISABLE_DEACTIVATION);
   } else {
     o.setCollisionFlags(o.getCollisionFlags() | btCollisionObject::CF_STATIC_OBJECT);
+    if (!record.trigger) BulletWorld::treatTopAsRoad(o);
     o.setActivationState(ISLAND_SLEEPING);  // no AABB updates unless moved
   }
   const int body = record.body ? static_cast<int>(record.body->id) : -1;

@@ -12,6 +12,53 @@ namespace {
 // Bullet's own profiler reads a clock at every zone of every step; nothing here reads it.
 void noZoneEnter(const char*) {}
 void noZoneLeave() {}
+
+// How far below a box's top a side-face contact still counts as the top: a lip a wheel rolls
+// over. The boxes' own solver leaves a resting wheel a fraction of a millimetre deep; a wheel
+// whose step ends a hair past a flush seam would otherwise meet the next box's side face first
+// (its smallest overlap) and stop dead there, for good when it is driven by velocity.
+constexpr btScalar kRoadLip = 0.05f;
+
+const btBoxShape* roadBox(const btCollisionObjectWrapper& w) {
+  if (!w.getCollisionObject()->isStaticObject()) return nullptr;
+  if (!(w.getCollisionObject()->getCollisionFlags() & btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK))
+    return nullptr;
+  const btCollisionShape* shape = w.getCollisionShape();
+  return shape->getShapeType() == BOX_SHAPE_PROXYTYPE ? static_cast<const btBoxShape*>(shape) : nullptr;
+}
+
+// Bullet's contact-added hook: turns a side-face contact at the lip of a road box into one on
+// its top face, keeping the other body's deepest point.
+bool rideOverSeam(btManifoldPoint& cp, const btCollisionObjectWrapper* a, int, int,
+                  const btCollisionObjectWrapper* b, int, int) {
+  const btBoxShape* boxOnB = roadBox(*b);
+  const btBoxShape* box = boxOnB ? boxOnB : roadBox(*a);
+  if (!box || (boxOnB && roadBox(*a))) return false;
+  const btCollisionObjectWrapper& road = boxOnB ? *b : *a;
+  const btTransform& frame = road.getWorldTransform();
+  const btVector3 up = frame.getBasis().getColumn(1);
+  const btVector3 away = boxOnB ? cp.m_normalWorldOnB : -cp.m_normalWorldOnB;  // from the box out
+  if (away.dot(up) > btScalar(0.7)) return false;
+  const btScalar top = box->getHalfExtentsWithMargin().y();
+  const btVector3 onBox = frame.invXform(boxOnB ? cp.m_positionWorldOnB : cp.m_positionWorldOnA);
+  btVector3 other = frame.invXform(boxOnB ? cp.m_positionWorldOnA : cp.m_positionWorldOnB);
+  if (onBox.y() < top - kRoadLip || other.y() < top - kRoadLip || other.y() > top) return false;
+  const btScalar depth = other.y() - top;
+  other.setY(top);
+  const btVector3 onTop = frame(other);
+  const btTransform& roadObject = road.getCollisionObject()->getWorldTransform();
+  if (boxOnB) {
+    cp.m_positionWorldOnB = onTop;
+    cp.m_localPointB = roadObject.invXform(onTop);
+    cp.m_normalWorldOnB = up;
+  } else {
+    cp.m_positionWorldOnA = onTop;
+    cp.m_localPointA = roadObject.invXform(onTop);
+    cp.m_normalWorldOnB = -up;
+  }
+  cp.m_distance1 = depth;
+  return true;
+}
 }  // namespace
 
 namespace group {
@@ -58,6 +105,7 @@ BulletWorld::BulletWorld(Vec3 gravity)
   pairs->setOverlapFilterCallback(&filter_);
   pairs->setInternalGhostPairCallback(&ghostPairs_);
   world_.setGravity(toBt(gravity));
+  gContactAddedCallback = &rideOverSeam;  // the same function in every world and thread
   // Static pieces and triggers get their AABBs updated when the engine moves them.
   world_.setForceUpdateAllAabbs(false);
 }
@@ -66,6 +114,10 @@ BulletWorld::~BulletWorld() = default;
 
 void BulletWorld::add(btCollisionObject& object, int g) {
   world_.addCollisionObject(&object, g, group::maskOf(g));
+}
+
+void BulletWorld::treatTopAsRoad(btCollisionObject& object) {
+  object.setCollisionFlags(object.getCollisionFlags() | btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK);
 }
 
 void BulletWorld::add(btRigidBody& body, int g) { world_.addRigidBody(&body, g, group::maskOf(g)); }
