@@ -46,8 +46,9 @@ def main_car():
 
 
 def main_camera():
-    def streaks(name, colour, rate):
-        return obj(name, [comp("ParticleEffect", looping=True, color=colour, rate=rate)], position=[0, 0, 3])
+    def streaks(name, colour, rate, **burst):
+        effect = comp("ParticleEffect", looping=not burst, color=colour, rate=rate, **burst)
+        return obj(name, [effect], position=[0, 0, 3])
 
     return {
         "object": {
@@ -60,7 +61,9 @@ def main_camera():
                 comp("cameramovement", wind1="~/nitrowind", offset1=[0, 7, -12], sidepos=[9, 3, 0],
                      sider=[10, -90, 0]),
             ],
-            "children": [streaks("wind", [1, 1, 1, 0.6], 40), streaks("nitrowind", [0.3, 0.75, 1, 0.8], 70)],
+            # The tire wind is a burst as long as the tire boost; the nitro wind lasts the run.
+            "children": [streaks("wind", [1, 1, 1, 0.6], 40, duration=1.0),
+                         streaks("nitrowind", [0.3, 0.75, 1, 0.8], 70)],
         }
     }
 

@@ -109,9 +109,12 @@ def car_variant(skin, extras, slide_extras):
 
 
 def popup(name, x):
-    pulse = {"name": "scale", "length": 0.4, "loop": False, "next": "",
+    # The car hides the text (and the animator) when it is made; the pulse shows it for 0.8 s and
+    # then switches the popup's components off again, until the next pickup plays it.
+    pulse = {"name": "scale", "length": 0.8, "loop": False, "next": "",
              "tracks": [{"target": "", "property": "scale",
-                         "keys": [[0, 1, 1, 1], [0.2, 1.35, 1.35, 1], [0.4, 1, 1, 1]]}]}
+                         "keys": [[0, 1, 1, 1], [0.2, 1.35, 1.35, 1], [0.4, 1, 1, 1]]},
+                        {"target": "", "property": "enabled", "keys": [[0, 1, 0, 0], [0.8, 0, 0, 0]]}]}
     return obj(name, [text((x, 0.3), (300, 120), "+1", 90, color=[1, 0.85, 0.2, 1]),
                       comp("Animator", states=[pulse], defaultState="scale")])
 

@@ -6,6 +6,7 @@
 
 #include "car/slide.h"
 #include "flow/diamonds.h"
+#include "skins/shopselection.h"
 #include "platform/analytics.h"
 #include "platform/fields.h"
 #include "platform/runtime.h"
@@ -168,6 +169,7 @@ void UIcheck::store() {
     BannerManager::ShowBannerAd(rt());
   } else {
     show(shop, true);
+    if (auto* panel = shop ? shop->getComponent<shopselection>() : nullptr) panel->showgem();
     BannerManager::HideBannerAd(rt());
   }
 }

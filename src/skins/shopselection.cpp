@@ -32,6 +32,12 @@ void shopselection::describe(FieldVisitor& v) {
 void shopselection::creation() {
   Loadunlocks();
   paintButtons(Paint::AtCreation);
+  showgem();
+}
+
+void shopselection::showgem() {
+  Loadgem();
+  if (gem) gem->text = std::to_string(levelLoader.gem);
 }
 
 void shopselection::checkcolor() {
@@ -75,8 +81,7 @@ void shopselection::unlock(std::size_t shopIndex) {
   checkcolor();
   levelLoader.gem -= kPrice;
   Savegem();
-  Loadgem();
-  if (gem) gem->text = std::to_string(levelLoader.gem);
+  showgem();
   rt().analytics().report("skin_unlock", reward);
 }
 

@@ -33,6 +33,9 @@ class shopselection : public Component {
   void checkcolor();
   // Close button: hides the panel (the banner stays as it is).
   void exitshop();
+  // Writes the stored gem balance to the panel's label: at creation, each time the shop is
+  // opened and after a purchase, so the open shop always shows what the player has.
+  void showgem();
 
  private:
   LevelLoader levelLoader;

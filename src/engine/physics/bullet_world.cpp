@@ -195,10 +195,63 @@ struct RayCandidates : btBroadphaseRayCallback {
   bool process(const btBroadphaseProxy* proxy) override {
     if (result.m_closestHitFraction == btScalar(0)) return false;
     auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
-    if (result.needsCollision(object->getBroadphaseHandle()))
+    if (!result.needsCollision(object->getBroadphaseHandle())) return true;
+    if (!rayBoxes(*object))
       btCollisionWorld::rayTestSingle(fromPose, toPose, object, object->getCollisionShape(),
                                       object->getWorldTransform(), result);
     return true;
+  }
+  // Boxes, alone or as every child of a compound, get an exact slab test: Bullet's convex ray
+  // test loses its way on long boxes (a strip 80 m long is missed or hit centimetres off past
+  // its middle). False when the object holds another shape.
+  bool rayBoxes(const btCollisionObject& object) {
+    const btCollisionShape* shape = object.getCollisionShape();
+    if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+      rayBox(object, static_cast<const btBoxShape&>(*shape), object.getWorldTransform(), -1);
+      return true;
+    }
+    if (shape->getShapeType() != COMPOUND_SHAPE_PROXYTYPE) return false;
+    const auto& compound = static_cast<const btCompoundShape&>(*shape);
+    for (int i = 0; i < compound.getNumChildShapes(); ++i)
+      if (compound.getChildShape(i)->getShapeType() != BOX_SHAPE_PROXYTYPE) return false;
+    for (int i = 0; i < compound.getNumChildShapes(); ++i)
+      rayBox(object, static_cast<const btBoxShape&>(*compound.getChildShape(i)),
+             object.getWorldTransform() * compound.getChildTransform(i), i);
+    return true;
+  }
+  // A ray starting inside the box does not hit it.
+  void rayBox(const btCollisionObject& object, const btBoxShape& box, const btTransform& pose, int child) {
+    const btVector3 half = box.getHalfExtentsWithMargin();
+    const btVector3 from = pose.invXform(fromPose.getOrigin());
+    const btVector3 along = pose.invXform(toPose.getOrigin()) - from;
+    btScalar enter = 0, leave = 1;
+    int face = -1;
+    bool inside = true;
+    for (int i = 0; i < 3; ++i) {
+      if (from[i] < -half[i] || from[i] > half[i]) inside = false;
+      if (along[i] == btScalar(0)) {
+        if (from[i] < -half[i] || from[i] > half[i]) return;
+        continue;
+      }
+      btScalar near = (-half[i] - from[i]) / along[i];
+      btScalar far = (half[i] - from[i]) / along[i];
+      if (near > far) std::swap(near, far);
+      if (near > enter) {
+        enter = near;
+        face = i;
+      }
+      leave = std::min(leave, far);
+      if (enter > leave) return;
+    }
+    if (inside || face < 0 || enter >= result.m_closestHitFraction) return;
+    btVector3 normal(0, 0, 0);
+    normal[face] = along[face] > 0 ? btScalar(-1) : btScalar(1);
+    btCollisionWorld::LocalShapeInfo part;
+    part.m_shapePart = -1;
+    part.m_triangleIndex = child;
+    btCollisionWorld::LocalRayResult hit(&object, child >= 0 ? &part : nullptr, pose.getBasis() * normal,
+                                         enter);
+    result.addSingleResult(hit, true);
   }
   btTransform fromPose, toPose;
   btCollisionWorld::RayResultCallback& result;
