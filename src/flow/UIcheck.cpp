@@ -6,7 +6,6 @@
 
 #include "car/slide.h"
 #include "flow/diamonds.h"
-#include "skins/shopselection.h"
 #include "platform/analytics.h"
 #include "platform/fields.h"
 #include "platform/runtime.h"
@@ -17,6 +16,7 @@
 #include "services/BannerManager.h"
 #include "services/InterstitialManager.h"
 #include "services/RewardManager.h"
+#include "skins/shopselection.h"
 #include "world/cameramovement.h"
 
 namespace axle {
@@ -169,7 +169,7 @@ void UIcheck::store() {
     BannerManager::ShowBannerAd(rt());
   } else {
     show(shop, true);
-    if (auto* panel = shop ? shop->getComponent<shopselection>() : nullptr) panel->showgem();
+    if (auto* shelf = shop ? shop->getComponent<shopselection>() : nullptr) shelf->showgem();
     BannerManager::HideBannerAd(rt());
   }
 }

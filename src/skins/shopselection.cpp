@@ -24,6 +24,7 @@ shopselection::shopselection() { reward.set("placement", "new_skin"); }
 
 void shopselection::describe(FieldVisitor& v) {
   v.field("gem", gem);
+  v.field("shopgem", shopgem);
   v.operation("randombutton", this, &shopselection::randombutton);
   v.operation("checkcolor", this, &shopselection::checkcolor);
   v.operation("exitshop", this, &shopselection::exitshop);
@@ -37,7 +38,9 @@ void shopselection::creation() {
 
 void shopselection::showgem() {
   Loadgem();
-  if (gem) gem->text = std::to_string(levelLoader.gem);
+  const std::string balance = std::to_string(levelLoader.gem);
+  if (gem) gem->text = balance;
+  if (shopgem) shopgem->text = balance;
 }
 
 void shopselection::checkcolor() {

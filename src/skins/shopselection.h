@@ -33,13 +33,14 @@ class shopselection : public Component {
   void checkcolor();
   // Close button: hides the panel (the banner stays as it is).
   void exitshop();
-  // Writes the stored gem balance to the panel's label: at creation, each time the shop is
+  // Writes the stored gem balance to both labels: at creation, each time the shop is
   // opened and after a purchase, so the open shop always shows what the player has.
   void showgem();
 
  private:
   LevelLoader levelLoader;
   UiText* gem = nullptr;
+  UiText* shopgem = nullptr;  // the panel's own balance label
 
  public:
   EventParams reward;
