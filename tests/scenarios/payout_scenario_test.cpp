@@ -171,6 +171,23 @@ TEST_F(PayoutScenario, ThreeTimesFromLevelTwoPaysThroughTheAdAndShowsNoInterstit
   EXPECT_EQ(interstitials(events), std::vector<std::string>{});
 }
 
+// The rewarded ad pauses the game, as on a phone: x3 pressed a second after COLLECT, while the
+// icons still fly, pays on top once the ad (at its real length) closes, and the move to level 3
+// asks for no interstitial while the rewarded ad is up.
+TEST_F(PayoutScenario, CollectThenThreeTimesASecondLaterPaysBothAndAsksNoInterstitial) {
+  storeInt("currentlevel", 1);
+  run("until scene 1 2\nwait 8\n" + raceToThePanel(2) + dumpTo("panel.json") +
+      "press gemanim\nwait 1\nads rewarded complete\npress gemanimreward\nuntil scene 2 10\nwait 0.5\n");
+  const json stored = s.settings();
+  EXPECT_EQ(stored["currentlevel"], 2);
+  EXPECT_EQ(stored["gem"], 20 + 4 * chestGems(dumped("panel.json")));
+  const std::vector<json> events = s.events();
+  const json* watched = lastEvent(events, "video_ads_watch");
+  ASSERT_NE(watched, nullptr);
+  EXPECT_EQ(watched->at("params")["placement"], "GemMultiply");
+  EXPECT_EQ(interstitials(events), std::vector<std::string>{});
+}
+
 TEST_F(PayoutScenario, ThePopupIsHiddenUntilTheChestShowsIt) {
   run("wait 0.5\n");
   EXPECT_FALSE(activeAt(s.state(), "rewardcamera/rewardpopup"));
