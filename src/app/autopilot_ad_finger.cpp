@@ -2,7 +2,8 @@
 
 namespace axle {
 
-AutopilotAdFinger::AutopilotAdFinger(AdScreen& screen, float reaction) : screen_(screen), reaction_(reaction) {
+AutopilotAdFinger::AutopilotAdFinger(AdScreen& screen, float reaction)
+    : screen_(screen), reaction_(reaction) {
   overlay_.setScreen(&screen_);
 }
 

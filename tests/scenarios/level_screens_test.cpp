@@ -33,6 +33,7 @@ TEST_F(LevelScreensTest, TheTirePopupShowsForItsPulseAndThenGoes) {
   ASSERT_EQ(popup.text, "+1");
   EXPECT_FALSE(popup.enabled()) << "hidden until a pickup";
   car().extrawheel();  // a gain, as a tire gives
+  EXPECT_FALSE(mainCameraMovement(engine)->speedt) << "the extra wheel is no tire boost";
   engine.runFrame();
   EXPECT_TRUE(popup.enabled()) << "the pickup shows it";
   engine.runFor(0.6f);
