@@ -56,10 +56,12 @@ int Engine::sceneCount() const { return scenes_ ? scenes_->sceneCount() : 0; }
 int Engine::randomRange(int minInclusive, int maxExclusive) {
   if (maxExclusive <= minInclusive) return minInclusive;
   const auto span = static_cast<std::uint64_t>(static_cast<std::int64_t>(maxExclusive) - minInclusive);
+  ++randomDraws_;
   return static_cast<int>(minInclusive + static_cast<std::int64_t>(random_() % span));
 }
 
 float Engine::randomRange(float minInclusive, float maxInclusive) {
+  ++randomDraws_;
   const double u = static_cast<double>(random_() >> 11) * (1.0 / 9007199254740991.0);
   return static_cast<float>(minInclusive + (maxInclusive - minInclusive) * u);
 }

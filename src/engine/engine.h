@@ -87,6 +87,9 @@ class Engine final : public Runtime, private WorldListener {
   const std::string& loadError() const { return loadError_; }
   bool headless() const { return options_.headless; }
   std::uint64_t seed() const { return options_.seed; }
+  // Values taken from the game's random stream so far, one per non-empty draw: an engine of the
+  // same seed that skips as many gives the same next draws (tests check outcomes against them).
+  std::uint64_t randomDraws() const { return randomDraws_; }
 
   // Runtime
   float time() const override { return static_cast<float>(time_); }
@@ -180,6 +183,7 @@ class Engine final : public Runtime, private WorldListener {
   std::vector<std::function<void()>> endOfFrame_;
 
   std::mt19937_64 random_;
+  std::uint64_t randomDraws_ = 0;
   Pointer pointer_;
   MainThreadQueue queue_;
   DelayedCalls delayed_;
