@@ -54,8 +54,10 @@ def main_camera():
         "object": {
             "name": "Main Camera",
             "tag": "MainCamera",
-            "position": [0, 5, -9],
-            "rotation": [20, 0, 0],
+            # High and far enough back that the widest car (wheels 3.5 m out, body raised 3 m)
+            # keeps both wheels in the portrait picture and the track shows above its body.
+            "position": [0, 7.5, -12],
+            "rotation": [24, 0, 0],
             "components": [
                 comp("Camera", fieldOfView=60, nearClip=0.3, farClip=1000),
                 comp("cameramovement", wind1="~/nitrowind", offset1=[0, 7, -12], sidepos=[9, 3, 0],
