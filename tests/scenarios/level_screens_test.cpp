@@ -78,5 +78,33 @@ TEST_F(LevelScreensTest, TheOpenShopShowsTheStoredBalanceBeforeAndAfterAPurchase
   EXPECT_EQ(label.text, "420") << "opened again, it shows the balance of now";
 }
 
+// Up the real ramp prefab of level 15 the wheels keep their contact with the plank: the ramp
+// flight starts when the car leaves the plank's top and ends 4 s after that, not 4 s after a
+// contact lost on the way up.
+TEST_F(LevelScreensTest, TheRampFlightLastsFourSecondsFromLeavingTheTopOfThePlank) {
+  openLevel(14);
+  SceneObject* plank = engine.findWithTag("ramp");
+  ASSERT_NE(plank, nullptr);
+  const float topZ = plank->transform().transformPoint({0, 0, 6}).z;  // the plank is 12 long
+  mainCameraMovement(engine)->start = true;
+  slide& player = car();
+  float leftTop = -1, flightFrom = -1, flightTo = -1;
+  float flightStartZ = 0;
+  for (int frame = 0; frame < 60 * 12 && flightTo < 0; ++frame) {
+    engine.runFrame();
+    const float z = player.transform().position().z;
+    if (leftTop < 0 && z - 0.4f > topZ) leftTop = engine.time();  // the wheels' back edge is past it
+    if (flightFrom < 0 && player.ramp) {
+      flightFrom = engine.time();
+      flightStartZ = z;
+    }
+    if (flightFrom >= 0 && flightTo < 0 && !player.ramp) flightTo = engine.time();
+  }
+  ASSERT_GE(flightFrom, 0) << "no ramp flight";
+  ASSERT_GE(flightTo, 0) << "the flight never ended";
+  EXPECT_GT(flightStartZ, topZ - 1.0f) << "the flight began on the way up, at z " << flightStartZ;
+  EXPECT_NEAR(flightTo - leftTop, 4.0f, 0.05f);
+}
+
 }  // namespace
 }  // namespace axle::test
