@@ -3,6 +3,7 @@
 // shows the stored gem balance whenever it is open.
 #include <gtest/gtest.h>
 
+#include "car/body_segments.h"
 #include "car/slide.h"
 #include "flow/UIcheck.h"
 #include "platform/particle_effect.h"
@@ -43,6 +44,22 @@ TEST_F(LevelScreensTest, TheTirePopupShowsForItsPulseAndThenGoes) {
   car().extrawheel();
   engine.runFrame();
   EXPECT_TRUE(popup.enabled()) << "the next pickup shows it again";
+}
+
+TEST_F(LevelScreensTest, ALostSegmentShowsTheMinusOnePopupForItsPulse) {
+  openLevel(2);
+  const UiText& popup = get<UiText>("HUD/poploss");
+  ASSERT_EQ(popup.text, "-1");
+  car().extrawheel();
+  engine.runFor(1.0f);
+  EXPECT_FALSE(popup.enabled()) << "a gain shows the +1, not the -1";
+  BodySegments::drop(car(), BodySegments::Drop::TriggerBlock);
+  engine.runFrame();
+  EXPECT_TRUE(popup.enabled()) << "the loss shows it";
+  engine.runFor(0.6f);
+  EXPECT_TRUE(popup.enabled());
+  engine.runFor(0.4f);
+  EXPECT_FALSE(popup.enabled()) << "gone after its pulse";
 }
 
 TEST_F(LevelScreensTest, TheTireWindIsABurstAsLongAsTheBoost) {
