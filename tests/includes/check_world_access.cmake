@@ -1,0 +1,25 @@
+# cmake -DFOLDERS="/abs/src/platform;/abs/src/car" -DEXPECT=pass|fail -P check_world_access.cmake
+# The platform surface and the game folders hold no JSON, OpenGL, window or file code: scene
+# files, drawing and storage are the engine's and the window's, reached through platform/.
+# An include path cannot hide system headers from a folder, so the sources are scanned for
+# those headers and for the file calls that need no header of their own.
+set(headers "nlohmann/|epoxy/|GL/|GLES[0-9]*/|GLFW/|glad/|imgui|emscripten|fstream|filesystem|cstdio|stdio\\.h|unistd\\.h|fcntl\\.h|sys/")
+set(calls "std::(i|o)?fstream|std::filesystem|std::f(open|close|read|write|puts|printf|scanf)|[^a-zA-Z_:]f(open|close|read|write)[ \t]*\\(|FILE[ \t]*\\*")
+set(found)
+foreach(folder ${FOLDERS})
+  file(GLOB_RECURSE sources ${folder}/*.h ${folder}/*.cpp)
+  foreach(source ${sources})
+    file(STRINGS ${source} lines REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<](${headers})")
+    file(STRINGS ${source} uses REGEX "${calls}")
+    foreach(line ${lines} ${uses})
+      string(STRIP "${line}" line)
+      list(APPEND found "${source}: ${line}")
+    endforeach()
+  endforeach()
+endforeach()
+if(EXPECT STREQUAL "pass" AND found)
+  list(JOIN found "\n" shown)
+  message(FATAL_ERROR "platform/ and the game folders reach files, JSON or OpenGL only through the engine:\n${shown}")
+elseif(EXPECT STREQUAL "fail" AND NOT found)
+  message(FATAL_ERROR "the file, JSON or OpenGL use in ${FOLDERS} was not noticed")
+endif()
