@@ -15,6 +15,11 @@ const SceneObject* needChild(const SceneObject& o, std::size_t index, std::strin
   return c;
 }
 
+void needChildren(const SceneObject& o, std::initializer_list<std::size_t> indices, std::string_view why,
+                  Problems& problems) {
+  for (std::size_t k : indices) needChild(o, k, why, problems);
+}
+
 bool needChildren(const SceneObject& o, std::size_t count, std::string_view why, Problems& problems) {
   if (o.childCount() >= count) return true;
   problem(problems, o,

@@ -42,6 +42,9 @@ T* need(const SceneObject& o, Problems& problems) {
 // Child `index` of `o`, or nullptr and "missing child <index> (<why>)".
 const SceneObject* needChild(const SceneObject& o, std::size_t index, std::string_view why,
                              Problems& problems);
+// ...for each of `indices`.
+void needChildren(const SceneObject& o, std::initializer_list<std::size_t> indices, std::string_view why,
+                  Problems& problems);
 // Whether `o` has at least `count` children; else "needs <count> children (<why>), has <n>".
 bool needChildren(const SceneObject& o, std::size_t count, std::string_view why, Problems& problems);
 

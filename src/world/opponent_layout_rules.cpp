@@ -28,11 +28,6 @@ bool hasEnemyCollider(const SceneObject& o) {
   return false;
 }
 
-void needChildren(const SceneObject& o, std::initializer_list<std::size_t> indices, std::string_view why,
-                  Problems& problems) {
-  for (std::size_t k : indices) needChild(o, k, why, problems);
-}
-
 template <class T>
 void needPart(const SceneObject* o, Problems& problems) {
   if (o) need<T>(*o, problems);
