@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <regex>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -39,11 +37,21 @@ const std::vector<std::pair<std::string, Stages>> kStagesOfStep = {
     {"End of frame", {"end of frame"}},
 };
 
+// The text of a numbered list item ("   2. **Creation.** ..." gives "Creation. ..."), or "" for
+// any other line.
+std::string stepText(const std::string& line) {
+  std::size_t at = line.find_first_not_of(' ');
+  const std::size_t digits = at == std::string::npos ? at : line.find_first_not_of("0123456789", at);
+  if (digits == std::string::npos || digits == at || line.compare(digits, 2, ". ") != 0) return "";
+  std::string text = line.substr(line.find_first_not_of(' ', digits + 1));
+  for (std::size_t bold; (bold = text.find("**")) != std::string::npos;) text.erase(bold, 2);
+  return text;
+}
+
 // The stages of the numbered steps (and sub-steps) under "## One frame", in document order.
 Stages documentedOrder() {
   std::ifstream in(std::string(AXLE_SOURCE_DIR) + "/docs/frame-order.md");
   EXPECT_TRUE(in) << "docs/frame-order.md not found";
-  const std::regex step(R"(^ *[0-9]+\. +(.*)$)");
   Stages stages;
   bool inFrame = false;
   std::string line;
@@ -52,9 +60,8 @@ Stages documentedOrder() {
       inFrame = line == "## One frame";
       continue;
     }
-    std::smatch m;
-    if (!inFrame || !std::regex_match(line, m, step)) continue;
-    std::string text = std::regex_replace(m[1].str(), std::regex(R"(\*\*)"), "");
+    const std::string text = inFrame ? stepText(line) : "";
+    if (text.empty()) continue;
     bool known = false;
     for (const auto& [start, names] : kStagesOfStep) {
       if (!text.starts_with(start)) continue;
