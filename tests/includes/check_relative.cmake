@@ -5,9 +5,5 @@
 # any include that climbs with ".." is refused here.
 include(${CMAKE_CURRENT_LIST_DIR}/scan_sources.cmake)
 scan_sources(found "${FOLDERS}" "^[ \t]*#[ \t]*include[ \t]*[\"<][^\">]*\\.\\.")
-if(EXPECT STREQUAL "pass" AND found)
-  list(JOIN found "\n" shown)
-  message(FATAL_ERROR "game code may not include with a relative path that climbs out of its folder:\n${shown}")
-elseif(EXPECT STREQUAL "fail" AND NOT found)
-  message(FATAL_ERROR "the relative include in ${FOLDERS} was not noticed")
-endif()
+scan_verdict("${found}" "${EXPECT}" "game code may not include with a relative path that climbs out of its folder"
+             "the relative include in ${FOLDERS} was not noticed")

@@ -7,9 +7,5 @@ set(headers "nlohmann/|epoxy/|GL/|GLES[0-9]*/|GLFW/|glad/|imgui|emscripten|fstre
 set(calls "std::(i|o)?fstream|std::filesystem|std::f(open|close|read|write|puts|printf|scanf)|[^a-zA-Z_:]f(open|close|read|write)[ \t]*\\(|FILE[ \t]*\\*")
 include(${CMAKE_CURRENT_LIST_DIR}/scan_sources.cmake)
 scan_sources(found "${FOLDERS}" "^[ \t]*#[ \t]*include[ \t]*[\"<](${headers})" "${calls}")
-if(EXPECT STREQUAL "pass" AND found)
-  list(JOIN found "\n" shown)
-  message(FATAL_ERROR "platform/ and the game folders reach files, JSON or OpenGL only through the engine:\n${shown}")
-elseif(EXPECT STREQUAL "fail" AND NOT found)
-  message(FATAL_ERROR "the file, JSON or OpenGL use in ${FOLDERS} was not noticed")
-endif()
+scan_verdict("${found}" "${EXPECT}" "platform/ and the game folders reach files, JSON or OpenGL only through the engine"
+             "the file, JSON or OpenGL use in ${FOLDERS} was not noticed")

@@ -18,3 +18,14 @@ function(scan_sources out folders)
   endforeach()
   set(${out} ${found} PARENT_SCOPE)
 endfunction()
+
+# scan_verdict(FOUND EXPECT REFUSED MISSED): with EXPECT "pass" any line found fails with REFUSED
+# and the lines; with "fail" finding none fails with MISSED (the scan must see its probe).
+function(scan_verdict found expect refused missed)
+  if(expect STREQUAL "pass" AND found)
+    list(JOIN found "\n" shown)
+    message(FATAL_ERROR "${refused}:\n${shown}")
+  elseif(expect STREQUAL "fail" AND NOT found)
+    message(FATAL_ERROR "${missed}")
+  endif()
+endfunction()
