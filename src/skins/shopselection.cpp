@@ -36,6 +36,14 @@ void shopselection::creation() {
   showgem();
 }
 
+// Frames run only while the panel shows: a gap since the last one means it was closed and has
+// just been opened again (the balance may have changed meanwhile, by the +100 gems offer).
+void shopselection::frame() {
+  const std::int64_t now = rt().frameCount();
+  if (now != lastFrame_ + 1) showgem();
+  lastFrame_ = now;
+}
+
 void shopselection::showgem() {
   Loadgem();
   const std::string balance = std::to_string(levelLoader.gem);

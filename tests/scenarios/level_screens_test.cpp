@@ -88,7 +88,8 @@ TEST_F(LevelScreensTest, TheOpenShopShowsTheStoredBalanceBeforeAndAfterAPurchase
   EXPECT_EQ(label.text, "300");
   get<shopselection>("HUD/shop").randombutton();
   EXPECT_EQ(label.text, "50");
-  level().store();             // closed
+  level().store();  // closed for a frame
+  engine.runFrame();
   store.writeInt("gem", 420);  // a reward while the shop is closed
   level().store();
   engine.runFrame();
