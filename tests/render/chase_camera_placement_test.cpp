@@ -40,10 +40,7 @@ class ChaseCameraPlacementTest : public RealLevelsTest {
 TEST_F(ChaseCameraPlacementTest, TheWidestCarKeepsBothWheelsInViewAndTheTrackAheadShows) {
   for (int level : {0, 9, 27}) {
     SCOPED_TRACE(level + 1);
-    store.writeInt("currentlevel", level);
-    engine.start(level);
-    engine.runFrames(2);
-    ASSERT_EQ(engine.loadError(), "");
+    openLevel(level, 2);
     SceneObject& car = at("MainCar/car0");
     SceneObject& rw = at("MainCar/car0/rw");
     SceneObject& lw = at("MainCar/car0/lw");

@@ -18,18 +18,12 @@ namespace {
 class LevelScreensTest : public RealLevelsTest {
  protected:
   LevelScreensTest() : RealLevelsTest(true) {}
-  void openLevel(int index) {
-    store.writeInt("currentlevel", index);
-    engine.start(index);
-    engine.runFrames(2);
-    ASSERT_EQ(engine.loadError(), "");
-  }
   slide& car() { return *at("MainCar").getComponentInChildren<slide>(); }
   UIcheck& level() { return get<UIcheck>("HUD"); }
 };
 
 TEST_F(LevelScreensTest, TheTirePopupShowsForItsPulseAndThenGoes) {
-  openLevel(2);
+  openLevel(2, 2);
   const UiText& popup = get<UiText>("HUD/popreward1");
   ASSERT_EQ(popup.text, "+1");
   EXPECT_FALSE(popup.enabled()) << "hidden until a pickup";
@@ -47,7 +41,7 @@ TEST_F(LevelScreensTest, TheTirePopupShowsForItsPulseAndThenGoes) {
 }
 
 TEST_F(LevelScreensTest, ALostSegmentShowsTheMinusOnePopupForItsPulse) {
-  openLevel(2);
+  openLevel(2, 2);
   const UiText& popup = get<UiText>("HUD/poploss");
   ASSERT_EQ(popup.text, "-1");
   car().extrawheel();
@@ -63,7 +57,7 @@ TEST_F(LevelScreensTest, ALostSegmentShowsTheMinusOnePopupForItsPulse) {
 }
 
 TEST_F(LevelScreensTest, TheTireWindIsABurstAsLongAsTheBoost) {
-  openLevel(2);
+  openLevel(2, 2);
   cameramovement& camera = *mainCameraMovement(engine);
   // The effect the camera binds: the object a name search for "wind" finds.
   const ParticleEffect& wind = *engine.find("wind")->getComponent<ParticleEffect>();
@@ -81,7 +75,7 @@ TEST_F(LevelScreensTest, TheTireWindIsABurstAsLongAsTheBoost) {
 
 TEST_F(LevelScreensTest, TheOpenShopShowsTheStoredBalanceBeforeAndAfterAPurchase) {
   store.writeInt("gem", 300);
-  openLevel(2);
+  openLevel(2, 2);
   const UiText& label = get<UiText>("HUD/shop/gems");
   level().store();
   engine.runFrame();
@@ -100,7 +94,7 @@ TEST_F(LevelScreensTest, TheOpenShopShowsTheStoredBalanceBeforeAndAfterAPurchase
 // flight starts when the car leaves the plank's top and ends 4 s after that, not 4 s after a
 // contact lost on the way up.
 TEST_F(LevelScreensTest, TheRampFlightLastsFourSecondsFromLeavingTheTopOfThePlank) {
-  openLevel(14);
+  openLevel(14, 2);
   SceneObject* plank = engine.findWithTag("ramp");
   ASSERT_NE(plank, nullptr);
   const float topZ = plank->transform().transformPoint({0, 0, 6}).z;  // the plank is 12 long
