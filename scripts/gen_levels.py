@@ -225,7 +225,7 @@ def ads():
 
 def level(index):
     return {
-        "objects": [obj(layout.level_name(index))] + ads() + [
+        "objects": [obj(layout.level_name(index)), layout.theme_object(index)] + ads() + [
             {"prefab": "prefabs/main_camera.json"},
             {"prefab": "prefabs/main_car.json", "overrides": layout.car_speed(index)},
             track(index),

@@ -1,7 +1,8 @@
-// The 3D pass: sky-coloured clear, every gathered mesh instance lit by one directional light
-// (Lambert with some ambient), then the sparks as camera-facing squares. Needs a current
-// OpenGL 3.3 core context from init() to destruction. Per frame it reuses its buffers; the
-// instance buffer only grows.
+// The 3D pass: every gathered mesh instance lit by the theme's sun (with a shadow map fitted to
+// the track ahead of the car) and soft light from the sky and the ground, fogged into the
+// horizon with distance; then the sky gradient where nothing was drawn; then the sparks as
+// soft round billboards. Needs a current OpenGL 3.3 (or ES 3.0) context from init() to
+// destruction. Per frame it reuses its buffers; the instance buffer only grows.
 #pragma once
 
 #include <epoxy/gl.h>
@@ -22,7 +23,11 @@ struct Viewport {
   int x = 0, y = 0, width = 0, height = 0;
 };
 
+// The clear colour behind a scene without a camera; the sky is the theme's.
 inline constexpr float kSkyColor[3] = {0.55f, 0.78f, 0.95f};
+// Texels along a side of the shadow map, and metres of track it covers.
+inline constexpr int kShadowMapSize = 1024;
+inline constexpr float kShadowSpan = 56.0f;
 
 class SceneRenderer {
  public:
@@ -42,22 +47,36 @@ class SceneRenderer {
     GLuint vao = 0, vertices = 0, indices = 0;
     GLsizei indexCount = 0;
   };
+  struct MeshUniforms {
+    GLint viewProj = -1, toLight = -1, sun = -1, skyLight = -1, groundLight = -1, fog = -1, fogRange = -1,
+          eye = -1, lightMatrix = -1, shadowMap = -1, shadowOn = -1;
+  };
   void uploadMesh(PrimitiveMesh& mesh, Primitive shape);
+  void uploadInstances();
   void reserveInstances(std::size_t bytes);
-  void drawView(const CameraView& view);
-  void drawMeshes(const glm::mat4& viewProjection);
+  void drawView(const CameraView& view, const Viewport& viewport, bool shadowed);
+  void drawShadowMap(const CameraView& view);
+  void drawBatches(bool seeThrough, bool castersOnly);
+  void drawSky(const CameraView& view);
   void drawSparks(const glm::mat4& viewProjection, const glm::vec3& right, const glm::vec3& up);
 
   SceneBatches batches_;
   GlProgram meshProgram_;
+  GlProgram depthProgram_;
+  GlProgram skyProgram_;
   GlProgram sparkProgram_;
-  GLint meshViewProj_ = -1, meshLight_ = -1;
+  MeshUniforms mesh_;
+  GLint depthLight_ = -1;
+  GLint skyInverse_ = -1, skyZenith_ = -1, skyHorizon_ = -1;
   GLint sparkViewProj_ = -1, sparkRight_ = -1, sparkUp_ = -1;
   std::array<PrimitiveMesh, static_cast<std::size_t>(Primitive::Count)> meshes_{};
-  GLuint sparkVao_ = 0, sparkQuad_ = 0;
+  std::array<std::size_t, SceneBatches::kBatches> offsets_{};
+  GLuint sparkVao_ = 0, sparkQuad_ = 0, skyVao_ = 0;
   GLuint instances_ = 0;  // shared by meshes and sparks, rewritten each frame
   std::size_t instanceCapacity_ = 0;
   std::size_t sparksAt_ = 0;  // byte offset of this frame's sparks in instances_
+  GLuint shadowTexture_ = 0, shadowFramebuffer_ = 0;
+  glm::mat4 lightMatrix_{1.0f};
 };
 
 }  // namespace axle
