@@ -17,7 +17,7 @@
 #include "render/scene_renderer.h"
 
 #ifndef AXLE_UI_FONT
-#define AXLE_UI_FONT "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
+#define AXLE_UI_FONT "/usr/share/fonts/truetype/lato/Lato-Black.ttf"
 #endif
 
 namespace axle {
@@ -194,7 +194,7 @@ void GameWindow::draw(Engine& engine, float realDt, float frameMs) {
   ImGui_ImplGlfw_NewFrame();
   ImGui::NewFrame();
   ImDrawList& list = *ImGui::GetBackgroundDrawList();
-  ui_.draw(list, engine.world(), layout_);
+  ui_.draw(list, engine.world(), layout_, &pointer_.current());
   ads_.draw(list, ui_.font(), layout_, engine.time());
   debug_.record(realDt, frameMs, engine.lastPhysicsMs());
   debug_.draw(*ImGui::GetForegroundDrawList(), ui_.font(), engine.activeSceneIndex());

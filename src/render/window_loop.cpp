@@ -40,7 +40,7 @@ bool runWindowLoop(Engine& engine, GameWindow& window, const LoopOptions& option
   return true;
 }
 
-bool writeScreenshot(Engine& engine, const std::string& path, std::string& error) {
+bool writeScreenshot(Engine& engine, const std::string& path, int width, int height, std::string& error) {
   if (!GameWindow::displayAvailable()) {
     error = "no display for the screenshot (set DISPLAY or run under xvfb-run)";
     return false;
@@ -48,6 +48,9 @@ bool writeScreenshot(Engine& engine, const std::string& path, std::string& error
   GameWindow window;
   WindowOptions options;
   options.visible = false;
+  options.width = width;
+  options.height = height;
+  options.resizable = false;
   if (!window.open(options, error)) return false;
   window.draw(engine, 0, 0);
   return writePng(window.capture(), path, error);

@@ -464,13 +464,13 @@ TEST_F(InXvfb, CarWithSegments) {
     engine.runFrames(2);
     engine.world().findPath("HUD")->getComponent<UIcheck>()->startgame();
     engine.runFrames(30);
-    ASSERT_TRUE(writeScreenshot(engine, carShot(outPath, skin, 0), error)) << error;
+    ASSERT_TRUE(writeScreenshot(engine, carShot(outPath, skin, 0), 540, 960, error)) << error;
     slide& car = *engine.world().findPath("MainCar/car" + std::to_string(skin))->getComponent<slide>();
     for (int tire = 0; tire < 3; ++tire) {
       car.extrawheel();
       engine.runFrames(60);
     }
-    ASSERT_TRUE(writeScreenshot(engine, carShot(outPath, skin, 3), error)) << error;
+    ASSERT_TRUE(writeScreenshot(engine, carShot(outPath, skin, 3), 540, 960, error)) << error;
     session.shutdown();
   }
   std::ofstream(outPath) << "shot\n";
@@ -511,10 +511,10 @@ TEST_F(InXvfb, SkinOffer) {
   ASSERT_EQ(engine.activeSceneIndex(), 2);
   engine.world().findPath("HUD")->getComponent<UIcheck>()->startgame();
   engine.runFrames(3);
-  ASSERT_TRUE(writeScreenshot(engine, outPath + ".before.png", error)) << error;
+  ASSERT_TRUE(writeScreenshot(engine, outPath + ".before.png", 540, 960, error)) << error;
   engine.world().findPath("endbonus/chestepic")->getComponent<openchestcoin>()->winsoon();
   engine.runFrames(3);
-  ASSERT_TRUE(writeScreenshot(engine, outPath + ".offer.png", error)) << error;
+  ASSERT_TRUE(writeScreenshot(engine, outPath + ".offer.png", 540, 960, error)) << error;
   session.shutdown();
   std::ofstream(outPath) << "offered\n";
 }
