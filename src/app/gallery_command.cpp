@@ -81,7 +81,7 @@ const Moment kMoments[] = {
      0.5f},
     {"speed_zone", 7, true, "", [](GameSession& s) { return s.haptics().continuousCalls() > 0; }, 0.5f},
     {"end_bonus", 1, true, "", nearChest, 0},
-    {"chest_open", 3, true, "", chestOpening, 0.35f},
+    {"chest_open", 1, true, "", chestOpening, 0.35f},
     {"payout", 1, true, "", [](GameSession& s) { return activeNamed(s, "collect"); }, 0.6f},
     {"reward_popup", 10, true, "", [](GameSession& s) { return activeNamed(s, "claim"); }, 0.5f},
     {"shop", 1, false, "wait 0.5\npress store\nwait 0.5", nullptr, 0},

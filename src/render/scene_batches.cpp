@@ -79,6 +79,7 @@ void SceneBatches::rebuild(const World& world) {
   std::sort(looks_.begin(), looks_.end(), [](const Entry& a, const Entry& b) { return a.renderer < b.renderer; });
   theme_ = &themeOf(world);
   scenery_.clear();
+  sceneryPlaced_ = false;
 }
 
 const Look& SceneBatches::lookOf(const MeshRenderer& renderer) const {
@@ -108,13 +109,18 @@ void SceneBatches::gather(const World& world, float now, const glm::vec3& eye) {
   eye_ = eye;
   fading_ = car_ != nullptr && glm::length(eye - carAt_) < 200.0f;
   for (const auto& root : world.roots()) visit(*root, glm::mat4(1.0f), now, false);
-  if (scenery_.empty() && !looks_.empty()) {
+  if (!sceneryPlaced_) {
+    // A scene with a road gets the land and the scenery along it, once.
+    sceneryPlaced_ = true;
     float trackEnd = 0;
+    bool road = false;
     for (const auto& list : batches_)
       for (const MeshInstance& m : list)
-        if (m.style.y == static_cast<float>(Pattern::Road))
+        if (m.style.y == static_cast<float>(Pattern::Road)) {
+          road = true;
           trackEnd = std::max(trackEnd, m.model[3].z + std::abs(m.model[2].z) * 0.5f);
-    addScenery(trackEnd);
+        }
+    if (road) addScenery(trackEnd);
   }
   for (const auto& [b, m] : scenery_) batches_[static_cast<std::size_t>(b)].push_back(m);
 }
@@ -157,7 +163,7 @@ void SceneBatches::push(Primitive p, const glm::mat4& m, glm::vec4 color, const 
   const bool mirrored = glm::determinant(glm::mat3(m)) < 0;
   const float glow = look.pattern == Pattern::Windows ? 1.0f : 0.0f;
   batches_[static_cast<std::size_t>(batchIndex(p, mirrored, seeThrough, look.castsShadow))].push_back(
-      {m, color, {p == Primitive::Box ? look.bevel : 0.0f, static_cast<float>(look.pattern), glow, 0}});
+      {m, color, {p == Primitive::Box ? look.bevel : -1.0f, static_cast<float>(look.pattern), glow, 0}});
 }
 
 void SceneBatches::addRenderer(const MeshRenderer& renderer, const glm::mat4& model, bool inCar) {
@@ -205,7 +211,7 @@ void SceneBatches::addScenery(float trackEnd) {
     if (turn != 0) m = glm::rotate(m, glm::radians(turn), glm::vec3(0, 0, 1));
     m = glm::scale(m, size);
     scenery_.push_back({batchIndex(p, false, false, false),
-                        {m, glm::vec4(color, 1), {p == Primitive::Box ? look.bevel : 0, static_cast<float>(look.pattern),
+                        {m, glm::vec4(color, 1), {p == Primitive::Box ? look.bevel : -1.0f, static_cast<float>(look.pattern),
                                                   look.pattern == Pattern::Windows ? 1.0f : 0.0f, 0}}});
   };
   const float from = -80, to = trackEnd + 260;

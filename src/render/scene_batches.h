@@ -31,7 +31,7 @@ struct Theme;
 struct MeshInstance {
   glm::mat4 model;
   glm::vec4 color;
-  glm::vec4 style;  // x: edge radius in metres, y: pattern (Pattern), z: glow 0..1
+  glm::vec4 style;  // x: a box's edge radius in metres (-1: not a box), y: pattern (Pattern), z: glow 0..1
 };
 
 struct SparkInstance {
@@ -90,6 +90,7 @@ class SceneBatches {
   glm::vec3 carAt_{0};
   glm::vec3 eye_{0};
   bool fading_ = false;
+  bool sceneryPlaced_ = false;
   const Theme* theme_ = nullptr;
   std::uint64_t version_ = ~std::uint64_t{0};
   const World* world_ = nullptr;

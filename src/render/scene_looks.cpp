@@ -125,6 +125,11 @@ Look lookFor(std::string_view shape, std::string_view material, Vec3 size) {
   if (startsWith(material, "bonus_floor")) return roadLook(ThemeRole::None);
   if (startsWith(material, "body_")) return bodyLook(material.substr(5));
   if (startsWith(material, "cabin_")) return cabinLook(material.substr(6));
+  // The skin offer's showcase: the same figures, shell and cabin in one material.
+  if (startsWith(material, "showcase_") && material != "showcase_tyre") {
+    const std::string_view skin = material.substr(9);
+    return size.y >= 0.5f ? bodyLook(skin) : cabinLook(skin);
+  }
   LookBuilder b;
   if (shape == "cylinder" && isTyre(material)) return b.own(Primitive::Tyre).look;
   if (material == "tire_rim") return b.look;  // the tyre has its own hub

@@ -95,11 +95,20 @@ struct UiPainter {
     }
   }
 
-  void words(const char* begin, const char* end, ImVec2 centre, float size, ImU32 color, float alpha) const {
+  // A line centred on a point with a soft shadow under light words, or a light halo round
+  // dark ones, so it reads over any sky.
+  void words(const char* begin, const char* end, ImVec2 centre, float size, ImU32 color, float alpha,
+             bool dark = false) const {
     const ImVec2 extent = font->CalcTextSizeA(size, FLT_MAX, 0, begin, end);
     const ImVec2 at(centre.x - extent.x * 0.5f, centre.y - extent.y * 0.5f);
     const float drop = std::max(1.0f, size * 0.05f);
-    list.AddText(font, size, ImVec2(at.x, at.y + drop), rgba(0, 0, 0, 0.28f * alpha), begin, end);
+    if (dark) {
+      for (float dx : {-drop, drop})
+        for (float dy : {-drop, drop})
+          list.AddText(font, size, ImVec2(at.x + dx, at.y + dy), rgba(1, 1, 1, 0.35f * alpha), begin, end);
+    } else {
+      list.AddText(font, size, ImVec2(at.x, at.y + drop), rgba(0, 0, 0, 0.28f * alpha), begin, end);
+    }
     list.AddText(font, size, at, color, begin, end);
   }
 
@@ -107,8 +116,11 @@ struct UiPainter {
     if (t.text.empty() || t.color.a <= 0) return;
     const Rect r = layout.toWindow(t.canvasRect());
     const char* begin = t.text.c_str();
+    // Dark words on their own (not on a button) get the halo.
+    const UiImage* under = t.object().parent() ? t.object().parent()->getComponent<UiImage>() : nullptr;
+    const bool onPanel = under && under->color.a > 0.5f;
     words(begin, begin + t.text.size(), ImVec2(r.x + r.width * 0.5f, r.y + r.height * 0.5f), t.fontSize * layout.scale,
-          toImGui(t.color), t.color.a);
+          toImGui(t.color), t.color.a, brightness(t.color) < 0.4f && !onPanel);
   }
 
   // The sound or vibrate toggle: an icon over the caption and ON / OFF under it.

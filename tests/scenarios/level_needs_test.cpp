@@ -213,7 +213,7 @@ const Need kNeeds[] = {
      [](BrokenLevel& l) {
        l.brokenPrefab("hud", [&](Json& hud) {
          for (Json& child : hud["children"])
-           if (child["name"] == "racebars") l.erase(child["children"], "eslider");
+           if (child.value("name", std::string()) == "racebars") l.erase(child["children"], "eslider");
        });
      },
      "no active object named \"eslider\" for the opponent", "opponent car"},
