@@ -97,6 +97,7 @@ bool GameWindow::open(const WindowOptions& options, std::string& error) {
   glfwSetKeyCallback(window_, onKey);
   glfwSetWindowFocusCallback(window_, onFocus);
 
+  fullResolution_ = options.fullResolution;
   scene_ = std::make_unique<SceneRenderer>();
   if (!scene_->init(error)) return false;
 
@@ -188,7 +189,9 @@ void GameWindow::draw(Engine& engine, float realDt, float frameMs) {
   const int top = static_cast<int>(std::lround(canvas.y * sy));
   const int width = static_cast<int>(std::lround(canvas.width * sx));
   const int height = static_cast<int>(std::lround(canvas.height * sy));
-  scene_->draw(engine, Viewport{left, fbHeight - top - height, width, height});
+  const float pixels = static_cast<float>(width) * static_cast<float>(height);
+  const float resolution = fullResolution_ || pixels <= kScenePixels ? 1.0f : std::sqrt(kScenePixels / pixels);
+  scene_->draw(engine, Viewport{left, fbHeight - top - height, width, height}, resolution);
 
   ImGui_ImplOpenGL3_NewFrame();
   ImGui_ImplGlfw_NewFrame();

@@ -6,8 +6,8 @@ namespace axle {
 
 namespace {
 
-constexpr int kSegments = 24;  // around the Y axis
-constexpr int kRings = 16;     // pole to pole on the sphere
+constexpr int kSegments = 18;  // around the Y axis
+constexpr int kRings = 10;     // pole to pole on the sphere
 
 class Builder {
  public:
@@ -38,7 +38,7 @@ Vec3 ring(int segment, float radius, float y) {
 // A box whose edges are quarter cylinders and corners sphere octants of radius
 // kBevelReference: flat faces, then an edge strip between each pair of faces, then a corner
 // patch in each octant, with matching normals along their seams.
-constexpr int kBevelSteps = 3;
+constexpr int kBevelSteps = 2;
 
 Vec3 bevelPoint(Vec3 signs, Vec3 n) { return Vec3{signs.x, signs.y, signs.z} * (0.5f - kBevelReference) + n * kBevelReference; }
 
@@ -97,6 +97,21 @@ MeshData box() {
           }
         }
       }
+    }
+  }
+  return std::move(b.mesh);
+}
+
+MeshData block() {
+  Builder b;
+  for (int axis = 0; axis < 3; ++axis) {
+    const int ua = (axis + 1) % 3, wa = (axis + 2) % 3;
+    for (float side : {-1.0f, 1.0f}) {
+      const Vec3 n = axisVector(axis, side);
+      std::uint16_t v[4];
+      const float su[4] = {-1, 1, 1, -1}, sw[4] = {-1, -1, 1, 1};
+      for (int k = 0; k < 4; ++k) v[k] = b.vertex((n + axisVector(ua, su[k]) + axisVector(wa, sw[k])) * 0.5f, n);
+      b.quad(v[0], v[1], v[2], v[3], n);
     }
   }
   return std::move(b.mesh);
@@ -257,6 +272,8 @@ MeshData makePrimitive(Primitive shape) {
       return gem();
     case Primitive::Cone:
       return cone();
+    case Primitive::Block:
+      return block();
     case Primitive::Box:
     case Primitive::Count:
       break;

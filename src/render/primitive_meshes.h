@@ -5,7 +5,9 @@
 //
 // The box has rounded edges: its vertices sit kBevelReference inside the corners along their
 // normals, so the vertex shader can give the edges any radius in metres whatever the box's
-// scale (radius 0 is a sharp box). Cylinders and tyres stand along Y; the cone's tip is up.
+// scale (radius 0 is a sharp box). The block is a sharp box of twelve triangles, for the road,
+// the land and other shapes too big for rounding to show. Cylinders and tyres stand along Y;
+// the cone's tip is up.
 #pragma once
 
 #include <cstdint>
@@ -16,7 +18,7 @@
 
 namespace axle {
 
-enum class Primitive : std::uint8_t { Box, Sphere, Cylinder, Plane, Tyre, Gem, Cone, Count };
+enum class Primitive : std::uint8_t { Box, Sphere, Cylinder, Plane, Tyre, Gem, Cone, Block, Count };
 
 inline constexpr float kBevelReference = 0.1f;
 

@@ -89,7 +89,7 @@ const Look& SceneBatches::lookOf(const MeshRenderer& renderer) const {
   return it != looks_.end() && it->renderer == &renderer ? it->look : kPlainBox;
 }
 
-void SceneBatches::gather(const World& world, float now, const glm::vec3& eye) {
+void SceneBatches::gather(const World& world, float now, const glm::vec3* seenFrom) {
   const bool changed = &world != world_ || world.structureVersion() != version_;
   if (changed) {
     world_ = &world;
@@ -106,8 +106,16 @@ void SceneBatches::gather(const World& world, float now, const glm::vec3& eye) {
     carAt_ = toGlm(p->transform().position());
     break;
   }
+  culling_ = seenFrom != nullptr;
+  const glm::vec3 eye = seenFrom ? *seenFrom : glm::vec3(0);
   eye_ = eye;
-  fading_ = car_ != nullptr && glm::length(eye - carAt_) < 200.0f;
+  fading_ = culling_ && car_ != nullptr && glm::length(eye - carAt_) < 200.0f;
+  // The sun's map covers the track ahead of the car (or of the camera when there is none).
+  shadowCentre_ = car_ ? carAt_ : eye;
+  glm::vec3 ahead = shadowCentre_ - eye;
+  ahead.y = 0;
+  if (glm::length(ahead) > 1e-3f) shadowCentre_ += glm::normalize(ahead) * kShadowAhead;
+  shadowCentre_.y = 0;
   for (const auto& root : world.roots()) visit(*root, glm::mat4(1.0f), now, false);
   if (!sceneryPlaced_) {
     // A scene with a road gets the land and the scenery along it, once.
@@ -155,6 +163,14 @@ void SceneBatches::visit(const SceneObject& object, const glm::mat4& parent, flo
 }
 
 void SceneBatches::push(Primitive p, const glm::mat4& m, glm::vec4 color, const Look& look, bool fadeable) {
+  // Past the fog's end nothing shows; the sun's map only needs what stands on its square.
+  const glm::vec3 centre(m[3]);
+  const float radius = 0.5f * std::sqrt(glm::dot(glm::vec3(m[0]), glm::vec3(m[0])) +
+                                        glm::dot(glm::vec3(m[1]), glm::vec3(m[1])) +
+                                        glm::dot(glm::vec3(m[2]), glm::vec3(m[2])));
+  if (culling_ && glm::length(centre - eye_) - radius > theme_->fogEnd) return;
+  const bool casts = look.castsShadow && glm::length(centre - shadowCentre_) - radius < kShadowReach;
+  if (p == Primitive::Box && look.bevel <= 0) p = Primitive::Block;
   bool seeThrough = color.a < 1;
   if (!seeThrough && fadeable && fading_ && segmentHitsBox(m, eye_, carAt_ + (eye_ - carAt_) * 0.12f)) {
     seeThrough = true;
@@ -162,7 +178,7 @@ void SceneBatches::push(Primitive p, const glm::mat4& m, glm::vec4 color, const 
   }
   const bool mirrored = glm::determinant(glm::mat3(m)) < 0;
   const float glow = look.pattern == Pattern::Windows ? 1.0f : 0.0f;
-  batches_[static_cast<std::size_t>(batchIndex(p, mirrored, seeThrough, look.castsShadow))].push_back(
+  batches_[static_cast<std::size_t>(batchIndex(p, mirrored, seeThrough, casts))].push_back(
       {m, color, {p == Primitive::Box ? look.bevel : -1.0f, static_cast<float>(look.pattern), glow, 0}});
 }
 
@@ -204,38 +220,46 @@ void SceneBatches::addScenery(float trackEnd) {
   const Theme& t = *theme_;
   Look flat;
   flat.castsShadow = false;
-  flat.pattern = Pattern::Land;
   auto place = [&](Primitive p, glm::vec3 centre, glm::vec3 size, glm::vec3 color, const Look& look,
                    float turn = 0) {
     glm::mat4 m = glm::translate(glm::mat4(1.0f), centre);
     if (turn != 0) m = glm::rotate(m, glm::radians(turn), glm::vec3(0, 0, 1));
     m = glm::scale(m, size);
+    if (p == Primitive::Box && look.bevel <= 0) p = Primitive::Block;
     scenery_.push_back({batchIndex(p, false, false, false),
                         {m, glm::vec4(color, 1), {p == Primitive::Box ? look.bevel : -1.0f, static_cast<float>(look.pattern),
                                                   look.pattern == Pattern::Windows ? 1.0f : 0.0f, 0}}});
   };
   const float from = -80, to = trackEnd + 260;
-  place(Primitive::Box, {0, -0.8f, (from + to) * 0.5f}, {900, 0.4f, to - from + 400}, t.land, flat);
+  // The land in tiles, so their corners (where it is lit and fogged) are never far apart;
+  // each a little lighter or darker than the next.
+  constexpr float kTile = 40;
+  for (float z = from - 200; z < to + 200; z += kTile)
+    for (float x = -220; x < 220; x += kTile) {
+      const float shade = 0.95f + 0.08f * hash01(static_cast<std::uint32_t>((z + 1000) * 7 + x));
+      place(Primitive::Plane, {x + kTile * 0.5f, -0.6f, z + kTile * 0.5f}, {kTile, 0, kTile}, t.land * shade, flat);
+    }
   Look solid;
   solid.castsShadow = false;
   solid.bevel = 0.3f;
-  Look windows = solid;
+  Look windows;
+  windows.castsShadow = false;
   windows.pattern = Pattern::Windows;
   int n = 0;
-  for (float z = from; z < to; z += 7.0f) {
+  for (float z = from; z < to; z += 11.0f) {
     for (float side : {-1.0f, 1.0f}) {
       const auto i = static_cast<std::uint32_t>(n++);
       const float r0 = hash01(i * 4 + 1), r1 = hash01(i * 4 + 2), r2 = hash01(i * 4 + 3);
       // The rival's lane runs at x 7 to 11: keep clear of both.
-      const float x = side < 0 ? -(10 + r0 * 40) : 17 + r0 * 40;
-      const float zz = z + r1 * 5;
+      const float x = side < 0 ? -(10 + r0 * 36) : 17 + r0 * 36;
+      const float zz = z + r1 * 8;
       const float s = 0.7f + r2 * 0.8f;
       const float tone = 0.85f + 0.3f * r1;
       switch (t.scenery) {
         case Scenery::Trees:
           place(Primitive::Cylinder, {x, 1.2f * s - 0.6f, zz}, {0.5f * s, 2.4f * s, 0.5f * s}, {0.45f, 0.3f, 0.18f}, solid);
-          place(Primitive::Sphere, {x, 3.2f * s - 0.6f, zz}, {3.0f * s, 3.2f * s, 3.0f * s},
-                glm::vec3(0.22f, 0.62f, 0.2f) * tone, solid);
+          place(Primitive::Gem, {x, 3.0f * s - 0.6f, zz}, {3.2f * s, 3.4f * s, 3.2f * s},
+                glm::vec3(0.22f, 0.62f, 0.2f) * tone, solid, 180);
           break;
         case Scenery::Cacti:
           if (r2 > 0.5f) {

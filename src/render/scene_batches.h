@@ -48,10 +48,15 @@ class SceneBatches {
   }
   // See-through shapes drawn in place of solid ones that would hide the car.
   static constexpr float kFadedAlpha = 0.3f;
+  // The sun's shadow map is centred this far ahead of the car and reaches this far round.
+  static constexpr float kShadowAhead = 18.0f;
+  static constexpr float kShadowReach = 40.0f;
 
-  // Every enabled MeshRenderer, playing ParticleEffect and Camera on an active object;
-  // `eye` is where the main camera stands (shapes between it and the car are faded).
-  void gather(const World& world, float now, const glm::vec3& eye = glm::vec3(0, 1e6f, 0));
+  // Every enabled MeshRenderer, playing ParticleEffect and Camera on an active object.
+  void gather(const World& world, float now) { gather(world, now, nullptr); }
+  // Seen from `eye`, where the main camera stands: shapes between it and the car are faded
+  // and those past the fog left out.
+  void gather(const World& world, float now, const glm::vec3& eye) { gather(world, now, &eye); }
 
   const std::vector<MeshInstance>& batch(int index) const {
     return batches_[static_cast<std::size_t>(index)];
@@ -66,12 +71,15 @@ class SceneBatches {
   const Theme& theme() const { return *theme_; }
   // The player's car this frame (its collider's centre), when one is shown.
   bool carPosition(glm::vec3& at) const;
+  // Where the sun's shadow map is centred this frame, on the ground.
+  const glm::vec3& shadowCentre() const { return shadowCentre_; }
 
  private:
   struct Entry {
     const MeshRenderer* renderer;
     Look look;
   };
+  void gather(const World& world, float now, const glm::vec3* eye);
   void rebuild(const World& world);
   void visit(const SceneObject& object, const glm::mat4& parent, float now, bool inCar);
   void addRenderer(const MeshRenderer& renderer, const glm::mat4& model, bool inCar);
@@ -89,7 +97,9 @@ class SceneBatches {
   const SceneObject* car_ = nullptr;  // this frame's car, its parent of the collider
   glm::vec3 carAt_{0};
   glm::vec3 eye_{0};
+  glm::vec3 shadowCentre_{0};
   bool fading_ = false;
+  bool culling_ = false;
   bool sceneryPlaced_ = false;
   const Theme* theme_ = nullptr;
   std::uint64_t version_ = ~std::uint64_t{0};

@@ -1,5 +1,6 @@
 #include "render/scene_looks.h"
 
+#include <algorithm>
 #include <array>
 
 namespace axle {
@@ -143,7 +144,10 @@ Look lookFor(std::string_view shape, std::string_view material, Vec3 size) {
                   size.z != 0 ? p.centre.z / size.z : 0};
     b.part(p.primitive, at, share);
   }
-  b.look.bevel = 0.06f;
+  // Small props keep a round edge; big plain boxes (walls, planks, floors) are sharp blocks, the
+  // cheapest shape to draw.
+  const float smallest = std::min({size.x, size.y, size.z});
+  b.look.bevel = smallest >= 0.25f && size.x * size.y * size.z < 4.0f ? 0.08f : 0.0f;
   if (isProp(material)) b.look.role = ThemeRole::Prop;
   if (shape == "plane") b.look.castsShadow = false;
   return b.look;

@@ -12,7 +12,7 @@
 
 namespace axle {
 
-enum class Pattern : std::uint8_t { None, Road, Land, Windows };
+enum class Pattern : std::uint8_t { None, Road, Windows };
 // What the level's theme does to the colour: the road's two tones, the rival's lane, props'
 // palette.
 enum class ThemeRole : std::uint8_t { None, Road, RoadAlt, RivalRoad, Prop };

@@ -50,100 +50,112 @@ void place(out vec3 world, out vec3 normal) {
 }
 )";
 
+// The ground's blocks (the road, the land, the towers): lit at the corners like the rest,
+// with the sun's share apart, so each pixel adds only its shadow, its pattern and the fog.
 const char* kMeshVertex = R"(
 uniform mat4 uViewProjection;
 uniform mat4 uLightMatrix;
-out vec3 vWorld;
-out vec3 vNormal;
-out vec4 vColor;
-out vec4 vStyle;
-out vec3 vLocal;
-out vec3 vHalf;
-out vec4 vShadow;
-out float vPaint;
-void main() {
-  vec3 world;
-  vec3 normal;
-  place(world, normal);
-  vWorld = world;
-  vNormal = normal;
-  vColor = iColor;
-  vStyle = iStyle;
-  vLocal = placeLocal;
-  vHalf = placeHalf;
-  vPaint = aPaint;
-  vShadow = uLightMatrix * vec4(world, 1.0);
-  gl_Position = uViewProjection * vec4(world, 1.0);
-}
-)";
-
-const char* kMeshFragment = R"(
-in vec3 vWorld;
-in vec3 vNormal;
-in vec4 vColor;
-in vec4 vStyle;
-in vec3 vLocal;
-in vec3 vHalf;
-in vec4 vShadow;
-in float vPaint;
 uniform vec3 uToLight;
 uniform vec3 uSun;
 uniform vec3 uSkyLight;
 uniform vec3 uGroundLight;
+out vec3 vWorld;
+out vec3 vShadow;
+out float vAcross;  // metres from a block's centre line, for the road's marks
+flat out vec3 vSoft;   // the light from sky and ground
+flat out vec3 vSunLit; // the sun's, where it is not shadowed
+flat out vec4 vColor;
+flat out vec4 vStyle;  // x: half the width, y: pattern, z: glow, w: 1 on the top face, -1 on the sides
+void main() {
+  vec3 world;
+  vec3 normal;
+  place(world, normal);
+  vec3 n = normalize(normal);
+  vWorld = world;
+  vSoft = mix(uGroundLight, uSkyLight, n.y * 0.5 + 0.5) * 0.75;
+  vSunLit = uSun * (0.7 * max(dot(n, uToLight), 0.0));
+  vColor = iColor;
+  vStyle = vec4(placeHalf.x, iStyle.y, iStyle.z, step(0.5, n.y) - step(abs(n.y), 0.5));
+  vAcross = placeLocal.x;
+  vShadow = (uLightMatrix * vec4(world, 1.0)).xyz * 0.5 + 0.5;
+  gl_Position = uViewProjection * vec4(world, 1.0);
+}
+)";
+
+const char* kPatternFragment = R"(
+in vec3 vWorld;
+in vec3 vShadow;
+in float vAcross;
+flat in vec3 vSoft;
+flat in vec3 vSunLit;
+flat in vec4 vColor;
+flat in vec4 vStyle;
 uniform vec3 uFog;
-uniform vec2 uFogRange;
+uniform vec2 uFogRange;  // where it starts, 1 / its depth
 uniform vec3 uEye;
 uniform sampler2DShadow uShadowMap;
 uniform float uShadowOn;
 out vec4 fragColor;
-
-float sunShadow(vec3 n) {
-  vec3 p = vShadow.xyz * 0.5 + 0.5;
-  if (uShadowOn < 0.5 || p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-  float bias = 0.0008 + 0.002 * (1.0 - abs(dot(n, uToLight)));
-  return texture(uShadowMap, vec3(p.xy, p.z - bias));
-}
-
-float cellHash(vec2 c) { return fract(sin(dot(c, vec2(12.9898, 78.233))) * 43758.5453); }
-
-// The road: white edge lines and a dashed centre line on top, red and white kerbs on the sides.
-vec3 road(vec3 base, vec3 n) {
-  if (n.y > 0.5) {
-    float edge = vHalf.x - abs(vLocal.x);
-    if (edge > 0.25 && edge < 0.5) return vec3(0.97);
-    if (abs(vLocal.x) < 0.12 && fract(vWorld.z / 6.0) < 0.5 && vHalf.x > 3.0) return mix(base, vec3(1.0), 0.8);
-    return base * (0.97 + 0.03 * cellHash(floor(vWorld.xz * 2.0)));
-  }
-  if (abs(n.y) < 0.5) return fract(vWorld.z / 2.0) < 0.5 ? vec3(0.9, 0.15, 0.15) : vec3(0.97);
-  return base;
-}
-
 void main() {
-  vec3 n = normalize(vNormal);
-  vec3 base = mix(vColor.rgb, vec3(0.8, 0.82, 0.86), vPaint);
-  int pattern = int(vStyle.y + 0.5);
-  float glow = 0.0;
-  if (pattern == 1) base = road(base, n);
-  if (pattern == 2) base *= 0.93 + 0.07 * cellHash(floor(vWorld.xz / 8.0));
-  if (pattern == 3 && abs(n.y) < 0.5) {
-    // Lit windows on a tower's walls, some dark.
-    vec2 cell = vec2(floor((vWorld.x + vWorld.z) / 1.5), floor(vWorld.y / 1.8));
-    vec2 inCell = vec2(fract((vWorld.x + vWorld.z) / 1.5), fract(vWorld.y / 1.8));
-    if (inCell.x > 0.25 && inCell.x < 0.75 && inCell.y > 0.3 && inCell.y < 0.8 && cellHash(cell) > 0.35) {
-      base = mix(vec3(1.0, 0.85, 0.45), vec3(0.5, 0.9, 1.0), step(0.8, cellHash(cell + 7.0)));
-      glow = vStyle.z;
-    }
-  }
-  float sun = max(dot(n, uToLight), 0.0) * sunShadow(n);
-  vec3 ambient = mix(uGroundLight, uSkyLight, n.y * 0.5 + 0.5);
-  vec3 toEye = normalize(uEye - vWorld);
-  float shine = pow(max(dot(n, normalize(uToLight + toEye)), 0.0), 32.0) * 0.18 * sun;
-  vec3 lit = base * (ambient * 0.75 + uSun * (0.7 * sun)) + uSun * shine;
-  lit = mix(lit, base, glow);
-  float d = length(vWorld - uEye);
-  float f = clamp((d - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
-  fragColor = vec4(mix(lit, uFog, f * f * (3.0 - 2.0 * f)), vColor.a);
+  // The road: white edge lines and a dashed centre line on top, red and white kerbs on the
+  // sides. Written as blends: a software rasteriser runs both sides of a branch anyway.
+  float road = step(abs(vStyle.y - 1.0), 0.5);
+  float edge = vStyle.x - abs(vAcross);
+  float line = step(0.25, edge) * step(edge, 0.5);
+  float dash = step(abs(vAcross), 0.12) * step(fract(vWorld.z / 6.0), 0.5) * step(3.0, vStyle.x) * 0.8;
+  float top = step(0.5, vStyle.w), side = step(vStyle.w, -0.5);
+  vec3 kerb = mix(vec3(0.97), vec3(0.9, 0.15, 0.15), step(fract(vWorld.z * 0.5), 0.5));
+  vec3 base = mix(vColor.rgb, vec3(0.97), road * top * max(line, dash));
+  base = mix(base, kerb, road * side);
+  // Lit windows on a tower's walls, some dark.
+  vec2 at = vec2((vWorld.x + vWorld.z) / 1.5, vWorld.y / 1.8);
+  vec2 cell = floor(at), inCell = fract(at);
+  float lit = step(0.25, inCell.x) * step(inCell.x, 0.75) * step(0.3, inCell.y) * step(inCell.y, 0.8) *
+              step(0.35, fract(dot(cell, vec2(0.371, 0.619)) * 7.13)) * vStyle.z * side;
+  base = mix(base, vec3(1.0, 0.85, 0.45), lit);
+  float shadow = 1.0;
+  if (uShadowOn > 0.5) shadow = texture(uShadowMap, vec3(vShadow.xy, vShadow.z - 0.0015));
+  vec3 color = mix(base * (vSoft + vSunLit * shadow), base, lit);
+  float f = clamp((length(vWorld - uEye) - uFogRange.x) * uFogRange.y, 0.0, 1.0);
+  fragColor = vec4(mix(color, uFog, f * f * (3.0 - 2.0 * f)), vColor.a);
 }
+)";
+
+// Most shapes are small: they are lit at their corners (the sun, the soft light from sky and
+// ground, the fog), which leaves each pixel a single blend. Only the ground takes shadows.
+const char* kLitVertex = R"(
+uniform mat4 uViewProjection;
+uniform vec3 uToLight;
+uniform vec3 uSun;
+uniform vec3 uSkyLight;
+uniform vec3 uGroundLight;
+uniform vec2 uFogRange;  // where it starts, 1 / its depth
+uniform vec3 uEye;
+out vec3 vLit;
+out float vFog;
+flat out float vAlpha;
+void main() {
+  vec3 world;
+  vec3 normal;
+  place(world, normal);
+  vec3 n = normalize(normal);
+  vec3 base = mix(iColor.rgb, vec3(0.8, 0.82, 0.86), aPaint);
+  vec3 ambient = mix(uGroundLight, uSkyLight, n.y * 0.5 + 0.5);
+  vLit = base * (ambient * 0.75 + uSun * (0.7 * max(dot(n, uToLight), 0.0)));
+  float f = clamp((length(world - uEye) - uFogRange.x) * uFogRange.y, 0.0, 1.0);
+  vFog = f * f * (3.0 - 2.0 * f);
+  vAlpha = iColor.a;
+  gl_Position = uViewProjection * vec4(world, 1.0);
+}
+)";
+
+const char* kLitFragment = R"(
+in vec3 vLit;
+in float vFog;
+flat in float vAlpha;
+uniform vec3 uFog;
+out vec4 fragColor;
+void main() { fragColor = vec4(mix(vLit, uFog, vFog), vAlpha); }
 )";
 
 const char* kDepthVertex = R"(
@@ -162,27 +174,28 @@ void main() { fragColor = vec4(1.0); }
 )";
 
 // A triangle over the whole picture at the far plane: only where nothing was drawn.
+// The far point under each corner, in homogeneous world coordinates: those interpolate
+// straight across the picture, so each pixel's view direction costs one division.
 const char* kSkyVertex = R"(
 layout(location = 0) in vec2 aCorner;
-out vec2 vNdc;
+uniform mat4 uInverse;
+out vec4 vFar;
 void main() {
-  vNdc = aCorner;
+  vFar = uInverse * vec4(aCorner, 1.0, 1.0);
   gl_Position = vec4(aCorner, 1.0, 1.0);
 }
 )";
 
 const char* kSkyFragment = R"(
-in vec2 vNdc;
-uniform mat4 uInverse;
+in vec4 vFar;
+uniform vec3 uEye;
 uniform vec3 uZenith;
 uniform vec3 uHorizon;
 out vec4 fragColor;
 void main() {
-  vec4 a = uInverse * vec4(vNdc, -1.0, 1.0);
-  vec4 b = uInverse * vec4(vNdc, 1.0, 1.0);
-  vec3 d = normalize(b.xyz / b.w - a.xyz / a.w);
-  float up = clamp(d.y, 0.0, 1.0);
-  fragColor = vec4(mix(uHorizon, uZenith, pow(up, 0.55)), 1.0);
+  vec3 d = normalize(vFar.xyz / vFar.w - uEye);
+  float up = sqrt(clamp(d.y, 0.0, 1.0));
+  fragColor = vec4(mix(uHorizon, uZenith, up), 1.0);
 }
 )";
 
@@ -263,25 +276,28 @@ SceneRenderer::~SceneRenderer() {
   glDeleteBuffers(1, &sparkQuad_);
   glDeleteBuffers(1, &instances_);
   glDeleteFramebuffers(1, &shadowFramebuffer_);
+  glDeleteFramebuffers(1, &smallFramebuffer_);
+  glDeleteRenderbuffers(1, &smallColor_);
+  glDeleteRenderbuffers(1, &smallDepth_);
   glDeleteTextures(1, &shadowTexture_);
 }
 
 bool SceneRenderer::init(std::string& error) {
   const std::string meshVertex = std::string(kPlaceVertex) + kMeshVertex;
+  const std::string litVertex = std::string(kPlaceVertex) + kLitVertex;
   const std::string depthVertex = std::string(kPlaceVertex) + kDepthVertex;
-  if (!meshProgram_.build("mesh", meshVertex.c_str(), kMeshFragment, error)) return false;
+  if (!meshProgram_.build("mesh", litVertex.c_str(), kLitFragment, error)) return false;
+  if (!patternProgram_.build("pattern", meshVertex.c_str(), kPatternFragment, error)) return false;
   if (!depthProgram_.build("shadow", depthVertex.c_str(), kDepthFragment, error)) return false;
   if (!skyProgram_.build("sky", kSkyVertex, kSkyFragment, error)) return false;
   if (!sparkProgram_.build("spark", kSparkVertex, kSparkFragment, error)) return false;
-  const GlProgram& m = meshProgram_;
-  mesh_ = {m.uniform("uViewProjection"), m.uniform("uToLight"),   m.uniform("uSun"),
-           m.uniform("uSkyLight"),      m.uniform("uGroundLight"), m.uniform("uFog"),
-           m.uniform("uFogRange"),      m.uniform("uEye"),        m.uniform("uLightMatrix"),
-           m.uniform("uShadowMap"),     m.uniform("uShadowOn")};
+  mesh_ = MeshUniforms::of(meshProgram_);
+  pattern_ = MeshUniforms::of(patternProgram_);
   depthLight_ = depthProgram_.uniform("uLightMatrix");
   skyInverse_ = skyProgram_.uniform("uInverse");
   skyZenith_ = skyProgram_.uniform("uZenith");
   skyHorizon_ = skyProgram_.uniform("uHorizon");
+  skyEye_ = skyProgram_.uniform("uEye");
   sparkViewProj_ = sparkProgram_.uniform("uViewProjection");
   sparkRight_ = sparkProgram_.uniform("uRight");
   sparkUp_ = sparkProgram_.uniform("uUp");
@@ -364,7 +380,44 @@ void SceneRenderer::reserveInstances(std::size_t bytes) {
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_), nullptr, GL_STREAM_DRAW);
 }
 
-void SceneRenderer::draw(Runtime& rt, const Viewport& viewport) {
+void SceneRenderer::useSmallPicture(int width, int height) {
+  if (!smallFramebuffer_) {
+    glGenFramebuffers(1, &smallFramebuffer_);
+    glGenRenderbuffers(1, &smallColor_);
+    glGenRenderbuffers(1, &smallDepth_);
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, smallFramebuffer_);
+  if (width == smallWidth_ && height == smallHeight_) return;
+  smallWidth_ = width;
+  smallHeight_ = height;
+  glBindRenderbuffer(GL_RENDERBUFFER, smallColor_);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+  glBindRenderbuffer(GL_RENDERBUFFER, smallDepth_);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, smallColor_);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, smallDepth_);
+}
+
+void SceneRenderer::draw(Runtime& rt, const Viewport& viewport, float resolution) {
+  const int width = std::max(1, static_cast<int>(std::lround(static_cast<float>(viewport.width) * resolution)));
+  const int height = std::max(1, static_cast<int>(std::lround(static_cast<float>(viewport.height) * resolution)));
+  if (resolution >= 1.0f || viewport.width <= 0 || viewport.height <= 0) {
+    drawScene(rt, viewport);
+    return;
+  }
+  GLint screen = 0;
+  glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &screen);
+  useSmallPicture(width, height);
+  drawScene(rt, Viewport{0, 0, width, height});
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, smallFramebuffer_);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(screen));
+  glBlitFramebuffer(0, 0, width, height, viewport.x, viewport.y, viewport.x + viewport.width,
+                    viewport.y + viewport.height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+  glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(screen));
+  glViewport(viewport.x, viewport.y, viewport.width, viewport.height);
+}
+
+void SceneRenderer::drawScene(Runtime& rt, const Viewport& viewport) {
   const Camera* camera = rt.mainCamera();
   const bool shown = camera && viewport.width > 0 && viewport.height > 0;
   const float aspect = shown ? static_cast<float>(viewport.width) / static_cast<float>(viewport.height) : 1.0f;
@@ -388,7 +441,7 @@ void SceneRenderer::draw(Runtime& rt, const Viewport& viewport) {
   if (!shown) return;
 
   uploadInstances();
-  drawShadowMap(view);
+  drawShadowMap();
   drawView(view, viewport, true);
   // Any other enabled camera draws what it sees over the main view (the skin offer's showcase).
   for (const Camera* other : batches_.cameras()) {
@@ -427,12 +480,8 @@ void SceneRenderer::uploadInstances() {
 
 // The sun's view of a square of track ahead of the car, snapped to whole texels so the
 // shadows' edges do not crawl as the camera moves.
-void SceneRenderer::drawShadowMap(const CameraView& view) {
-  glm::vec3 centre = view.eye;
-  batches_.carPosition(centre);
-  glm::vec3 ahead(view.forward.x, 0, view.forward.z);
-  if (glm::length(ahead) > 1e-3f) centre += glm::normalize(ahead) * (kShadowSpan * 0.5f - 10.0f);
-  centre.y = 0;
+void SceneRenderer::drawShadowMap() {
+  const glm::vec3 centre = batches_.shadowCentre();
   const glm::mat4 look = glm::lookAtRH(centre + kToLight * 100.0f, centre, glm::vec3(0, 0, 1));
   const float half = kShadowSpan * 0.5f;
   const float texel = kShadowSpan / kShadowMapSize;
@@ -454,48 +503,70 @@ void SceneRenderer::drawShadowMap(const CameraView& view) {
   glPolygonOffset(2.0f, 4.0f);
   glUseProgram(depthProgram_.id());
   glUniformMatrix4fv(depthLight_, 1, GL_FALSE, glm::value_ptr(lightMatrix_));
-  drawBatches(false, true);
+  drawBatches(false, true, false);
+  drawBatches(false, true, true);
   glDisable(GL_POLYGON_OFFSET_FILL);
   glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
 }
 
+SceneRenderer::MeshUniforms SceneRenderer::MeshUniforms::of(const GlProgram& m) {
+  return {m.uniform("uViewProjection"), m.uniform("uToLight"),   m.uniform("uSun"),
+          m.uniform("uSkyLight"),      m.uniform("uGroundLight"), m.uniform("uFog"),
+          m.uniform("uFogRange"),      m.uniform("uEye"),        m.uniform("uLightMatrix"),
+          m.uniform("uShadowMap"),     m.uniform("uShadowOn")};
+}
+
+void SceneRenderer::setLighting(const GlProgram& program, const MeshUniforms& u, const CameraView& view,
+                                bool shadowed) {
+  const Theme& theme = batches_.theme();
+  glUseProgram(program.id());
+  glUniformMatrix4fv(u.viewProj, 1, GL_FALSE, glm::value_ptr(view.viewProjection));
+  glUniformMatrix4fv(u.lightMatrix, 1, GL_FALSE, glm::value_ptr(lightMatrix_));
+  setColor(u.toLight, kToLight);
+  setColor(u.sun, theme.sunColor);
+  setColor(u.skyLight, theme.skyLight);
+  setColor(u.groundLight, theme.groundLight);
+  setColor(u.fog, theme.horizon);
+  glUniform2f(u.fogRange, theme.fogStart, 1.0f / std::max(theme.fogEnd - theme.fogStart, 1.0f));
+  setColor(u.eye, view.eye);
+  glUniform1f(u.shadowOn, shadowed ? 1.0f : 0.0f);
+  glUniform1i(u.shadowMap, 0);
+}
+
+// The patterned blocks (the road, the towers) have a program of their own; the rest share the
+// plain one. The road goes first: the land beside and below it is then mostly rejected by its
+// depth before it is shaded.
+void SceneRenderer::drawLit(const CameraView& view, bool shadowed, bool seeThrough) {
+  setLighting(patternProgram_, pattern_, view, shadowed);
+  drawBatches(seeThrough, false, true);
+  setLighting(meshProgram_, mesh_, view, shadowed);
+  drawBatches(seeThrough, false, false);
+}
+
 void SceneRenderer::drawView(const CameraView& view, const Viewport& viewport, bool shadowed) {
   glViewport(viewport.x, viewport.y, viewport.width, viewport.height);
-  const Theme& theme = batches_.theme();
-  glUseProgram(meshProgram_.id());
-  glUniformMatrix4fv(mesh_.viewProj, 1, GL_FALSE, glm::value_ptr(view.viewProjection));
-  glUniformMatrix4fv(mesh_.lightMatrix, 1, GL_FALSE, glm::value_ptr(lightMatrix_));
-  setColor(mesh_.toLight, kToLight);
-  setColor(mesh_.sun, theme.sunColor);
-  setColor(mesh_.skyLight, theme.skyLight);
-  setColor(mesh_.groundLight, theme.groundLight);
-  setColor(mesh_.fog, theme.horizon);
-  glUniform2f(mesh_.fogRange, theme.fogStart, theme.fogEnd);
-  setColor(mesh_.eye, view.eye);
-  glUniform1f(mesh_.shadowOn, shadowed ? 1.0f : 0.0f);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, shadowTexture_);
-  glUniform1i(mesh_.shadowMap, 0);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
-  drawBatches(false, false);
+  drawLit(view, shadowed, false);
   drawSky(view);
   // See-through shapes blend over the solid ones and the sky without hiding each other.
-  glUseProgram(meshProgram_.id());
   glDepthMask(GL_FALSE);
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-  drawBatches(true, false);
+  drawLit(view, shadowed, true);
   drawSparks(view.viewProjection, view.right, view.up);
 }
 
-void SceneRenderer::drawBatches(bool seeThrough, bool castersOnly) {
+void SceneRenderer::drawBatches(bool seeThrough, bool castersOnly, bool blocks) {
   glBindBuffer(GL_ARRAY_BUFFER, instances_);
   for (std::size_t p = 0; p < meshes_.size(); ++p) {
+    if ((static_cast<Primitive>(p) == Primitive::Block) != blocks) continue;
     for (bool casts : {true, false}) {
       if (castersOnly && !casts) continue;
       for (bool mirrored : {false, true}) {
@@ -520,6 +591,7 @@ void SceneRenderer::drawSky(const CameraView& view) {
   glUniformMatrix4fv(skyInverse_, 1, GL_FALSE, glm::value_ptr(inverse));
   setColor(skyZenith_, theme.zenith);
   setColor(skyHorizon_, theme.horizon);
+  setColor(skyEye_, view.eye);
   glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_FALSE);
   glDisable(GL_CULL_FACE);

@@ -27,7 +27,7 @@ struct Viewport {
 inline constexpr float kSkyColor[3] = {0.55f, 0.78f, 0.95f};
 // Texels along a side of the shadow map, and metres of track it covers.
 inline constexpr int kShadowMapSize = 1024;
-inline constexpr float kShadowSpan = 56.0f;
+inline constexpr float kShadowSpan = 2 * SceneBatches::kShadowReach;
 
 class SceneRenderer {
  public:
@@ -38,8 +38,10 @@ class SceneRenderer {
 
   bool init(std::string& error);
   // Draws the runtime's world through its main camera into `viewport`; with no main camera
-  // only the sky.
-  void draw(Runtime& rt, const Viewport& viewport);
+  // only the sky. With `resolution` below 1 the picture is drawn that much smaller (in each
+  // direction) off screen and stretched to fill the viewport: a software rasteriser shades a
+  // quarter of the pixels at one half.
+  void draw(Runtime& rt, const Viewport& viewport, float resolution = 1.0f);
   const SceneBatches& batches() const { return batches_; }
 
  private:
@@ -50,24 +52,30 @@ class SceneRenderer {
   struct MeshUniforms {
     GLint viewProj = -1, toLight = -1, sun = -1, skyLight = -1, groundLight = -1, fog = -1, fogRange = -1,
           eye = -1, lightMatrix = -1, shadowMap = -1, shadowOn = -1;
+    static MeshUniforms of(const GlProgram& program);
   };
   void uploadMesh(PrimitiveMesh& mesh, Primitive shape);
   void uploadInstances();
   void reserveInstances(std::size_t bytes);
+  void drawScene(Runtime& rt, const Viewport& viewport);
   void drawView(const CameraView& view, const Viewport& viewport, bool shadowed);
-  void drawShadowMap(const CameraView& view);
-  void drawBatches(bool seeThrough, bool castersOnly);
+  void drawShadowMap();
+  void setLighting(const GlProgram& program, const MeshUniforms& u, const CameraView& view, bool shadowed);
+  void drawLit(const CameraView& view, bool shadowed, bool seeThrough);
+  // The batches of every primitive but the block, or the block's only.
+  void drawBatches(bool seeThrough, bool castersOnly, bool blocks);
   void drawSky(const CameraView& view);
   void drawSparks(const glm::mat4& viewProjection, const glm::vec3& right, const glm::vec3& up);
 
   SceneBatches batches_;
   GlProgram meshProgram_;
+  GlProgram patternProgram_;
   GlProgram depthProgram_;
   GlProgram skyProgram_;
   GlProgram sparkProgram_;
-  MeshUniforms mesh_;
+  MeshUniforms mesh_, pattern_;
   GLint depthLight_ = -1;
-  GLint skyInverse_ = -1, skyZenith_ = -1, skyHorizon_ = -1;
+  GLint skyInverse_ = -1, skyZenith_ = -1, skyHorizon_ = -1, skyEye_ = -1;
   GLint sparkViewProj_ = -1, sparkRight_ = -1, sparkUp_ = -1;
   std::array<PrimitiveMesh, static_cast<std::size_t>(Primitive::Count)> meshes_{};
   std::array<std::size_t, SceneBatches::kBatches> offsets_{};
@@ -76,6 +84,10 @@ class SceneRenderer {
   std::size_t instanceCapacity_ = 0;
   std::size_t sparksAt_ = 0;  // byte offset of this frame's sparks in instances_
   GLuint shadowTexture_ = 0, shadowFramebuffer_ = 0;
+  // The smaller picture (resolution below 1): a colour and a depth buffer of this size.
+  GLuint smallFramebuffer_ = 0, smallColor_ = 0, smallDepth_ = 0;
+  int smallWidth_ = 0, smallHeight_ = 0;
+  void useSmallPicture(int width, int height);
   glm::mat4 lightMatrix_{1.0f};
 };
 

@@ -51,6 +51,7 @@ bool writeScreenshot(Engine& engine, const std::string& path, int width, int hei
   options.width = width;
   options.height = height;
   options.resizable = false;
+  options.fullResolution = true;
   if (!window.open(options, error)) return false;
   window.draw(engine, 0, 0);
   return writePng(window.capture(), path, error);

@@ -178,7 +178,7 @@ TEST_P(SceneTheme, TheSceneNamesItsThemeAndTheRoadTakesItsColours) {
     road.material.name = "ground_light";
   });
   EXPECT_EQ(batches.theme().name, c.shown);
-  const auto& roads = batches.batch(Primitive::Box, false, false, false);
+  const auto& roads = batches.batch(Primitive::Block, false, false, false);
   ASSERT_FALSE(roads.empty());
   const glm::vec3 want = batches.theme().road;
   EXPECT_FLOAT_EQ(roads[0].color.r, want.r);
