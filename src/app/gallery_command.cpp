@@ -85,13 +85,14 @@ const Moment kMoments[] = {
     {"payout", 1, true, "", [](GameSession& s) { return activeNamed(s, "collect"); }, 0.6f},
     {"reward_popup", 10, true, "", [](GameSession& s) { return activeNamed(s, "claim"); }, 0.5f},
     {"shop", 1, false, "wait 0.5\npress store\nwait 0.5", nullptr, 0},
-    {"lose", 1, false, "wait 0.5\npress startgame", [](GameSession& s) { return activePath(s, "HUD/lose/title"); },
-     0.6f},
+    {"lose", 1, false, "wait 0.5\npress startgame",
+     [](GameSession& s) { return activePath(s, "HUD/lose/title"); }, 0.6f},
     {"settings", 1, false, "wait 0.5\npress setting1\nwait 0.5", nullptr, 0},
 };
 static_assert(std::size(kMoments) == std::size(kGalleryShots));
 
-bool play(const Moment& m, const GalleryOptions& options, const std::filesystem::path& data, std::string& error) {
+bool play(const Moment& m, const GalleryOptions& options, const std::filesystem::path& data,
+          std::string& error) {
   SessionOptions so;
   so.levelsDir = options.levelsDir;
   so.dataDir = data;
@@ -107,9 +108,10 @@ bool play(const Moment& m, const GalleryOptions& options, const std::filesystem:
   bool ok = true;
   if (*m.script) {
     SessionScript script;
-    ScriptTarget target{engine, pointer, &session.events(),
-                        [&](std::string_view args, std::string& why) { return session.ads().scriptCommand(args, why); },
-                        nullptr};
+    ScriptTarget target{
+        engine, pointer, &session.events(),
+        [&](std::string_view args, std::string& why) { return session.ads().scriptCommand(args, why); },
+        nullptr};
     ok = script.parse(m.script, m.name, error) && script.run(target, error);
   }
   if (ok && engine.frameCount() == 0) engine.runFrame();
@@ -117,7 +119,8 @@ bool play(const Moment& m, const GalleryOptions& options, const std::filesystem:
     const float giveUp = engine.time() + kLongestWait;
     while (!m.until(session) && engine.time() < giveUp) engine.runFrame();
     if (!m.until(session)) {
-      error = std::string(m.name) + ": the moment did not come within " + std::to_string(int(kLongestWait)) + " s";
+      error = std::string(m.name) + ": the moment did not come within " + std::to_string(int(kLongestWait)) +
+              " s";
       ok = false;
     }
   }
@@ -140,7 +143,8 @@ int runGallery(const GalleryOptions& options) {
   std::error_code ec;
   std::filesystem::create_directories(options.out, ec);
   if (ec) {
-    std::fprintf(stderr, "axle gallery: cannot make %s: %s\n", options.out.string().c_str(), ec.message().c_str());
+    std::fprintf(stderr, "axle gallery: cannot make %s: %s\n", options.out.string().c_str(),
+                 ec.message().c_str());
     return 1;
   }
   const std::filesystem::path data = options.out / ".gallery-data";

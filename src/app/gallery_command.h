@@ -23,7 +23,7 @@ struct GalleryOptions {
 
 // The pictures' names, in the order they are written.
 inline constexpr const char* kGalleryShots[] = {
-    "start_level01", "start_level10", "start_level25", "start_level50", "race",    "tire_plus1",
+    "start_level01", "start_level10", "start_level25", "start_level50", "race",       "tire_plus1",
     "block_minus1",  "nitro",         "speed_zone",    "end_bonus",     "chest_open", "payout",
     "reward_popup",  "shop",          "lose",          "settings"};
 

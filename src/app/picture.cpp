@@ -8,7 +8,8 @@
 
 namespace axle {
 
-bool writePicture(Engine& engine, const std::filesystem::path& file, int width, int height, std::string& error) {
+bool writePicture(Engine& engine, const std::filesystem::path& file, int width, int height,
+                  std::string& error) {
 #if defined(AXLE_WINDOW_MODULE)
   const WindowModule* window = loadWindowModule(error);
   return window && window->writeScreenshot(engine, file.string(), width, height, error);

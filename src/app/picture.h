@@ -13,6 +13,7 @@ inline constexpr int kPictureWidth = 540;  // the window's default size
 inline constexpr int kPictureHeight = 960;
 
 // False with a one-line error (no display, a build without the window, an unwritable file).
-bool writePicture(Engine& engine, const std::filesystem::path& file, int width, int height, std::string& error);
+bool writePicture(Engine& engine, const std::filesystem::path& file, int width, int height,
+                  std::string& error);
 
 }  // namespace axle

@@ -26,7 +26,8 @@ void hide(SceneObject* o) {
 }
 
 void openLid(SceneObject* chest) {
-  if (Animator* animator = chest ? chest->getComponent<Animator>() : nullptr) animator->setTrigger("chestopen");
+  if (Animator* animator = chest ? chest->getComponent<Animator>() : nullptr)
+    animator->setTrigger("chestopen");
 }
 }  // namespace
 

@@ -292,7 +292,8 @@ void slide::showLoseScreen() {
   if (lose->childCount() > 1) lose->child(1)->setActive(true);
   // Says why, unless the rival's win was shown first.
   SceneObject* rivalWon = lose->findChild("rivalwon");
-  if (SceneObject* why = lose->findChild("crashed"); why && !(rivalWon && rivalWon->activeSelf())) why->setActive(true);
+  if (SceneObject* why = lose->findChild("crashed"); why && !(rivalWon && rivalWon->activeSelf()))
+    why->setActive(true);
   enableOn<UiButton>(lose, true);
 }
 

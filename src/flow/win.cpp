@@ -76,7 +76,8 @@ void win::showLoseScreen() {
   showChild(lose, 1);
   // Says why, unless the car's crash was shown first.
   const SceneObject* crashed = lose ? lose->findChild("crashed") : nullptr;
-  if (SceneObject* why = lose ? lose->findChild("rivalwon") : nullptr; why && !(crashed && crashed->activeSelf()))
+  if (SceneObject* why = lose ? lose->findChild("rivalwon") : nullptr;
+      why && !(crashed && crashed->activeSelf()))
     why->setActive(true);
   enable<UiButton>(lose);
 }

@@ -190,7 +190,8 @@ void GameWindow::draw(Engine& engine, float realDt, float frameMs) {
   const int width = static_cast<int>(std::lround(canvas.width * sx));
   const int height = static_cast<int>(std::lround(canvas.height * sy));
   const float pixels = static_cast<float>(width) * static_cast<float>(height);
-  const float resolution = fullResolution_ || pixels <= kScenePixels ? 1.0f : std::sqrt(kScenePixels / pixels);
+  const float resolution =
+      fullResolution_ || pixels <= kScenePixels ? 1.0f : std::sqrt(kScenePixels / pixels);
   scene_->draw(engine, Viewport{left, fbHeight - top - height, width, height}, resolution);
 
   ImGui_ImplOpenGL3_NewFrame();

@@ -14,7 +14,8 @@ std::string firstLine(const char* log) {
 
 GLuint compile(GLenum kind, const char* source, const char* name, std::string& error) {
   const GLuint shader = glCreateShader(kind);
-  const char* parts[] = {glslVersionLine(), "\nprecision highp float;\nprecision highp sampler2DShadow;\n", source};
+  const char* parts[] = {glslVersionLine(), "\nprecision highp float;\nprecision highp sampler2DShadow;\n",
+                         source};
   glShaderSource(shader, 3, parts, nullptr);
   glCompileShader(shader);
   GLint ok = 0;

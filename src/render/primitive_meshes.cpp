@@ -6,7 +6,7 @@ namespace axle {
 
 namespace {
 
-constexpr int kSegments = 18;  // around the Y axis
+constexpr int kSegments = 20;  // around the Y axis (a multiple of 4: the shapes reach their box)
 constexpr int kRings = 10;     // pole to pole on the sphere
 
 class Builder {
@@ -40,7 +40,9 @@ Vec3 ring(int segment, float radius, float y) {
 // patch in each octant, with matching normals along their seams.
 constexpr int kBevelSteps = 2;
 
-Vec3 bevelPoint(Vec3 signs, Vec3 n) { return Vec3{signs.x, signs.y, signs.z} * (0.5f - kBevelReference) + n * kBevelReference; }
+Vec3 bevelPoint(Vec3 signs, Vec3 n) {
+  return Vec3{signs.x, signs.y, signs.z} * (0.5f - kBevelReference) + n * kBevelReference;
+}
 
 Vec3 axisVector(int axis, float sign) {
   Vec3 v{};
@@ -56,7 +58,8 @@ MeshData box() {
       const Vec3 n = axisVector(axis, side);
       std::uint16_t v[4];
       const float su[4] = {-1, 1, 1, -1}, sw[4] = {-1, -1, 1, 1};
-      for (int k = 0; k < 4; ++k) v[k] = b.vertex(bevelPoint(n + axisVector(ua, su[k]) + axisVector(wa, sw[k]), n), n);
+      for (int k = 0; k < 4; ++k)
+        v[k] = b.vertex(bevelPoint(n + axisVector(ua, su[k]) + axisVector(wa, sw[k]), n), n);
       b.quad(v[0], v[1], v[2], v[3], n);
     }
   }
@@ -69,7 +72,7 @@ MeshData box() {
         std::uint16_t prev[2] = {};
         for (int t = 0; t <= kBevelSteps; ++t) {
           const Vec3 n = normalized(axisVector(ua, su) * static_cast<float>(kBevelSteps - t) +
-                                   axisVector(wa, sw) * static_cast<float>(t));
+                                    axisVector(wa, sw) * static_cast<float>(t));
           std::uint16_t cur[2];
           for (int e = 0; e < 2; ++e)
             cur[e] = b.vertex(bevelPoint(cornerSigns + axisVector(axis, e ? 1.0f : -1.0f), n), n);
@@ -86,8 +89,8 @@ MeshData box() {
       for (float sz : {-1.0f, 1.0f}) {
         const Vec3 signs{sx, sy, sz};
         auto at = [&](int i, int j) {
-          const Vec3 n = normalized(Vec3{sx * static_cast<float>(kBevelSteps - i - j), sy * static_cast<float>(i),
-                                        sz * static_cast<float>(j)});
+          const Vec3 n = normalized(Vec3{sx * static_cast<float>(kBevelSteps - i - j),
+                                         sy * static_cast<float>(i), sz * static_cast<float>(j)});
           return b.vertex(bevelPoint(signs, n), n);
         };
         for (int i = 0; i < kBevelSteps; ++i) {
@@ -110,7 +113,8 @@ MeshData block() {
       const Vec3 n = axisVector(axis, side);
       std::uint16_t v[4];
       const float su[4] = {-1, 1, 1, -1}, sw[4] = {-1, -1, 1, 1};
-      for (int k = 0; k < 4; ++k) v[k] = b.vertex((n + axisVector(ua, su[k]) + axisVector(wa, sw[k])) * 0.5f, n);
+      for (int k = 0; k < 4; ++k)
+        v[k] = b.vertex((n + axisVector(ua, su[k]) + axisVector(wa, sw[k])) * 0.5f, n);
       b.quad(v[0], v[1], v[2], v[3], n);
     }
   }
@@ -186,11 +190,11 @@ MeshData tyre() {
     float r, y, nr, ny, paint;
   };
   const Row rows[] = {
-      {0.00f, 0.40f, 0, 1, 1},        {0.14f, 0.40f, 0, 1, 1},          {0.16f, 0.36f, 0.7f, 0.7f, 1},
-      {0.28f, 0.34f, 0, 1, 1},        {0.30f, 0.38f, -0.7f, 0.7f, 0},   {0.40f, 0.50f, 0.3f, 0.95f, 0},
-      {0.47f, 0.40f, 0.8f, 0.6f, 0},  {0.50f, 0.25f, 1, 0, 0},          {0.50f, -0.25f, 1, 0, 0},
+      {0.00f, 0.40f, 0, 1, 1},         {0.14f, 0.40f, 0, 1, 1},          {0.16f, 0.36f, 0.7f, 0.7f, 1},
+      {0.28f, 0.34f, 0, 1, 1},         {0.30f, 0.38f, -0.7f, 0.7f, 0},   {0.40f, 0.50f, 0.3f, 0.95f, 0},
+      {0.47f, 0.40f, 0.8f, 0.6f, 0},   {0.50f, 0.25f, 1, 0, 0},          {0.50f, -0.25f, 1, 0, 0},
       {0.47f, -0.40f, 0.8f, -0.6f, 0}, {0.40f, -0.50f, 0.3f, -0.95f, 0}, {0.30f, -0.38f, -0.7f, -0.7f, 0},
-      {0.28f, -0.34f, 0, -1, 1},      {0.16f, -0.36f, 0.7f, -0.7f, 1},  {0.14f, -0.40f, 0, -1, 1},
+      {0.28f, -0.34f, 0, -1, 1},       {0.16f, -0.36f, 0.7f, -0.7f, 1},  {0.14f, -0.40f, 0, -1, 1},
       {0.00f, -0.40f, 0, -1, 1},
   };
   constexpr int kRows = sizeof rows / sizeof rows[0];
@@ -206,7 +210,8 @@ MeshData tyre() {
       const auto c = static_cast<std::uint16_t>(a + kRows);
       const Vec3 out = b.mesh.vertices[a].normal + b.mesh.vertices[c + 1].normal;
       if (rows[r].r > 0) b.triangle(a, c, static_cast<std::uint16_t>(c + 1), out);
-      if (rows[r + 1].r > 0) b.triangle(a, static_cast<std::uint16_t>(c + 1), static_cast<std::uint16_t>(a + 1), out);
+      if (rows[r + 1].r > 0)
+        b.triangle(a, static_cast<std::uint16_t>(c + 1), static_cast<std::uint16_t>(a + 1), out);
     }
   }
   return std::move(b.mesh);
@@ -245,13 +250,14 @@ MeshData cone() {
   const auto centre = b.vertex({0, -0.5f, 0}, down);
   for (int s = 0; s <= kSegments; ++s) b.vertex(ring(s, 0.5f, -0.5f), down);
   for (int s = 0; s < kSegments; ++s)
-    b.triangle(centre, static_cast<std::uint16_t>(centre + 1 + s), static_cast<std::uint16_t>(centre + 2 + s), down);
+    b.triangle(centre, static_cast<std::uint16_t>(centre + 1 + s), static_cast<std::uint16_t>(centre + 2 + s),
+               down);
   for (int s = 0; s < kSegments; ++s) {
     // The side's normal leans up by the slope (radius 0.5 over height 1).
     const Vec3 n0 = normalized(ring(s, 1, 0.5f)), n1 = normalized(ring(s + 1, 1, 0.5f));
     const Vec3 nTip = normalized(n0 + n1);
-    b.triangle(b.vertex(ring(s, 0.5f, -0.5f), n0), b.vertex(ring(s + 1, 0.5f, -0.5f), n1), b.vertex({0, 0.5f, 0}, nTip),
-               nTip);
+    b.triangle(b.vertex(ring(s, 0.5f, -0.5f), n0), b.vertex(ring(s + 1, 0.5f, -0.5f), n1),
+               b.vertex({0, 0.5f, 0}, nTip), nTip);
   }
   return std::move(b.mesh);
 }

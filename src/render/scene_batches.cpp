@@ -76,7 +76,8 @@ void SceneBatches::rebuild(const World& world) {
       if (auto* r = dynamic_cast<const MeshRenderer*>(c.get()))
         looks_.push_back({r, lookFor(r->shape, r->material.name, r->size)});
   });
-  std::sort(looks_.begin(), looks_.end(), [](const Entry& a, const Entry& b) { return a.renderer < b.renderer; });
+  std::sort(looks_.begin(), looks_.end(),
+            [](const Entry& a, const Entry& b) { return a.renderer < b.renderer; });
   theme_ = &themeOf(world);
   scenery_.clear();
   sceneryPlaced_ = false;
@@ -189,19 +190,30 @@ void SceneBatches::addRenderer(const MeshRenderer& renderer, const glm::mat4& mo
   glm::vec3 own{c.r, c.g, c.b};
   const Theme& t = *theme_;
   switch (look.role) {
-    case ThemeRole::Road: own = t.road; break;
-    case ThemeRole::RoadAlt: own = t.roadAlt; break;
-    case ThemeRole::RivalRoad: own = mixColor(t.roadAlt, {0.85f, 0.3f, 0.3f}, 0.35f); break;
-    case ThemeRole::Prop: own = mixColor(own, t.propTint, 0.2f); break;
-    case ThemeRole::None: break;
+    case ThemeRole::Road:
+      own = t.road;
+      break;
+    case ThemeRole::RoadAlt:
+      own = t.roadAlt;
+      break;
+    case ThemeRole::RivalRoad:
+      own = mixColor(t.roadAlt, {0.85f, 0.3f, 0.3f}, 0.35f);
+      break;
+    case ThemeRole::Prop:
+      own = mixColor(own, t.propTint, 0.2f);
+      break;
+    case ThemeRole::None:
+      break;
   }
   const glm::vec3 size = toGlm(renderer.size);
   for (int i = 0; i < look.count; ++i) {
     const LookPart& part = look.parts[i];
     glm::mat4 m = glm::translate(model, toGlm(part.centre) * size);
-    if (part.rotation.x != 0 || part.rotation.y != 0 || part.rotation.z != 0) m = m * eulerMatrix(part.rotation);
+    if (part.rotation.x != 0 || part.rotation.y != 0 || part.rotation.z != 0)
+      m = m * eulerMatrix(part.rotation);
     m = glm::scale(m, toGlm(part.size) * size);
-    const glm::vec4 color = part.color.a < 0 ? glm::vec4(own, c.a) : glm::vec4(part.color.r, part.color.g, part.color.b, c.a);
+    const glm::vec4 color =
+        part.color.a < 0 ? glm::vec4(own, c.a) : glm::vec4(part.color.r, part.color.g, part.color.b, c.a);
     push(part.primitive, m, color, look, !inCar && look.castsShadow);
   }
 }
@@ -227,8 +239,10 @@ void SceneBatches::addScenery(float trackEnd) {
     m = glm::scale(m, size);
     if (p == Primitive::Box && look.bevel <= 0) p = Primitive::Block;
     scenery_.push_back({batchIndex(p, false, false, false),
-                        {m, glm::vec4(color, 1), {p == Primitive::Box ? look.bevel : -1.0f, static_cast<float>(look.pattern),
-                                                  look.pattern == Pattern::Windows ? 1.0f : 0.0f, 0}}});
+                        {m,
+                         glm::vec4(color, 1),
+                         {p == Primitive::Box ? look.bevel : -1.0f, static_cast<float>(look.pattern),
+                          look.pattern == Pattern::Windows ? 1.0f : 0.0f, 0}}});
   };
   const float from = -80, to = trackEnd + 260;
   // The land in tiles, so their corners (where it is lit and fogged) are never far apart;
@@ -237,7 +251,8 @@ void SceneBatches::addScenery(float trackEnd) {
   for (float z = from - 200; z < to + 200; z += kTile)
     for (float x = -220; x < 220; x += kTile) {
       const float shade = 0.95f + 0.08f * hash01(static_cast<std::uint32_t>((z + 1000) * 7 + x));
-      place(Primitive::Plane, {x + kTile * 0.5f, -0.6f, z + kTile * 0.5f}, {kTile, 0, kTile}, t.land * shade, flat);
+      place(Primitive::Plane, {x + kTile * 0.5f, -0.6f, z + kTile * 0.5f}, {kTile, 0, kTile}, t.land * shade,
+            flat);
     }
   Look solid;
   solid.castsShadow = false;
@@ -257,36 +272,42 @@ void SceneBatches::addScenery(float trackEnd) {
       const float tone = 0.85f + 0.3f * r1;
       switch (t.scenery) {
         case Scenery::Trees:
-          place(Primitive::Cylinder, {x, 1.2f * s - 0.6f, zz}, {0.5f * s, 2.4f * s, 0.5f * s}, {0.45f, 0.3f, 0.18f}, solid);
+          place(Primitive::Cylinder, {x, 1.2f * s - 0.6f, zz}, {0.5f * s, 2.4f * s, 0.5f * s},
+                {0.45f, 0.3f, 0.18f}, solid);
           place(Primitive::Gem, {x, 3.0f * s - 0.6f, zz}, {3.2f * s, 3.4f * s, 3.2f * s},
                 glm::vec3(0.22f, 0.62f, 0.2f) * tone, solid, 180);
           break;
         case Scenery::Cacti:
           if (r2 > 0.5f) {
-            place(Primitive::Box, {x, 0.2f, zz}, {2.2f * s, 1.2f * s, 1.8f * s}, glm::vec3(0.78f, 0.55f, 0.35f) * tone,
-                  solid);
+            place(Primitive::Box, {x, 0.2f, zz}, {2.2f * s, 1.2f * s, 1.8f * s},
+                  glm::vec3(0.78f, 0.55f, 0.35f) * tone, solid);
             break;
           }
-          place(Primitive::Box, {x, 1.6f * s - 0.6f, zz}, {0.7f * s, 3.2f * s, 0.7f * s}, {0.25f, 0.6f, 0.3f}, solid);
-          place(Primitive::Box, {x + 0.7f * s, 2.0f * s - 0.6f, zz}, {0.5f * s, 1.4f * s, 0.5f * s}, {0.25f, 0.6f, 0.3f},
+          place(Primitive::Box, {x, 1.6f * s - 0.6f, zz}, {0.7f * s, 3.2f * s, 0.7f * s}, {0.25f, 0.6f, 0.3f},
                 solid);
+          place(Primitive::Box, {x + 0.7f * s, 2.0f * s - 0.6f, zz}, {0.5f * s, 1.4f * s, 0.5f * s},
+                {0.25f, 0.6f, 0.3f}, solid);
           place(Primitive::Box, {x - 0.65f * s, 1.4f * s - 0.6f, zz}, {0.5f * s, 1.1f * s, 0.5f * s},
                 {0.25f, 0.6f, 0.3f}, solid);
           break;
         case Scenery::Pines:
-          place(Primitive::Cylinder, {x, 0.2f, zz}, {0.5f * s, 1.6f * s, 0.5f * s}, {0.4f, 0.28f, 0.2f}, solid);
+          place(Primitive::Cylinder, {x, 0.2f, zz}, {0.5f * s, 1.6f * s, 0.5f * s}, {0.4f, 0.28f, 0.2f},
+                solid);
           place(Primitive::Cone, {x, 2.2f * s - 0.6f, zz}, {3.0f * s, 3.2f * s, 3.0f * s},
                 glm::vec3(0.12f, 0.4f, 0.3f) * tone, solid);
-          place(Primitive::Cone, {x, 3.8f * s - 0.6f, zz}, {2.0f * s, 2.4f * s, 2.0f * s}, {0.92f, 0.95f, 1.0f}, solid);
+          place(Primitive::Cone, {x, 3.8f * s - 0.6f, zz}, {2.0f * s, 2.4f * s, 2.0f * s},
+                {0.92f, 0.95f, 1.0f}, solid);
           break;
         case Scenery::Rocks:
-          place(Primitive::Box, {x, 3.0f * s * (0.5f + r1) - 0.6f, zz}, {4.0f * s, 6.0f * s * (0.5f + r1), 4.5f * s},
-                glm::vec3(0.72f, 0.36f, 0.22f) * tone, solid);
+          place(Primitive::Box, {x, 3.0f * s * (0.5f + r1) - 0.6f, zz},
+                {4.0f * s, 6.0f * s * (0.5f + r1), 4.5f * s}, glm::vec3(0.72f, 0.36f, 0.22f) * tone, solid);
           break;
         case Scenery::Palms:
           for (int k = 0; k < 3; ++k)
-            place(Primitive::Cylinder, {x + side * 0.25f * static_cast<float>(k) * s, (0.9f + 1.8f * k) * s - 0.6f, zz},
-                  {0.4f * s, 1.9f * s, 0.4f * s}, {0.62f, 0.45f, 0.28f}, solid, -side * 8.0f * static_cast<float>(k));
+            place(Primitive::Cylinder,
+                  {x + side * 0.25f * static_cast<float>(k) * s, (0.9f + 1.8f * k) * s - 0.6f, zz},
+                  {0.4f * s, 1.9f * s, 0.4f * s}, {0.62f, 0.45f, 0.28f}, solid,
+                  -side * 8.0f * static_cast<float>(k));
           for (float leaf : {-1.0f, 1.0f}) {
             place(Primitive::Sphere, {x + side * 0.6f * s + leaf * 1.1f * s, 5.3f * s - 0.6f, zz},
                   {2.6f * s, 0.35f * s, 0.9f * s}, {0.2f, 0.65f, 0.3f}, solid, leaf * 15);

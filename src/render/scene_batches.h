@@ -61,7 +61,8 @@ class SceneBatches {
   const std::vector<MeshInstance>& batch(int index) const {
     return batches_[static_cast<std::size_t>(index)];
   }
-  const std::vector<MeshInstance>& batch(Primitive p, bool mirrored, bool seeThrough, bool casts = true) const {
+  const std::vector<MeshInstance>& batch(Primitive p, bool mirrored, bool seeThrough,
+                                         bool casts = true) const {
     return batch(batchIndex(p, mirrored, seeThrough, casts));
   }
   const std::vector<SparkInstance>& sparks() const { return sparks_; }
@@ -91,7 +92,7 @@ class SceneBatches {
   std::array<std::vector<MeshInstance>, kBatches> batches_;
   std::vector<SparkInstance> sparks_;
   std::vector<const Camera*> cameras_;
-  std::vector<Entry> looks_;  // sorted by renderer
+  std::vector<Entry> looks_;                 // sorted by renderer
   std::vector<const SceneObject*> players_;  // the cars' "Player" colliders, any activity
   std::vector<std::pair<int, MeshInstance>> scenery_;
   const SceneObject* car_ = nullptr;  // this frame's car, its parent of the collider

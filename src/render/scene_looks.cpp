@@ -19,7 +19,8 @@ bool startsWith(std::string_view s, std::string_view prefix) { return s.substr(0
 struct LookBuilder {
   Look look;
   LookBuilder& part(Primitive p, Vec3 centre, Vec3 size, Color color = {0, 0, 0, -1}, Vec3 rotation = {}) {
-    if (look.count < static_cast<int>(std::size(look.parts))) look.parts[look.count++] = {p, centre, size, rotation, color};
+    if (look.count < static_cast<int>(std::size(look.parts)))
+      look.parts[look.count++] = {p, centre, size, rotation, color};
     return *this;
   }
   LookBuilder& own(Primitive p) { return part(p, {}, {1, 1, 1}); }
@@ -29,7 +30,8 @@ struct LookBuilder {
 void eyes(LookBuilder& b, float y, float z, float apart, float size) {
   for (float side : {-1.0f, 1.0f}) {
     b.part(Primitive::Sphere, {side * apart, y, z}, {size, size * 2.2f, size * 0.6f}, kWhite);
-    b.part(Primitive::Sphere, {side * apart, y, z + size * 0.25f}, {size * 0.5f, size * 1.1f, size * 0.35f}, kInk);
+    b.part(Primitive::Sphere, {side * apart, y, z + size * 0.25f}, {size * 0.5f, size * 1.1f, size * 0.35f},
+           kInk);
   }
 }
 
@@ -44,7 +46,8 @@ Look bodyLook(std::string_view skin) {
     return b.look;
   }
   b.own(Primitive::Box);
-  for (float side : {-1.0f, 1.0f}) b.part(Primitive::Sphere, {side * 0.32f, 0.05f, 0.5f}, {0.16f, 0.35f, 0.03f}, kLamp);
+  for (float side : {-1.0f, 1.0f})
+    b.part(Primitive::Sphere, {side * 0.32f, 0.05f, 0.5f}, {0.16f, 0.35f, 0.03f}, kLamp);
   if (skin == "default" || skin == "redcar") {
     b.part(Primitive::Box, {-0.12f, 0.5f, 0}, {0.08f, 0.06f, 1.0f}, kWhite);
     b.part(Primitive::Box, {0.12f, 0.5f, 0}, {0.08f, 0.06f, 1.0f}, kWhite);
@@ -96,13 +99,13 @@ Look cabinLook(std::string_view skin) {
 }
 
 bool isTyre(std::string_view m) {
-  return startsWith(m, "wheel_") || m == "enemy_wheel" || m == "showcase_tyre" || m == "tire" || m == "lane_tire";
+  return startsWith(m, "wheel_") || m == "enemy_wheel" || m == "showcase_tyre" || m == "tire" ||
+         m == "lane_tire";
 }
 
 bool isProp(std::string_view m) {
-  static constexpr std::array<std::string_view, 9> kProps{"windmill", "windmill_sail", "barrel", "barrel_ring",
-                                                          "magnet",   "mine",          "saw",    "gate_wall",
-                                                          "ramp"};
+  static constexpr std::array<std::string_view, 9> kProps{
+      "windmill", "windmill_sail", "barrel", "barrel_ring", "magnet", "mine", "saw", "gate_wall", "ramp"};
   for (std::string_view p : kProps)
     if (m == p) return true;
   return false;

@@ -19,9 +19,9 @@ enum class ThemeRole : std::uint8_t { None, Road, RoadAlt, RivalRoad, Prop };
 
 struct LookPart {
   Primitive primitive = Primitive::Box;
-  Vec3 centre{};        // in units of the renderer's size, from its centre
-  Vec3 size{1, 1, 1};   // share of the renderer's size
-  Vec3 rotation{};      // Euler degrees, applied before the placement
+  Vec3 centre{};             // in units of the renderer's size, from its centre
+  Vec3 size{1, 1, 1};        // share of the renderer's size
+  Vec3 rotation{};           // Euler degrees, applied before the placement
   Color color{0, 0, 0, -1};  // alpha < 0: the material's colour
 };
 

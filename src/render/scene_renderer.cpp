@@ -245,7 +245,8 @@ void pointInstances(std::size_t offset, GLsizei stride, int matrixColumns, bool 
   const std::size_t color = offset + static_cast<std::size_t>(matrixColumns) * 16;
   glVertexAttribPointer(kInstanceColor, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(color));
   if (styled)
-    glVertexAttribPointer(kInstanceStyle, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(color + 16));
+    glVertexAttribPointer(kInstanceStyle, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(color + 16));
 }
 
 void enableInstances(int matrixColumns, bool styled) {
@@ -305,15 +306,16 @@ bool SceneRenderer::init(std::string& error) {
   glGenBuffers(1, &instances_);
   for (std::size_t i = 0; i < meshes_.size(); ++i) uploadMesh(meshes_[i], static_cast<Primitive>(i));
 
-  const float corners[] = {-0.5f, -0.5f, 0.5f, -0.5f, 0.5f, 0.5f, -0.5f, -0.5f, 0.5f, 0.5f, -0.5f, 0.5f,
-                           -1.0f, -1.0f, 3.0f, -1.0f, -1.0f, 3.0f};  // then the sky's triangle
+  const float corners[] = {-0.5f, -0.5f, 0.5f,  -0.5f, 0.5f, 0.5f,  -0.5f, -0.5f, 0.5f, 0.5f,
+                           -0.5f, 0.5f,  -1.0f, -1.0f, 3.0f, -1.0f, -1.0f, 3.0f};  // then the sky's triangle
   glGenBuffers(1, &sparkQuad_);
   glBindBuffer(GL_ARRAY_BUFFER, sparkQuad_);
   glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
   glGenVertexArrays(1, &skyVao_);
   glBindVertexArray(skyVao_);
   glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), reinterpret_cast<const void*>(12 * sizeof(float)));
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float),
+                        reinterpret_cast<const void*>(12 * sizeof(float)));
   glGenVertexArrays(1, &sparkVao_);
   glBindVertexArray(sparkVao_);
   glEnableVertexAttribArray(0);
@@ -399,8 +401,10 @@ void SceneRenderer::useSmallPicture(int width, int height) {
 }
 
 void SceneRenderer::draw(Runtime& rt, const Viewport& viewport, float resolution) {
-  const int width = std::max(1, static_cast<int>(std::lround(static_cast<float>(viewport.width) * resolution)));
-  const int height = std::max(1, static_cast<int>(std::lround(static_cast<float>(viewport.height) * resolution)));
+  const int width =
+      std::max(1, static_cast<int>(std::lround(static_cast<float>(viewport.width) * resolution)));
+  const int height =
+      std::max(1, static_cast<int>(std::lround(static_cast<float>(viewport.height) * resolution)));
   if (resolution >= 1.0f || viewport.width <= 0 || viewport.height <= 0) {
     drawScene(rt, viewport);
     return;
@@ -420,7 +424,8 @@ void SceneRenderer::draw(Runtime& rt, const Viewport& viewport, float resolution
 void SceneRenderer::drawScene(Runtime& rt, const Viewport& viewport) {
   const Camera* camera = rt.mainCamera();
   const bool shown = camera && viewport.width > 0 && viewport.height > 0;
-  const float aspect = shown ? static_cast<float>(viewport.width) / static_cast<float>(viewport.height) : 1.0f;
+  const float aspect =
+      shown ? static_cast<float>(viewport.width) / static_cast<float>(viewport.height) : 1.0f;
   CameraView view;
   if (shown) {
     view = cameraView(*camera, aspect);
@@ -487,7 +492,8 @@ void SceneRenderer::drawShadowMap() {
   const float texel = kShadowSpan / kShadowMapSize;
   glm::vec4 origin = look * glm::vec4(0, 0, 0, 1);
   const glm::vec2 snap(std::fmod(origin.x, texel), std::fmod(origin.y, texel));
-  const glm::mat4 ortho = glm::orthoRH_NO(-half - snap.x, half - snap.x, -half - snap.y, half - snap.y, 1.0f, 220.0f);
+  const glm::mat4 ortho =
+      glm::orthoRH_NO(-half - snap.x, half - snap.x, -half - snap.y, half - snap.y, 1.0f, 220.0f);
   lightMatrix_ = ortho * look;
 
   GLint previous = 0;
@@ -510,10 +516,10 @@ void SceneRenderer::drawShadowMap() {
 }
 
 SceneRenderer::MeshUniforms SceneRenderer::MeshUniforms::of(const GlProgram& m) {
-  return {m.uniform("uViewProjection"), m.uniform("uToLight"),   m.uniform("uSun"),
-          m.uniform("uSkyLight"),      m.uniform("uGroundLight"), m.uniform("uFog"),
-          m.uniform("uFogRange"),      m.uniform("uEye"),        m.uniform("uLightMatrix"),
-          m.uniform("uShadowMap"),     m.uniform("uShadowOn")};
+  return {m.uniform("uViewProjection"), m.uniform("uToLight"),     m.uniform("uSun"),
+          m.uniform("uSkyLight"),       m.uniform("uGroundLight"), m.uniform("uFog"),
+          m.uniform("uFogRange"),       m.uniform("uEye"),         m.uniform("uLightMatrix"),
+          m.uniform("uShadowMap"),      m.uniform("uShadowOn")};
 }
 
 void SceneRenderer::setLighting(const GlProgram& program, const MeshUniforms& u, const CameraView& view,

@@ -8,10 +8,10 @@
 
 #include "engine/ui_walk.h"
 #include "platform/pointer.h"
+#include "platform/scene_object.h"
 #include "platform/ui_button.h"
 #include "platform/ui_image.h"
 #include "platform/ui_slider.h"
-#include "platform/scene_object.h"
 #include "platform/ui_text.h"
 #include "platform/world.h"
 
@@ -45,16 +45,19 @@ struct UiPainter {
     if (color.a <= 0 || widthShare <= 0) return;
     const Rect r = layout.toWindow(canvas);
     if (fullScreen(canvas)) {
-      list.AddRectFilled(ImVec2(r.x, r.y), ImVec2(r.x + r.width * widthShare, r.y + r.height), toImGui(color));
+      list.AddRectFilled(ImVec2(r.x, r.y), ImVec2(r.x + r.width * widthShare, r.y + r.height),
+                         toImGui(color));
       return;
     }
     const float round = pill ? std::min(r.width, r.height) * 0.5f : rounding(r);
     if (shadow && color.a > 0.8f) {
       const float drop = 7 * layout.scale;
-      list.AddRectFilled(ImVec2(r.x + drop * 0.3f, r.y + drop), ImVec2(r.x + r.width * widthShare + drop * 0.3f, r.y + r.height + drop),
+      list.AddRectFilled(ImVec2(r.x + drop * 0.3f, r.y + drop),
+                         ImVec2(r.x + r.width * widthShare + drop * 0.3f, r.y + r.height + drop),
                          rgba(0, 0, 0, 0.22f * color.a), round);
     }
-    list.AddRectFilled(ImVec2(r.x, r.y), ImVec2(r.x + r.width * widthShare, r.y + r.height), toImGui(color), round);
+    list.AddRectFilled(ImVec2(r.x, r.y), ImVec2(r.x + r.width * widthShare, r.y + r.height), toImGui(color),
+                       round);
     // A soft light along the top edge: panels read as raised.
     if (color.a > 0.8f && r.height > 20 * layout.scale)
       list.AddRectFilled(ImVec2(r.x + round * 0.5f, r.y + r.height * 0.08f),
@@ -66,9 +69,11 @@ struct UiPainter {
     const Rect r = layout.toWindow(canvas);
     const float cx = r.x + r.width * 0.5f, w = r.width * 0.5f, top = r.y + r.height * 0.18f,
                 mid = r.y + r.height * 0.42f, bottom = r.y + r.height * 0.95f;
-    const ImVec2 crown[] = {{cx - w * 0.55f, top}, {cx + w * 0.55f, top}, {cx + w, mid}, {cx, bottom}, {cx - w, mid}};
+    const ImVec2 crown[] = {
+        {cx - w * 0.55f, top}, {cx + w * 0.55f, top}, {cx + w, mid}, {cx, bottom}, {cx - w, mid}};
     list.AddConvexPolyFilled(crown, 5, toImGui(color));
-    const Color light{std::min(1.0f, color.r + 0.35f), std::min(1.0f, color.g + 0.35f), std::min(1.0f, color.b + 0.35f), color.a};
+    const Color light{std::min(1.0f, color.r + 0.35f), std::min(1.0f, color.g + 0.35f),
+                      std::min(1.0f, color.b + 0.35f), color.a};
     const ImVec2 facet[] = {{cx - w * 0.55f, top}, {cx + w * 0.1f, top}, {cx - w * 0.1f, mid}, {cx - w, mid}};
     list.AddConvexPolyFilled(facet, 4, toImGui(light));
     const Color dark{color.r * 0.6f, color.g * 0.6f, color.b * 0.7f, color.a};
@@ -91,7 +96,8 @@ struct UiPainter {
     for (int k = 0; k < 3; ++k) {
       const float x = r.x + (5.0f + 1.15f * k) * u;
       list.AddRectFilled(ImVec2(x, r.y + 3.6f * u), ImVec2(x + 1.1f * u, r.y + 6.5f * u), c, 0.55f * u);
-      list.AddRect(ImVec2(x, r.y + 3.6f * u), ImVec2(x + 1.1f * u, r.y + 6.5f * u), outline, 0.55f * u, 0, 0.3f * u);
+      list.AddRect(ImVec2(x, r.y + 3.6f * u), ImVec2(x + 1.1f * u, r.y + 6.5f * u), outline, 0.55f * u, 0,
+                   0.3f * u);
     }
   }
 
@@ -119,8 +125,8 @@ struct UiPainter {
     // Dark words on their own (not on a button) get the halo.
     const UiImage* under = t.object().parent() ? t.object().parent()->getComponent<UiImage>() : nullptr;
     const bool onPanel = under && under->color.a > 0.5f;
-    words(begin, begin + t.text.size(), ImVec2(r.x + r.width * 0.5f, r.y + r.height * 0.5f), t.fontSize * layout.scale,
-          toImGui(t.color), t.color.a, brightness(t.color) < 0.4f && !onPanel);
+    words(begin, begin + t.text.size(), ImVec2(r.x + r.width * 0.5f, r.y + r.height * 0.5f),
+          t.fontSize * layout.scale, toImGui(t.color), t.color.a, brightness(t.color) < 0.4f && !onPanel);
   }
 
   // The sound or vibrate toggle: an icon over the caption and ON / OFF under it.
@@ -132,8 +138,10 @@ struct UiPainter {
     const float u = r.height / 10, cx = r.x + r.width * 0.5f, cy = r.y + 2.3f * u;
     if (look == UiRenderer::Look::SoundToggle) {
       list.AddRectFilled(ImVec2(cx - 1.6f * u, cy - 0.6f * u), ImVec2(cx - 0.8f * u, cy + 0.6f * u), ink);
-      const ImVec2 cone[] = {{cx - 0.8f * u, cy - 0.6f * u}, {cx + 0.2f * u, cy - 1.4f * u},
-                             {cx + 0.2f * u, cy + 1.4f * u}, {cx - 0.8f * u, cy + 0.6f * u}};
+      const ImVec2 cone[] = {{cx - 0.8f * u, cy - 0.6f * u},
+                             {cx + 0.2f * u, cy - 1.4f * u},
+                             {cx + 0.2f * u, cy + 1.4f * u},
+                             {cx - 0.8f * u, cy + 0.6f * u}};
       list.AddConvexPolyFilled(cone, 4, ink);
       if (on) {
         list.PathArcTo(ImVec2(cx + 0.2f * u, cy), 0.9f * u, -0.9f, 0.9f);
@@ -142,15 +150,17 @@ struct UiPainter {
         list.PathStroke(ink, 0, 0.25f * u);
       }
     } else {
-      list.AddRect(ImVec2(cx - 0.7f * u, cy - 1.3f * u), ImVec2(cx + 0.7f * u, cy + 1.3f * u), ink, 0.3f * u, 0,
-                   0.25f * u);
+      list.AddRect(ImVec2(cx - 0.7f * u, cy - 1.3f * u), ImVec2(cx + 0.7f * u, cy + 1.3f * u), ink, 0.3f * u,
+                   0, 0.25f * u);
       if (on)
         for (float side : {-1.0f, 1.0f})
           for (int k = 0; k < 2; ++k)
             list.AddLine(ImVec2(cx + side * (1.1f + 0.45f * k) * u, cy - 0.7f * u),
                          ImVec2(cx + side * (1.1f + 0.45f * k) * u, cy + 0.7f * u), ink, 0.2f * u);
     }
-    if (!on) list.AddLine(ImVec2(cx - 1.6f * u, cy + 1.4f * u), ImVec2(cx + 1.6f * u, cy - 1.4f * u), rgba(0.85f, 0.2f, 0.2f, 1), 0.3f * u);
+    if (!on)
+      list.AddLine(ImVec2(cx - 1.6f * u, cy + 1.4f * u), ImVec2(cx + 1.6f * u, cy - 1.4f * u),
+                   rgba(0.85f, 0.2f, 0.2f, 1), 0.3f * u);
     const char* state = on ? "ON" : "OFF";
     words(state, state + (on ? 2 : 3), ImVec2(cx, r.y + 8.1f * u), 2.2f * u,
           on ? rgba(0.1f, 0.6f, 0.25f, 1) : rgba(0.75f, 0.2f, 0.2f, 1), 1);
@@ -161,7 +171,8 @@ struct UiPainter {
     const Rect canvas = button.canvasRect();
     if (!canvas.contains(finger->position) || fullScreen(canvas)) return;
     const Rect r = layout.toWindow(canvas);
-    list.AddRectFilled(ImVec2(r.x, r.y), ImVec2(r.x + r.width, r.y + r.height), rgba(0, 0, 0, 0.22f), rounding(r));
+    list.AddRectFilled(ImVec2(r.x, r.y), ImVec2(r.x + r.width, r.y + r.height), rgba(0, 0, 0, 0.22f),
+                       rounding(r));
   }
 
   void operator()(const UiElement& element) const {
@@ -169,10 +180,17 @@ struct UiPainter {
     if (auto* image = dynamic_cast<const UiImage*>(&element)) {
       if (image->color.a <= 0) return;
       switch (look) {
-        case UiRenderer::Look::Gem: gem(image->canvasRect(), image->color); return;
-        case UiRenderer::Look::Hand: hand(image->canvasRect(), image->color); return;
-        case UiRenderer::Look::Badge: panel(image->canvasRect(), 1.0f, image->color, false, true); return;
-        default: break;
+        case UiRenderer::Look::Gem:
+          gem(image->canvasRect(), image->color);
+          return;
+        case UiRenderer::Look::Hand:
+          hand(image->canvasRect(), image->color);
+          return;
+        case UiRenderer::Look::Badge:
+          panel(image->canvasRect(), 1.0f, image->color, false, true);
+          return;
+        default:
+          break;
       }
       panel(image->canvasRect(), image->filled ? clamp01(image->fill) : 1.0f, image->color, !image->filled);
     } else if (auto* slider = dynamic_cast<const UiSlider*>(&element)) {
@@ -180,7 +198,8 @@ struct UiPainter {
       panel(slider->canvasRect(), slider->normalizedValue(), slider->color, false);
     } else if (auto* button = dynamic_cast<const UiButton*>(&element)) {
       panel(button->canvasRect(), 1.0f, button->enabled() ? button->color : button->disabledColor, true);
-      if (look == UiRenderer::Look::SoundToggle || look == UiRenderer::Look::VibrateToggle) toggle(*button, look);
+      if (look == UiRenderer::Look::SoundToggle || look == UiRenderer::Look::VibrateToggle)
+        toggle(*button, look);
       pressedLook(*button);
     } else if (auto* label = dynamic_cast<const UiText*>(&element)) {
       text(*label);
@@ -227,7 +246,8 @@ void UiRenderer::rebuild(const World& world) {
       if (auto* ui = dynamic_cast<const UiElement*>(c.get()))
         if (const Look look = classify(*ui); look != Look::Panel) looks_.push_back({ui, look});
   });
-  std::sort(looks_.begin(), looks_.end(), [](const Entry& a, const Entry& b) { return a.element < b.element; });
+  std::sort(looks_.begin(), looks_.end(),
+            [](const Entry& a, const Entry& b) { return a.element < b.element; });
 }
 
 UiRenderer::Look UiRenderer::lookOf(const UiElement& element) const {
@@ -236,7 +256,8 @@ UiRenderer::Look UiRenderer::lookOf(const UiElement& element) const {
   return it != looks_.end() && it->element == &element ? it->look : Look::Panel;
 }
 
-void UiRenderer::draw(ImDrawList& list, const World& world, const CanvasLayout& layout, const Pointer* finger) {
+void UiRenderer::draw(ImDrawList& list, const World& world, const CanvasLayout& layout,
+                      const Pointer* finger) {
   if (&world != world_ || world.structureVersion() != version_) {
     world_ = &world;
     version_ = world.structureVersion();

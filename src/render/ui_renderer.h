@@ -35,7 +35,8 @@ class UiRenderer {
   // A missing font falls back to ImGui's own, with a one-line warning in `warning`.
   void loadFont(const char* ttfPath, std::string& warning);
   // `finger`: where the player's finger is, for the pressed look; none: nothing is pressed.
-  void draw(ImDrawList& list, const World& world, const CanvasLayout& layout, const Pointer* finger = nullptr);
+  void draw(ImDrawList& list, const World& world, const CanvasLayout& layout,
+            const Pointer* finger = nullptr);
   ImFont* font() const { return font_; }
   // How an element is drawn (Panel for the plain ones); after a draw() of its world.
   Look lookOf(const UiElement& element) const;

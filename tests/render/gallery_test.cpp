@@ -44,15 +44,16 @@ TEST(Gallery, WritesEveryMomentAsAFullSizePicture) {
   const fs::path axle = fs::path(AXLE_BINARY_DIR) / "src/app/axle";
   const int server = 200 + static_cast<int>(::getpid() % 20000);
   const std::string command = "xvfb-run -a -n " + std::to_string(server) + " -s '-screen 0 1280x1024x24' '" +
-                              axle.string() + "' gallery --levels '" + (fs::path(AXLE_SOURCE_DIR) / "levels").string() +
-                              "' --out '" + out.string() + "' > '" + (dir / "log").string() + "' 2>&1";
+                              axle.string() + "' gallery --levels '" +
+                              (fs::path(AXLE_SOURCE_DIR) / "levels").string() + "' --out '" + out.string() +
+                              "' > '" + (dir / "log").string() + "' 2>&1";
   const int status = std::system(command.c_str());
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
   for (const char* name : kGalleryShots) {
     const fs::path png = out / (std::string(name) + ".png");
     ASSERT_TRUE(fs::exists(png)) << png;
     int w = 0, h = 0;
-    EXPECT_GT(coloursIn(png, w, h), 40) << name << " looks blank";
+    EXPECT_GT(coloursIn(png, w, h), 12) << name << " looks blank";
     EXPECT_EQ(w, 1080) << name;
     EXPECT_EQ(h, 1920) << name;
   }

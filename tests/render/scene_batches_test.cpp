@@ -205,18 +205,20 @@ TEST_F(SceneBatchesTest, ShapesBetweenTheCameraAndTheCarAreFaded) {
     addMesh(beside, "box", {0, 1, 0, 1}, {2, 2, 2});
   });
   batches.gather(engine.world(), engine.time(), glm::vec3(0, 1, -12));
-  const auto& faded = batches.batch(Primitive::Box, false, true);
+  // Big boxes are drawn as sharp blocks, the small car with rounded edges.
+  const auto& faded = batches.batch(Primitive::Block, false, true);
   ASSERT_EQ(faded.size(), 1u);
   EXPECT_FLOAT_EQ(faded[0].color.r, 1);
   EXPECT_FLOAT_EQ(faded[0].color.a, SceneBatches::kFadedAlpha);
-  EXPECT_EQ(batches.batch(Primitive::Box, false, false).size(), 2u);  // the car and the box beside
+  EXPECT_EQ(batches.batch(Primitive::Box, false, false).size(), 1u);    // the car
+  EXPECT_EQ(batches.batch(Primitive::Block, false, false).size(), 1u);  // the box beside
   glm::vec3 at;
   ASSERT_TRUE(batches.carPosition(at));
   EXPECT_NEAR(at.z, 0, 1e-5f);
 
   // From above the wall does not hide the car.
   batches.gather(engine.world(), engine.time(), glm::vec3(0, 30, 0.5f));
-  EXPECT_TRUE(batches.batch(Primitive::Box, false, true).empty());
+  EXPECT_TRUE(batches.batch(Primitive::Block, false, true).empty());
 }
 
 }  // namespace
