@@ -39,8 +39,8 @@ struct WindowOptions {
   bool fullResolution = false;
 };
 
-// Pixels of 3D a window draws at most per frame, to keep 60 frames a second under a software
-// rasteriser on two cores; the UI is always drawn at the window's own resolution.
+// Pixels of 3D a window draws at most per frame (the reference canvas' own): a bigger window
+// gets its 3D stretched from that many, its UI at its own resolution.
 inline constexpr float kScenePixels = 1080.0f * 1920.0f;
 
 class GameWindow {

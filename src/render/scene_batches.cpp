@@ -53,16 +53,6 @@ bool segmentHitsBox(const glm::mat4& m, const glm::vec3& a, const glm::vec3& b) 
   return true;
 }
 
-// A well-mixed hash of an integer, in [0, 1).
-float hash01(std::uint32_t x) {
-  x ^= x >> 16;
-  x *= 0x45d9f3bU;
-  x ^= x >> 16;
-  x *= 0x45d9f3bU;
-  x ^= x >> 16;
-  return static_cast<float>(x & 0xffffff) / 16777216.0f;
-}
-
 glm::vec3 mixColor(glm::vec3 a, glm::vec3 b, float t) { return a + (b - a) * t; }
 
 }  // namespace
@@ -250,7 +240,7 @@ void SceneBatches::addScenery(float trackEnd) {
   constexpr float kTile = 40;
   for (float z = from - 200; z < to + 200; z += kTile)
     for (float x = -220; x < 220; x += kTile) {
-      const float shade = 0.95f + 0.08f * hash01(static_cast<std::uint32_t>((z + 1000) * 7 + x));
+      const float shade = 0.95f + 0.08f * unitHash(static_cast<std::uint32_t>((z + 1000) * 7 + x));
       place(Primitive::Plane, {x + kTile * 0.5f, -0.6f, z + kTile * 0.5f}, {kTile, 0, kTile}, t.land * shade,
             flat);
     }
@@ -264,7 +254,7 @@ void SceneBatches::addScenery(float trackEnd) {
   for (float z = from; z < to; z += 11.0f) {
     for (float side : {-1.0f, 1.0f}) {
       const auto i = static_cast<std::uint32_t>(n++);
-      const float r0 = hash01(i * 4 + 1), r1 = hash01(i * 4 + 2), r2 = hash01(i * 4 + 3);
+      const float r0 = unitHash(i * 4 + 1), r1 = unitHash(i * 4 + 2), r2 = unitHash(i * 4 + 3);
       // The rival's lane runs at x 7 to 11: keep clear of both.
       const float x = side < 0 ? -(10 + r0 * 36) : 17 + r0 * 36;
       const float zz = z + r1 * 8;
