@@ -105,6 +105,10 @@ bool GameWindow::open(const WindowOptions& options, std::string& error) {
   ImGui::CreateContext();
   imguiStarted_ = true;
   ImGui::GetIO().IniFilename = nullptr;
+  // Rounded panels in fewer, plainer triangles: a software rasteriser pays for every thin
+  // feathered edge and arc segment.
+  ImGui::GetStyle().CircleTessellationMaxError = 1.5f;
+  ImGui::GetStyle().AntiAliasedFill = false;
   std::string warning;
   ui_.loadFont(AXLE_UI_FONT, warning);
   if (!warning.empty()) std::fprintf(stderr, "%s\n", warning.c_str());
