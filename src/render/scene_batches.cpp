@@ -139,6 +139,7 @@ std::size_t SceneBatches::instanceCount() const {
 void SceneBatches::visit(const SceneObject& object, const glm::mat4& parent, float now, bool inCar) {
   if (!object.activeSelf()) return;
   inCar = inCar || &object == car_;
+  const bool wasOtherView = inOtherView_;
   const glm::mat4 model = parent * localMatrix(object.transform());
   for (const auto& c : object.components()) {
     if (!c->enabled()) continue;
@@ -148,9 +149,13 @@ void SceneBatches::visit(const SceneObject& object, const glm::mat4& parent, flo
       addSparks(*p, model, now);
     } else if (auto* camera = dynamic_cast<const Camera*>(c.get())) {
       cameras_.push_back(camera);
+      // What another camera shows (the skin offer's showcase) is far from the main view:
+      // it is never left out for the main camera's fog.
+      if (object.tag() != "MainCamera") inOtherView_ = true;
     }
   }
   for (std::size_t i = 0; i < object.childCount(); ++i) visit(*object.child(i), model, now, inCar);
+  inOtherView_ = wasOtherView;
 }
 
 void SceneBatches::push(Primitive p, const glm::mat4& m, glm::vec4 color, const Look& look, bool fadeable) {
@@ -159,7 +164,7 @@ void SceneBatches::push(Primitive p, const glm::mat4& m, glm::vec4 color, const 
   const float radius = 0.5f * std::sqrt(glm::dot(glm::vec3(m[0]), glm::vec3(m[0])) +
                                         glm::dot(glm::vec3(m[1]), glm::vec3(m[1])) +
                                         glm::dot(glm::vec3(m[2]), glm::vec3(m[2])));
-  if (culling_ && glm::length(centre - eye_) - radius > theme_->fogEnd) return;
+  if (culling_ && !inOtherView_ && glm::length(centre - eye_) - radius > theme_->fogEnd) return;
   const bool casts = look.castsShadow && glm::length(centre - shadowCentre_) - radius < kShadowReach;
   if (p == Primitive::Box && look.bevel <= 0) p = Primitive::Block;
   bool seeThrough = color.a < 1;

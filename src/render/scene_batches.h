@@ -101,6 +101,7 @@ class SceneBatches {
   glm::vec3 shadowCentre_{0};
   bool fading_ = false;
   bool culling_ = false;
+  bool inOtherView_ = false;  // visiting what a camera other than the main one shows
   bool sceneryPlaced_ = false;
   const Theme* theme_ = nullptr;
   std::uint64_t version_ = ~std::uint64_t{0};

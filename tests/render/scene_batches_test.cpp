@@ -221,5 +221,22 @@ TEST_F(SceneBatchesTest, ShapesBetweenTheCameraAndTheCarAreFaded) {
   EXPECT_TRUE(batches.batch(Primitive::Block, false, true).empty());
 }
 
+// Past the fog's end nothing is drawn for the main camera, but what another camera shows
+// (the skin offer's showcase, far below the track) stays.
+TEST_F(SceneBatchesTest, FarShapesAreLeftOutButNotThoseAnotherCameraShows) {
+  run([](World& w) {
+    auto& far = w.createObject("far");
+    far.transform().setLocalPosition({0, 0, 5000});
+    addMesh(far, "sphere");
+    auto& offer = w.createObject("offer");
+    offer.transform().setLocalPosition({0, -5000, 0});
+    offer.addComponent<Camera>();
+    addMesh(offer.addChild("showcase"), "cylinder");
+  });
+  batches.gather(engine.world(), engine.time(), glm::vec3(0, 5, -10));
+  EXPECT_TRUE(batches.batch(Primitive::Sphere, false, false).empty());
+  EXPECT_EQ(batches.batch(Primitive::Cylinder, false, false).size(), 1u);
+}
+
 }  // namespace
 }  // namespace axle
