@@ -235,7 +235,9 @@ TEST_F(SceneBatchesTest, FarShapesAreLeftOutButNotThoseAnotherCameraShows) {
   });
   batches.gather(engine.world(), engine.time(), glm::vec3(0, 5, -10));
   EXPECT_TRUE(batches.batch(Primitive::Sphere, false, false).empty());
-  EXPECT_EQ(batches.batch(Primitive::Cylinder, false, false).size(), 1u);
+  EXPECT_TRUE(batches.batch(Primitive::Sphere, false, false, false).empty());
+  // Far from the sun's map, so it casts no shadow.
+  EXPECT_EQ(batches.batch(Primitive::Cylinder, false, false, false).size(), 1u);
 }
 
 }  // namespace
