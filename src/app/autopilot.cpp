@@ -252,15 +252,29 @@ bool Autopilot::gatherPieces(slide& car, CarView& view) {
   const float front = bmax.z;
   const float reach = front + std::max(car.speed, 5.0f) * skill_.lookAhead;
   const float sideReach = kMaxX + view.wheelHalf + skill_.room;
+  listCandidates();
   pieces_.clear();
-  engine_.world().forEachObject([&](SceneObject& o) {
+  const std::uint64_t colliderChanges = Collider::changes();
+  for (Candidate& c : candidates_) {
+    if (!c.object->activeInHierarchy() || !c.box->isActiveAndEnabled()) continue;
+    auto away = [&](const Vec3& min, const Vec3& max) {
+      // What stands beyond the widest spread (the opponent's lane) is never met.
+      return max.z < view.backZ - 0.2f || min.z > reach || min.x > view.x + sideReach ||
+             max.x < view.x - sideReach;
+    };
+    if (!c.spins) {  // its piece box is its world box, up to the height of a gate's frame
+      const std::uint64_t pose = c.object->transform().poseVersion();
+      if (pose != c.pose || colliderChanges != c.colliders) {
+        worldBox(*c.object, *c.box, c.min, c.max);
+        c.pose = pose;
+        c.colliders = colliderChanges;
+      }
+      if (away(c.min, c.max)) continue;
+    }
     Piece p;
-    if (!pieceOf(o, skill_.level, p)) return;
-    if (p.max.z < view.backZ - 0.2f || p.min.z > reach) return;
-    // What stands beyond the widest spread (the opponent's lane) is never met.
-    if (p.min.x > view.x + sideReach || p.max.x < view.x - sideReach) return;
+    if (!pieceOf(*c.object, skill_.level, p) || away(p.min, p.max)) continue;
     pieces_.push_back(p);
-  });
+  }
   // One thing at a time, as a player does: the shape is for the next piece (and whatever stands
   // with it); those further on only break ties, since there is time to change after it.
   float next = reach;
@@ -268,6 +282,23 @@ bool Autopilot::gatherPieces(slide& car, CarView& view) {
   for (Piece& p : pieces_)
     if (p.min.z > next + kTogether) p.value *= kLater;
   return true;
+}
+
+void Autopilot::listCandidates() {
+  const World& world = engine_.world();
+  if (&world == listedWorld_ && world.structureVersion() == listedVersion_) return;
+  listedWorld_ = &world;
+  listedVersion_ = world.structureVersion();
+  candidates_.clear();
+  world.forEachObject([&](SceneObject& o) {
+    const auto* box = o.getComponent<BoxCollider>();
+    if (!box || tagValue(o.tag()) == 0) return;
+    Candidate c;
+    c.object = &o;
+    c.box = box;
+    c.spins = o.getComponentInParent<rotate>(true) != nullptr;
+    candidates_.push_back(c);
+  });
 }
 
 bool Autopilot::pieceOf(const SceneObject& o, float skill, Piece& piece) {

@@ -27,8 +27,11 @@
 
 namespace axle {
 
+class BoxCollider;
 class Engine;
 class SceneObject;
+class World;
+class rotate;
 class slide;
 
 struct AutopilotSkill {
@@ -82,6 +85,7 @@ class Autopilot final : public PointerSource {
   Pointer drive(slide& car);
   Pointer menus();
   bool gatherPieces(slide& car, CarView& view);
+  void listCandidates();
   float aimNoise();
   Shape delayedTarget(Shape target);
 
@@ -100,6 +104,21 @@ class Autopilot final : public PointerSource {
   float restBodyBottom_ = 0, restBodyTop_ = 0, restBodyY_ = 0;
   const slide* measured_ = nullptr;  // the car whose rest shape was measured
   std::vector<Piece> pieces_;
+
+  // The objects whose tag matters to the car and that carry a box collider, listed once per
+  // tree: the frame looks at these instead of the whole scene. A piece that does not spin keeps
+  // its world box until its pose or some collider changes.
+  struct Candidate {
+    const SceneObject* object = nullptr;
+    const BoxCollider* box = nullptr;
+    bool spins = false;  // a rotate on it or above it
+    std::uint64_t pose = ~std::uint64_t{0};
+    std::uint64_t colliders = ~std::uint64_t{0};
+    Vec3 min, max;
+  };
+  std::vector<Candidate> candidates_;
+  const World* listedWorld_ = nullptr;
+  std::uint64_t listedVersion_ = ~std::uint64_t{0};
 
   // Targets seen, waiting out the reaction time.
   struct Seen {

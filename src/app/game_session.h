@@ -72,6 +72,7 @@ class GameSession {
   bool levelsRejected() const { return levelsRejected_; }
 
   Engine& engine() { return *engine_; }
+  BulletPhysics& physics() { return *physics_; }
   FileSettingsStore& store() { return *store_; }
   LocalAdNetwork& ads() { return *ads_; }
   LocalSocialNetwork& social() { return *social_; }

@@ -72,6 +72,11 @@ void BulletWorld::add(btRigidBody& body, int g) { world_.addRigidBody(&body, g, 
 
 void BulletWorld::refreshPairs() { broadphase_.calculateOverlappingPairs(&dispatcher_); }
 
+void BulletWorld::restage(btCollisionObject& object) {
+  btBroadphaseProxy* proxy = object.getBroadphaseHandle();
+  if (proxy) broadphase_.setAabb(proxy, proxy->m_aabbMin, proxy->m_aabbMax, &dispatcher_);
+}
+
 void BulletWorld::refreshGhosts() {
   // By index: a refresh computes contacts and never adds or removes pairs, but stay safe.
   for (std::size_t i = 0; i < ghostPairs_.touched.size(); ++i) refreshGhost(*ghostPairs_.touched[i].ghost);

@@ -54,6 +54,10 @@ class BulletWorld {
   // overlaps describe the poses after the step.
   void refreshPairs();
   void refreshGhosts();
+  // Marks an object as moved in this pass without moving it: its broadphase box stays where it
+  // is, in the tree of moving objects (a box that has not moved for two passes goes to the tree
+  // of still ones, and moving it out of there again frees and allocates nodes).
+  void restage(btCollisionObject& object);
 
   // btCollisionWorld::rayTest: the same candidates in the same order, each given Bullet's own
   // test against its shape, but through a stack kept from ray to ray (Bullet's broadphase
