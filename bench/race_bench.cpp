@@ -5,10 +5,12 @@
 //   pilot_us      the computer player's part of the frame (its pointer sample)
 //   ratio         (frame_us - pilot_us) / bullet_us: what the game costs over Bullet's own work
 //   allocs        heap allocations of any kind (malloc counted) after the first second
+// Frames in which the thread was switched out (the machine is shared) are left out of the times.
 // A level is played as the balance report plays it (a fresh session, the stored level, the
 // player taps START and then only drags) for a minute of frames, the end flow included.
 // BM_SessionMemory then plays ten minutes from the first level on and follows resident memory.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
@@ -32,6 +34,13 @@ namespace axle {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// This thread's context switches so far.
+long contextSwitches() {
+  rusage use{};
+  getrusage(RUSAGE_THREAD, &use);
+  return use.ru_nvcsw + use.ru_nivcsw;
+}
 
 double micros(Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count(); }
 
@@ -72,7 +81,7 @@ LevelFigures raceLevel(int level, std::uint64_t seed) {
   options.dataDir = dir;
   options.levelsDir = levelsDir();
   options.seed = seed;
-  options.ads = "nofill";
+  options.ads = "fill";
   options.checkLevels = false;
   {
     GameSession session;
@@ -91,15 +100,20 @@ LevelFigures raceLevel(int level, std::uint64_t seed) {
         const SceneObject* finish = engine.find("winbase");
         if (start && finish) f.length = finish->transform().position().z - start->transform().position().z;
       }
-      session.physics().timeBulletInto(racing ? &bullet : nullptr);
+      Clock::duration bulletHere{};
+      session.physics().timeBulletInto(racing ? &bulletHere : nullptr);
       const Clock::duration pilotBefore = pilot.spent;
       const long before = gAllocations;
+      const long switchesBefore = contextSwitches();
       const Clock::time_point begin = Clock::now();
       engine.runFrame();
       const Clock::duration took = Clock::now() - begin;
+      // A frame the shared machine took the core away in says nothing of what it costs.
+      const bool undisturbed = contextSwitches() == switchesBefore;
       if (frame >= 60) f.allocations += gAllocations - before;
-      if (!racing) continue;
+      if (!racing || !undisturbed) continue;
       frames += took;
+      bullet += bulletHere;
       piloting += pilot.spent - pilotBefore;
       ++f.racingFrames;
     }

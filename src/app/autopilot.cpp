@@ -132,11 +132,6 @@ std::optional<float> openingsTop(const SceneObject& wall) {
   return top;
 }
 
-slide* playerCar(Engine& engine) {
-  SceneObject* root = engine.find("MainCar");
-  return root ? root->getComponentInChildren<slide>() : nullptr;
-}
-
 // A point to hold the finger on that presses no button.
 Vec2 holdPoint(const World& world) {
   for (float y = 1350; y > 400; y -= 150)
@@ -170,6 +165,7 @@ std::optional<AutopilotSkill> AutopilotSkill::parse(std::string_view text) {
 Autopilot::Autopilot(Engine& engine, AutopilotSkill skill, bool onlyStart)
     : engine_(engine), skill_(skill), random_(engine.seed() ^ 0x5eedf00dcafeULL), onlyStart_(onlyStart) {
   pieces_.reserve(256);
+  bound_.reserve(16);
 }
 
 Pointer Autopilot::up() const {
@@ -194,7 +190,8 @@ Pointer Autopilot::sample() {
     idleSince_ = now;
     return up();
   }
-  slide* car = playerCar(engine_);
+  listScene();
+  slide* car = playerCar();
   // A new screen (a scene load) is read afresh before anything on it is tapped.
   if (engine_.activeSceneIndex() != scene_ || car != sceneCar_) {
     scene_ = engine_.activeSceneIndex();
@@ -217,16 +214,23 @@ Pointer Autopilot::menus() {
   if (engine_.time() - idleSince_ < std::max(0.6f, 3 * skill_.reaction)) return up();
   static constexpr const char* kButtons[] = {"startgame", "replay", "gemanim", "nothanks", "rewardclaim"};
   for (const char* operation : kButtons) {
+    bound_.clear();
+    for (UiButton* b : buttons_)
+      if (b->object().activeInHierarchy() && b->operation == operation && b->isActiveAndEnabled() && b->bound())
+        bound_.push_back(b);
     Vec2 at;
-    std::string why;
-    if (buttonPressPoint(engine_.world(), operation, at, why)) return tapAt(at);
+    if (pressPointAmong(engine_.world(), bound_, at)) return tapAt(at);
     if (onlyStart_) break;
   }
   return up();
 }
 
 bool Autopilot::gatherPieces(slide& car, CarView& view) {
-  const SceneObject* collider = car.object().findChild("collider");
+  if (&car != colliderCar_) {
+    colliderCar_ = &car;
+    collider_ = car.object().findChild("collider");
+  }
+  const SceneObject* collider = collider_;
   const BoxCollider* bodyBox = collider ? enabledBox(*collider) : nullptr;
   const BoxCollider* wheelBox = car.rw ? enabledBox(*car.rw) : nullptr;
   if (!bodyBox || !wheelBox) return false;
@@ -252,7 +256,6 @@ bool Autopilot::gatherPieces(slide& car, CarView& view) {
   const float front = bmax.z;
   const float reach = front + std::max(car.speed, 5.0f) * skill_.lookAhead;
   const float sideReach = kMaxX + view.wheelHalf + skill_.room;
-  listCandidates();
   pieces_.clear();
   const std::uint64_t colliderChanges = Collider::changes();
   for (Candidate& c : candidates_) {
@@ -284,13 +287,19 @@ bool Autopilot::gatherPieces(slide& car, CarView& view) {
   return true;
 }
 
-void Autopilot::listCandidates() {
+void Autopilot::listScene() {
   const World& world = engine_.world();
   if (&world == listedWorld_ && world.structureVersion() == listedVersion_) return;
   listedWorld_ = &world;
   listedVersion_ = world.structureVersion();
   candidates_.clear();
+  colliderCar_ = nullptr;
+  mainCars_.clear();
+  buttons_.clear();
   world.forEachObject([&](SceneObject& o) {
+    if (o.name() == "MainCar") mainCars_.push_back(&o);
+    for (const auto& c : o.components())
+      if (auto* b = dynamic_cast<UiButton*>(c.get())) buttons_.push_back(b);
     const auto* box = o.getComponent<BoxCollider>();
     if (!box || tagValue(o.tag()) == 0) return;
     Candidate c;
@@ -299,6 +308,13 @@ void Autopilot::listCandidates() {
     c.spins = o.getComponentInParent<rotate>(true) != nullptr;
     candidates_.push_back(c);
   });
+}
+
+// The first active "MainCar", as a player sees it, and the car in it.
+slide* Autopilot::playerCar() const {
+  for (SceneObject* root : mainCars_)
+    if (root->activeInHierarchy()) return root->getComponentInChildren<slide>();
+  return nullptr;
 }
 
 bool Autopilot::pieceOf(const SceneObject& o, float skill, Piece& piece) {

@@ -30,6 +30,7 @@ namespace axle {
 class BoxCollider;
 class Engine;
 class SceneObject;
+class UiButton;
 class World;
 class rotate;
 class slide;
@@ -85,7 +86,10 @@ class Autopilot final : public PointerSource {
   Pointer drive(slide& car);
   Pointer menus();
   bool gatherPieces(slide& car, CarView& view);
-  void listCandidates();
+  // Lists what the frames look at (the cars, the buttons, the pieces) again when the tree has
+  // changed since the last listing.
+  void listScene();
+  slide* playerCar() const;
   float aimNoise();
   Shape delayedTarget(Shape target);
 
@@ -117,6 +121,11 @@ class Autopilot final : public PointerSource {
     Vec3 min, max;
   };
   std::vector<Candidate> candidates_;
+  std::vector<SceneObject*> mainCars_;  // every object named "MainCar", in scene order
+  std::vector<UiButton*> buttons_;      // every button, in scene order
+  std::vector<UiButton*> bound_;        // scratch: the live ones bound to one operation
+  const slide* colliderCar_ = nullptr;  // the car whose body box `collider_` is
+  const SceneObject* collider_ = nullptr;
   const World* listedWorld_ = nullptr;
   std::uint64_t listedVersion_ = ~std::uint64_t{0};
 

@@ -199,6 +199,14 @@ const char* untilWhat(Kind kind) {
 
 // The canvas point a finger would tap to press the button bound to `operation`: the centre of
 // the first such active, enabled button that is on top there. False with why not.
+bool pressPointAmong(const World& world, const std::vector<UiButton*>& candidates, Vec2& at) {
+  for (UiButton* b : candidates) {
+    at = centreOf(*b);
+    if (onCanvas(at) && uiHitAt(world, at).button == b) return true;
+  }
+  return false;
+}
+
 bool buttonPressPoint(const World& world, const std::string& operation, Vec2& at, std::string& error) {
   std::vector<UiButton*> candidates;
   world.forEachObject([&](SceneObject& o) {
@@ -212,10 +220,7 @@ bool buttonPressPoint(const World& world, const std::string& operation, Vec2& at
     error = "press " + operation + ": no active, enabled button is bound to \"" + operation + "\"";
     return false;
   }
-  for (UiButton* b : candidates) {
-    at = centreOf(*b);
-    if (onCanvas(at) && uiHitAt(world, at).button == b) return true;
-  }
+  if (pressPointAmong(world, candidates, at)) return true;
   const UiButton& first = *candidates.front();
   at = centreOf(first);
   const std::string where = "the button \"" + first.object().path() + "\" at " + pointText(at);

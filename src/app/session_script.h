@@ -45,10 +45,14 @@ class World;
 struct Vec2;
 class RecordingAnalytics;
 class ScriptedPointer;
+class UiButton;
 
 // The canvas point a finger would tap to press the button bound to `operation`: the centre of
 // the first such active, enabled button that is on top there. False with why not.
 bool buttonPressPoint(const World& world, const std::string& operation, Vec2& at, std::string& error);
+// The same for buttons already found to be bound to the operation (active, enabled, in scene
+// order): the centre of the first one on top there; false when none is.
+bool pressPointAmong(const World& world, const std::vector<UiButton*>& candidates, Vec2& at);
 
 // What a script acts on.
 struct ScriptTarget {

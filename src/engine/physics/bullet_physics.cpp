@@ -183,6 +183,7 @@ void BulletPhysics::dropCollider(ColliderRecord& record) {
   }
   setInWorld(record, false);
   std::erase(statics_, &record);
+  std::erase(placedStatics_, &record);
   colliderIndex_.erase(record.collider);
   eraseRecord(colliders_, record);
 }
@@ -528,11 +529,21 @@ void BulletPhysics::prepareStatic(ColliderRecord& record) {
       warn(record.warned, kBadPose, owner, "collider pose is not a number; keeping the last one");
       if (!record.object) return;
     } else {
+      const btCollisionObject* object = record.object.get();
+      const btTransform local = record.local;
+      const Vec3 extents = record.extents;
       placeOwnObject(record, frame, shape);
+      // A chain that changed without moving the collider (a piece reparented in place) leaves
+      // Bullet alone: a box set again, even where it was, leaves the broadphase's still tree.
+      if (record.object.get() == object && record.local == local && record.extents == extents) {
+        setInWorld(record, true);
+        return;
+      }
       record.object->setWorldTransform(record.local);
       if (record.inWorld) {
         bullet().world().updateSingleAabb(record.object.get());
-        placedStatics_.push_back(&record);
+        if (!record.placed) placedStatics_.push_back(&record);
+        record.placed = true;
       }
     }
   }
@@ -620,7 +631,6 @@ void timed(std::chrono::steady_clock::duration* total, F&& work) {
 
 void BulletPhysics::step(World& world, float dt) {
   world_ = &world;
-  placedStatics_.clear();
   prepareAll(dt);
   timed(bulletTime_, [&] { bullet().world().stepSimulation(dt, 0); });
   for (BodyRecord* b : liveBodies_) writeBack(*b);
@@ -662,8 +672,11 @@ void BulletPhysics::refreshTriggers() {
   // A static moved before the step is marked as just moved again, or the pass below would
   // count it as resting and hand it to the broadphase's tree of still objects, only to take it
   // out (freeing and allocating tree nodes) when it moves on in the next step.
-  for (ColliderRecord* r : placedStatics_)
+  for (ColliderRecord* r : placedStatics_) {
     if (r->inWorld) bullet().restage(*r->object);
+    r->placed = false;
+  }
+  placedStatics_.clear();
   bullet().refreshPairs();
   bullet().refreshGhosts();
 }

@@ -160,7 +160,7 @@ class BulletPhysics final : public PhysicsSystem {
   std::vector<ColliderRecord*> followers_;  // static colliders whose shape follows others
   std::vector<std::pair<const Transform*, ColliderRecord*>> watchScratch_;
   std::vector<ColliderRecord*> movedStatics_;
-  std::vector<ColliderRecord*> placedStatics_;  // statics whose box was set before this step
+  std::vector<ColliderRecord*> placedStatics_;  // statics whose box was set since the last step
   std::unordered_map<const Collider*, ColliderRecord*> colliderIndex_;
   std::unordered_map<const RigidBody*, BodyRecord*> bodyIndex_;
   ContactTracker contacts_;
