@@ -216,7 +216,8 @@ Pointer Autopilot::menus() {
   for (const char* operation : kButtons) {
     bound_.clear();
     for (UiButton* b : buttons_)
-      if (b->object().activeInHierarchy() && b->operation == operation && b->isActiveAndEnabled() && b->bound())
+      if (b->object().activeInHierarchy() && b->operation == operation && b->isActiveAndEnabled() &&
+          b->bound())
         bound_.push_back(b);
     Vec2 at;
     if (pressPointAmong(engine_.world(), bound_, at)) return tapAt(at);
