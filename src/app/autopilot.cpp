@@ -21,6 +21,8 @@ namespace {
 constexpr float kMinX = 0.7f, kMaxX = 3.5f, kMinY = 0.0f, kMaxY = 3.0f;
 // The drag grid the planner tries, in spread units either way.
 constexpr float kStep = 0.05f;
+// Steps either way: from the narrowest, lowest shape to the widest, highest.
+constexpr int kSteps = static_cast<int>((kMaxX - kMinX + kMaxY) / kStep + 0.5f);
 // Where the finger goes back to when it runs out of screen.
 constexpr float kEdge = 60.0f;
 // Pieces within this many metres of the next one are met together; later ones weigh this much.
@@ -105,9 +107,10 @@ const BoxCollider* enabledBox(const SceneObject& o) {
 
 // Where a piece can be met: its collider box, or, when it spins, the room it sweeps. How much
 // of that room a player allows for grows with skill: a beginner goes by where the blade is now.
-void pieceBox(const SceneObject& o, const BoxCollider& box, float skill, Vec3& min, Vec3& max) {
+// `spin` is the rotate on the piece or above it, if any.
+void pieceBox(const SceneObject& o, const BoxCollider& box, const rotate* spin, float skill, Vec3& min,
+              Vec3& max) {
   worldBox(o, box, min, max);
-  const rotate* spin = o.getComponentInParent<rotate>();
   if (!spin || !spin->isActiveAndEnabled() || lengthSquared(spin->startp) == 0) return;
   const SceneObject& pivot = spin->object();
   Vec3 sweptMin, sweptMax;
@@ -130,6 +133,13 @@ std::optional<float> openingsTop(const SceneObject& wall) {
     top = std::max(top.value_or(max.y), max.y);
   }
   return top;
+}
+
+// A gate is passed through its openings: its frame closes the sky above a wall that is as high
+// as they are, so the planner does not try to hop over a beam.
+void closeSky(const SceneObject& wall, Vec3& max) {
+  const std::optional<float> top = openingsTop(wall);
+  if (top && max.y >= *top - 1e-3f) max.y += kOverhead;
 }
 
 // A point to hold the finger on that presses no button.
@@ -266,17 +276,23 @@ bool Autopilot::gatherPieces(slide& car, CarView& view) {
       return max.z < view.backZ - 0.2f || min.z > reach || min.x > view.x + sideReach ||
              max.x < view.x - sideReach;
     };
-    if (!c.spins) {  // its piece box is its world box, up to the height of a gate's frame
+    // As pieceOf() has it, with what the listing found kept.
+    Piece p;
+    p.value = c.value;
+    if (c.spin) {
+      pieceBox(*c.object, *c.box, c.spin, skill_.level, p.min, p.max);
+    } else {  // its world box, kept while nothing moved it
       const std::uint64_t pose = c.object->transform().poseVersion();
       if (pose != c.pose || colliderChanges != c.colliders) {
         worldBox(*c.object, *c.box, c.min, c.max);
         c.pose = pose;
         c.colliders = colliderChanges;
       }
-      if (away(c.min, c.max)) continue;
+      p.min = c.min;
+      p.max = c.max;
     }
-    Piece p;
-    if (!pieceOf(*c.object, skill_.level, p) || away(p.min, p.max)) continue;
+    if (away(p.min, p.max)) continue;
+    if (p.value < 0) closeSky(*c.object, p.max);
     pieces_.push_back(p);
   }
   // One thing at a time, as a player does: the shape is for the next piece (and whatever stands
@@ -302,11 +318,14 @@ void Autopilot::listScene() {
     for (const auto& c : o.components())
       if (auto* b = dynamic_cast<UiButton*>(c.get())) buttons_.push_back(b);
     const auto* box = o.getComponent<BoxCollider>();
-    if (!box || tagValue(o.tag()) == 0) return;
+    const float value = box ? tagValue(o.tag()) : 0;
+    if (value == 0) return;
     Candidate c;
     c.object = &o;
     c.box = box;
-    c.spins = o.getComponentInParent<rotate>(true) != nullptr;
+    c.value = value;
+    // The one an active piece finds above it (its parents are active then too).
+    c.spin = o.getComponentInParent<rotate>(true);
     candidates_.push_back(c);
   });
 }
@@ -323,40 +342,48 @@ bool Autopilot::pieceOf(const SceneObject& o, float skill, Piece& piece) {
   if (value == 0 || !o.activeInHierarchy()) return false;
   const BoxCollider* box = enabledBox(o);
   if (!box) return false;
-  pieceBox(o, *box, skill, piece.min, piece.max);
-  // A gate is passed through its openings: its frame closes the sky above a wall that is as
-  // high as they are, so the planner does not try to hop over a beam.
-  if (value < 0) {
-    const std::optional<float> top = openingsTop(o);
-    if (top && piece.max.y >= *top - 1e-3f) piece.max.y += kOverhead;
-  }
+  pieceBox(o, *box, o.getComponentInParent<rotate>(), skill, piece.min, piece.max);
+  if (value < 0) closeSky(o, piece.max);
   piece.value = value;
   return true;
 }
 
 Autopilot::Shape Autopilot::plan(const CarView& car, Shape now, const std::vector<Piece>& pieces,
                                  float room) {
+  // Every drag's shape and score; each piece adds to the scores in piece order, as if the
+  // shapes were scored one after another. Laid out for the vector unit: one lane a shape.
+  constexpr int kShapes = 2 * kSteps + 1;
+  std::array<float, kShapes> posX, posY, scores;
+  for (int k = 0; k < kShapes; ++k) {
+    const float u = static_cast<float>(k - kSteps) * kStep;
+    posX[k] = std::clamp(now.posX + u, kMinX, kMaxX);
+    posY[k] = std::clamp(now.posY + u, kMinY, kMaxY);
+    scores[k] = -0.3f * std::fabs(u);
+  }
+  for (const Piece& p : pieces) {
+    // Keep clear of what hurts; really touch what is worth taking.
+    const float grow = p.value < 0 ? room : -room;
+    const float x0 = p.min.x - grow, x1 = p.max.x + grow, y0 = p.min.y - grow, y1 = p.max.y + grow;
+    // What does not change with the drag: whether the piece is at the wheels' height, and
+    // whether it stands across the body's width.
+    const bool wheelHeight = overlaps(car.wheelBottom, car.wheelTop, y0, y1);
+    const bool bodyWidth = overlaps(car.x - car.bodyHalf, car.x + car.bodyHalf, x0, x1);
+    if (!wheelHeight && !bodyWidth) continue;
+    const float value = p.value;
+    for (int k = 0; k < kShapes; ++k) {
+      const float right = car.x + posX[k], left = car.x - posX[k];
+      const bool wheels = wheelHeight & (((right - car.wheelHalf < x1) & (x0 < right + car.wheelHalf)) |
+                                         ((left - car.wheelHalf < x1) & (x0 < left + car.wheelHalf)));
+      const bool body = bodyWidth & (car.bodyBottom + posY[k] < y1) & (y0 < car.bodyTop + posY[k]);
+      scores[k] += wheels | body ? value : 0.0f;  // adding nought changes no score
+    }
+  }
   Shape best = now;
   float bestScore = -1e30f;
-  const int steps = static_cast<int>(std::lround((kMaxX - kMinX + kMaxY) / kStep));
-  for (int k = -steps; k <= steps; ++k) {
-    const float u = static_cast<float>(k) * kStep;
-    const Shape s{std::clamp(now.posX + u, kMinX, kMaxX), std::clamp(now.posY + u, kMinY, kMaxY)};
-    float score = -0.3f * std::fabs(u);
-    for (const Piece& p : pieces) {
-      // Keep clear of what hurts; really touch what is worth taking.
-      const float grow = p.value < 0 ? room : -room;
-      const float x0 = p.min.x - grow, x1 = p.max.x + grow, y0 = p.min.y - grow, y1 = p.max.y + grow;
-      const bool wheels = overlaps(car.wheelBottom, car.wheelTop, y0, y1) &&
-                          (overlaps(car.x + s.posX - car.wheelHalf, car.x + s.posX + car.wheelHalf, x0, x1) ||
-                           overlaps(car.x - s.posX - car.wheelHalf, car.x - s.posX + car.wheelHalf, x0, x1));
-      const bool body = overlaps(car.bodyBottom + s.posY, car.bodyTop + s.posY, y0, y1) &&
-                        overlaps(car.x - car.bodyHalf, car.x + car.bodyHalf, x0, x1);
-      if (wheels || body) score += p.value;
-    }
-    if (score > bestScore + 1e-4f) {
-      bestScore = score;
-      best = s;
+  for (int k = 0; k < kShapes; ++k) {
+    if (scores[k] > bestScore + 1e-4f) {
+      bestScore = scores[k];
+      best = {posX[k], posY[k]};
     }
   }
   return best;

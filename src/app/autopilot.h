@@ -115,7 +115,8 @@ class Autopilot final : public PointerSource {
   struct Candidate {
     const SceneObject* object = nullptr;
     const BoxCollider* box = nullptr;
-    bool spins = false;  // a rotate on it or above it
+    const rotate* spin = nullptr;  // the rotate on it or above it
+    float value = 0;
     std::uint64_t pose = ~std::uint64_t{0};
     std::uint64_t colliders = ~std::uint64_t{0};
     Vec3 min, max;

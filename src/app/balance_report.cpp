@@ -6,10 +6,13 @@
 #include <sstream>
 #include <thread>
 
+#include "app/all_components.h"
 #include "app/game_session.h"
 #include "app/levels_command.h"
 #include "car/slide.h"
 #include "engine/engine.h"
+#include "engine/scenefile/component_registry.h"
+#include "engine/scenefile/scene_library.h"
 #include "engine/store/atomic_file.h"
 #include "engine/store/file_settings_store.h"
 #include "flow/win.h"
@@ -92,7 +95,7 @@ void play(GameSession& session, LevelRun& run, const AutopilotSkill& skill) {
 }  // namespace
 
 LevelRun playLevel(const std::filesystem::path& levelsDir, int level, std::uint64_t seed,
-                   const AutopilotSkill& skill) {
+                   const AutopilotSkill& skill, SceneLibrary* levels) {
   LevelRun run;
   run.level = level;
   run.seed = seed;
@@ -105,6 +108,7 @@ LevelRun playLevel(const std::filesystem::path& levelsDir, int level, std::uint6
   options.seed = seed;
   options.ads = "nofill";  // no ad stands between the runs
   options.checkLevels = false;
+  options.levels = levels;
   {
     GameSession session;
     if (session.open(options, run.error)) {
@@ -188,10 +192,16 @@ int runBalanceReport(const ReportOptions& options) {
   int done = 0;
   std::mutex progress;
   const auto worker = [&] {
+    // Each thread parses and expands the levels once for all the runs it plays.
+    ComponentRegistry registry;
+    registerAllComponents(registry);
+    SceneLibrary levels(registry);
+    std::string error;
+    SceneLibrary* shared = levels.open(options.levelsDir, error) ? &levels : nullptr;
     for (int k = next++; k < total; k = next++) {
       const int level = k / options.seeds;
       const auto seed = static_cast<std::uint64_t>(k % options.seeds + 1);
-      runs[static_cast<std::size_t>(k)] = playLevel(options.levelsDir, level, seed, *skill);
+      runs[static_cast<std::size_t>(k)] = playLevel(options.levelsDir, level, seed, *skill, shared);
       std::lock_guard lock(progress);
       ++done;
       std::fprintf(stderr, "\raxle levels report: %d/%d runs (level %d, seed %llu done)   ", done, total,

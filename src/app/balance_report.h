@@ -17,6 +17,8 @@
 
 namespace axle {
 
+class SceneLibrary;
+
 struct ReportOptions {
   std::filesystem::path levelsDir;
   int seeds = 4;
@@ -49,8 +51,9 @@ struct LevelSummary {
 };
 
 // Plays build index `level` once from a fresh store.
+// `levels`, when given, are the scenes of `levelsDir` already opened on this thread.
 LevelRun playLevel(const std::filesystem::path& levelsDir, int level, std::uint64_t seed,
-                   const AutopilotSkill& skill);
+                   const AutopilotSkill& skill, SceneLibrary* levels = nullptr);
 LevelSummary summarize(int level, const std::vector<LevelRun>& runs);
 std::string reportCsv(const std::vector<LevelSummary>& levels);
 // Writes the plot; false with a one-line error.

@@ -69,9 +69,9 @@ bool GameSession::open(const SessionOptions& options, std::string& error) {
     levelsRejected_ = true;
     return false;
   }
-  if (options.level != 0 && (options.level < 1 || options.level > library_->sceneCount())) {
+  if (options.level != 0 && (options.level < 1 || options.level > levels_->sceneCount())) {
     error = "--level " + std::to_string(options.level) + ": expected a level from 1 to " +
-            std::to_string(library_->sceneCount());
+            std::to_string(levels_->sceneCount());
     return false;
   }
   if (dataDir_.empty()) {
@@ -90,9 +90,14 @@ bool GameSession::open(const SessionOptions& options, std::string& error) {
 
 bool GameSession::openLevels(const SessionOptions& options, const std::filesystem::path& recordFile,
                              std::optional<std::string>& record, std::string& error) {
+  if (options.levels) {
+    levels_ = options.levels;
+    return true;
+  }
   registry_ = std::make_unique<ComponentRegistry>();
   registerAllComponents(*registry_);
   library_ = std::make_unique<SceneLibrary>(*registry_);
+  levels_ = library_.get();
   if (!library_->open(options.levelsDir, error)) return false;
   if (!options.checkLevels) return true;
   // What this same program found good in these same files it need not check again.
@@ -166,7 +171,7 @@ void GameSession::wire(const SessionOptions& options) {
   const AdSettings adSettings = AdSettings::load(dataDir_);
   if (!adSettings.ok()) printLine(adSettings.error());
 
-  e.setSceneProvider(library_.get());
+  e.setSceneProvider(levels_);
   e.setPhysics(physics_.get());
   if (copy_) {
     e.setSettings(copy_.get());

@@ -52,6 +52,9 @@ struct SessionOptions {
   // The process ends with this session (the `axle` command): the parsed level files are left
   // to the system at the end instead of being freed one value at a time.
   bool endsProcess = false;
+  // Level scenes opened (and checked) by the caller, for sessions it runs one after another on
+  // one thread: parsed and expanded once for all of them. Null: the session opens `levelsDir`.
+  SceneLibrary* levels = nullptr;
   // 1 to the number of scenes: open that level directly, on a copy of the stored progress in
   // memory whose "currentlevel" is level - 1; nothing is written to the data directory (events
   // only to `eventsFile` when one is given). 0: the stored level, as the app does.
@@ -97,7 +100,8 @@ class GameSession {
   void wire(const SessionOptions& options);
 
   std::unique_ptr<ComponentRegistry> registry_;
-  std::unique_ptr<SceneLibrary> library_;
+  std::unique_ptr<SceneLibrary> library_;  // when the session opened the levels itself
+  SceneLibrary* levels_ = nullptr;          // the levels it plays
   std::unique_ptr<BulletPhysics> physics_;
   std::unique_ptr<FileSettingsStore> store_;
   std::unique_ptr<MemorySettingsStore> copy_;  // the progress of a chosen level's run
