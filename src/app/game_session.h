@@ -101,7 +101,7 @@ class GameSession {
 
   std::unique_ptr<ComponentRegistry> registry_;
   std::unique_ptr<SceneLibrary> library_;  // when the session opened the levels itself
-  SceneLibrary* levels_ = nullptr;          // the levels it plays
+  SceneLibrary* levels_ = nullptr;         // the levels it plays
   std::unique_ptr<BulletPhysics> physics_;
   std::unique_ptr<FileSettingsStore> store_;
   std::unique_ptr<MemorySettingsStore> copy_;  // the progress of a chosen level's run
