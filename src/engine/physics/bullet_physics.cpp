@@ -529,13 +529,11 @@ void BulletPhysics::prepareStatic(ColliderRecord& record) {
       warn(record.warned, kBadPose, owner, "collider pose is not a number; keeping the last one");
       if (!record.object) return;
     } else {
-      const btCollisionObject* object = record.object.get();
       const btTransform local = record.local;
-      const Vec3 extents = record.extents;
-      placeOwnObject(record, frame, shape);
+      const bool reshaped = placeOwnObject(record, frame, shape);
       // A chain that changed without moving the collider (a piece reparented in place) leaves
       // Bullet alone: a box set again, even where it was, leaves the broadphase's still tree.
-      if (record.object.get() == object && record.local == local && record.extents == extents) {
+      if (!reshaped && record.local == local) {
         setInWorld(record, true);
         return;
       }
@@ -550,7 +548,7 @@ void BulletPhysics::prepareStatic(ColliderRecord& record) {
   setInWorld(record, true);
 }
 
-void BulletPhysics::placeOwnObject(ColliderRecord& record, const Frame& frame, ColliderShape shape) {
+bool BulletPhysics::placeOwnObject(ColliderRecord& record, const Frame& frame, ColliderShape shape) {
   const Collider& c = *record.collider;
   const Placement p = placeCollider(frame, c, shape);
   const bool rebuild = !record.object || record.trigger != c.isTrigger() || record.shape.kind != shape.kind;
@@ -559,8 +557,9 @@ void BulletPhysics::placeOwnObject(ColliderRecord& record, const Frame& frame, C
   record.shape = shape;
   record.extents = p.extents;
   record.center = c.center();
-  if (!rebuild && !(resized && !resizeShape(*record.btShape, shape.kind, p.extents))) return;
+  if (!rebuild && !(resized && !resizeShape(*record.btShape, shape.kind, p.extents))) return resized;
   buildOwnObject(record, shape);
+  return true;
 }
 
 void BulletPhysics::buildOwnObject(ColliderRecord& record, ColliderShape shape) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "engine/physics/bullet_memory.h"
 #include "engine/physics/shapes.h"
 
 namespace axle {
@@ -51,6 +52,7 @@ btDefaultCollisionConstructionInfo BulletWorld::poolSizes() {
 
 BulletWorld::BulletWorld(Vec3 gravity)
     : dispatcher_(&config_), world_(&dispatcher_, &broadphase_, &solver_, &config_) {
+  static_cast<void>(bulletMemoryRecycled());  // links the recycling in; it took over before main()
   btSetCustomEnterProfileZoneFunc(&noZoneEnter);
   btSetCustomLeaveProfileZoneFunc(&noZoneLeave);
   dispatcher_.setNearCallback(&BulletWorld::nearCallback);
