@@ -529,14 +529,7 @@ void BulletPhysics::prepareStatic(ColliderRecord& record) {
       warn(record.warned, kBadPose, owner, "collider pose is not a number; keeping the last one");
       if (!record.object) return;
     } else {
-      const btTransform local = record.local;
-      const bool reshaped = placeOwnObject(record, frame, shape);
-      // A chain that changed without moving the collider (a piece reparented in place) leaves
-      // Bullet alone: a box set again, even where it was, leaves the broadphase's still tree.
-      if (!reshaped && record.local == local) {
-        setInWorld(record, true);
-        return;
-      }
+      placeOwnObject(record, frame, shape);
       record.object->setWorldTransform(record.local);
       if (record.inWorld) {
         bullet().world().updateSingleAabb(record.object.get());
@@ -548,7 +541,7 @@ void BulletPhysics::prepareStatic(ColliderRecord& record) {
   setInWorld(record, true);
 }
 
-bool BulletPhysics::placeOwnObject(ColliderRecord& record, const Frame& frame, ColliderShape shape) {
+void BulletPhysics::placeOwnObject(ColliderRecord& record, const Frame& frame, ColliderShape shape) {
   const Collider& c = *record.collider;
   const Placement p = placeCollider(frame, c, shape);
   const bool rebuild = !record.object || record.trigger != c.isTrigger() || record.shape.kind != shape.kind;
@@ -557,9 +550,8 @@ bool BulletPhysics::placeOwnObject(ColliderRecord& record, const Frame& frame, C
   record.shape = shape;
   record.extents = p.extents;
   record.center = c.center();
-  if (!rebuild && !(resized && !resizeShape(*record.btShape, shape.kind, p.extents))) return resized;
+  if (!rebuild && !(resized && !resizeShape(*record.btShape, shape.kind, p.extents))) return;
   buildOwnObject(record, shape);
-  return true;
 }
 
 void BulletPhysics::buildOwnObject(ColliderRecord& record, ColliderShape shape) {

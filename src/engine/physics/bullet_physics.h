@@ -110,8 +110,7 @@ class BulletPhysics final : public PhysicsSystem {
   void teleport(BodyRecord& body);
   void pushVelocities(BodyRecord& body, float dt);
   void prepareStatic(ColliderRecord& record);
-  // Says whether the Bullet object was made anew or resized.
-  bool placeOwnObject(ColliderRecord& record, const Frame& frame, ColliderShape shape);
+  void placeOwnObject(ColliderRecord& record, const Frame& frame, ColliderShape shape);
   void buildOwnObject(ColliderRecord& record, ColliderShape shape);
   void setInWorld(ColliderRecord& record, bool inWorld);
   void listTrigger(ColliderRecord& record, bool inWorld);
