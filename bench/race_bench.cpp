@@ -163,6 +163,45 @@ void BM_LevelRaces(benchmark::State& state) {
 }
 BENCHMARK(BM_LevelRaces)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// The minute `bench/sim_race.sh` times as a whole process (`axle sim --autopilot --seconds 60
+// --seed 3` from level 10), played here the same way: Bullet's own step and ray tests in it are
+// that figure's physics floor.
+void BM_AutopilotMinute(benchmark::State& state) {
+  Clock::duration bullet{}, frames{};
+  for (auto _ : state) {
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "axle-race-bench-minute";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    if (FILE* f = std::fopen((dir / "settings.json").c_str(), "w")) {
+      std::fputs("{\"currentlevel\": 9}\n", f);
+      std::fclose(f);
+    }
+    SessionOptions options;
+    options.dataDir = dir;
+    options.levelsDir = levelsDir();
+    options.seed = 3;
+    options.checkLevels = false;
+    GameSession session;
+    std::string error;
+    if (!session.open(options, error)) throw std::runtime_error(error);
+    Engine& engine = session.engine();
+    Autopilot pilot(engine, AutopilotSkill::at(1));
+    engine.setPointerSource(&pilot);
+    bullet = {};
+    session.physics().timeBulletInto(&bullet);
+    const Clock::time_point begin = Clock::now();
+    engine.runFrame();
+    engine.runFor(60 - engine.time());
+    frames = Clock::now() - begin;
+    session.physics().timeBulletInto(nullptr);
+    session.shutdown();
+    std::filesystem::remove_all(dir);
+  }
+  state.counters["bullet_ms"] = micros(bullet) / 1000;
+  state.counters["frames_ms"] = micros(frames) / 1000;
+}
+BENCHMARK(BM_AutopilotMinute)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 // Resident memory over ten minutes of a session played by the computer player from the first
 // level on, as `axle sim --autopilot` plays it: a sample every ten seconds of game time, with
 // the scene showing. The counter is the growth from the end of the first level to the end.
