@@ -15,6 +15,10 @@ constexpr int kClasses = 12;         // 32 bytes to 64 KiB; larger blocks go str
 constexpr std::size_t kHeader = 16;  // before each block: keeps the 16-byte alignment Bullet asks for
 constexpr int kLarge = -1;           // a block of no class
 constexpr int kAligned = -2;         // a block aligned beyond 16 bytes: its malloc pointer is kept
+// What the lists hold in each of the smaller sizes (32 bytes to 4 KiB, some 265 KB in all) once
+// a scene is in: the pairs, algorithms and arrays a level's race adds on the way.
+constexpr int kReservedClasses = 8;
+constexpr int kReserved = 32;
 
 struct Header {
   int sizeClass;
@@ -26,6 +30,7 @@ static_assert(sizeof(Header) <= kHeader);
 // emptied) still finds them, marked closed.
 struct Lists {
   void* head[kClasses];
+  int count[kClasses];
   bool closed;
 };
 thread_local Lists lists{};
@@ -43,6 +48,12 @@ struct Closer {
   }
 };
 thread_local Closer closer;
+
+void push(char* block, int k) {
+  *reinterpret_cast<void**>(block) = lists.head[k];
+  lists.head[k] = block;
+  ++lists.count[k];
+}
 
 int classOf(std::size_t size) {
   std::size_t room = kSmallest;
@@ -66,6 +77,7 @@ void* allocate(std::size_t size, int alignment) {
   if (k != kLarge && lists.head[k] && !lists.closed) {
     block = static_cast<char*>(lists.head[k]);
     lists.head[k] = *reinterpret_cast<void**>(block);
+    --lists.count[k];
   } else {
     closer.touch();  // the lists are emptied when this thread ends
     block = static_cast<char*>(std::malloc(kHeader + (k == kLarge ? size : kSmallest << k)));
@@ -81,13 +93,23 @@ void release(void* p) {
   const Header header = *reinterpret_cast<Header*>(block);
   if (header.sizeClass == kAligned) return std::free(header.base);
   if (header.sizeClass == kLarge || lists.closed) return std::free(block);
-  *reinterpret_cast<void**>(block) = lists.head[header.sizeClass];
-  lists.head[header.sizeClass] = block;
+  push(block, header.sizeClass);
 }
 
 [[maybe_unused]] const bool kRecycled = bulletMemoryRecycled();
 
 }  // namespace
+
+void reserveBulletBlocks() {
+  if (lists.closed) return;
+  closer.touch();
+  for (int k = 0; k < kReservedClasses; ++k)
+    while (lists.count[k] < kReserved) {
+      char* block = static_cast<char*>(std::malloc(kHeader + (kSmallest << k)));
+      if (!block) return;
+      push(block, k);
+    }
+}
 
 bool bulletMemoryRecycled() {
   static const bool installed = (btAlignedAllocSetCustomAligned(&allocate, &release), true);

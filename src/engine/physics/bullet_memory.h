@@ -14,5 +14,9 @@ namespace axle {
 
 // Whether Bullet's blocks are recycled (always, once this is linked in; calling it links it).
 bool bulletMemoryRecycled();
+// Tops this thread's lists up to a level's worth of small blocks, so a race that meets more
+// pieces at once than any before it still takes its blocks from the lists. Called once a scene
+// is in (its own objects took their blocks already).
+void reserveBulletBlocks();
 
 }  // namespace axle

@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/physics/bullet_memory.h"
 #include "engine/physics/shapes.h"
 #include "platform/runtime.h"
 #include "platform/scene_object.h"
@@ -66,6 +67,7 @@ void BulletPhysics::sceneLoaded(World& world) {
   rebuildWorld();
   structureDirty_ = true;
   prepareAll(0);
+  reserveBulletBlocks();  // the scene's own objects are made: room for what its race adds
 }
 
 void BulletPhysics::structureChanged(World& world) {

@@ -50,6 +50,16 @@ btDefaultCollisionConstructionInfo BulletWorld::poolSizes() {
   return info;
 }
 
+BulletWorld::Solver::Solver() {
+  // The fifty levels peak at 9 manifolds of at most 4 points: room for many times that.
+  constexpr int kContacts = 256;
+  m_tmpSolverBodyPool.reserve(64);
+  m_tmpSolverContactConstraintPool.reserve(kContacts);
+  m_tmpSolverContactFrictionConstraintPool.reserve(2 * kContacts);
+  m_orderTmpConstraintPool.reserve(kContacts);
+  m_orderFrictionConstraintPool.reserve(2 * kContacts);
+}
+
 BulletWorld::BulletWorld(Vec3 gravity)
     : dispatcher_(&config_), world_(&dispatcher_, &broadphase_, &solver_, &config_) {
   static_cast<void>(bulletMemoryRecycled());  // links the recycling in; it took over before main()

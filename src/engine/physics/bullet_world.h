@@ -102,7 +102,13 @@ class BulletWorld {
   btDefaultCollisionConfiguration config_{poolSizes()};
   Dispatcher dispatcher_;
   btDbvtBroadphase broadphase_;
-  btSequentialImpulseConstraintSolver solver_;
+  // Bullet's solver with its scratch pools sized for a level's contacts up front; they would
+  // otherwise grow on the heap at each new peak of contacts during a race.
+  class Solver : public btSequentialImpulseConstraintSolver {
+   public:
+    Solver();
+  };
+  Solver solver_;
   PairFilter filter_;
   GhostPairs ghostPairs_;
   btDiscreteDynamicsWorld world_;
