@@ -71,26 +71,48 @@ struct LevelFigures {
 
 std::filesystem::path levelsDir() { return std::filesystem::path(AXLE_SOURCE_DIR) / "levels"; }
 
+// A session on a fresh data directory of its own (with `settings` written into it first, when
+// given), opened as the balance report opens one; the directory goes with it.
+class BenchSession {
+ public:
+  BenchSession(const std::string& name, std::uint64_t seed, const char* ads, const char* settings = nullptr)
+      : dir_(std::filesystem::temp_directory_path() / ("axle-race-bench-" + name)) {
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_);
+    if (FILE* f = settings ? std::fopen((dir_ / "settings.json").c_str(), "w") : nullptr) {
+      std::fputs(settings, f);
+      std::fclose(f);
+    }
+    SessionOptions options;
+    options.dataDir = dir_;
+    options.levelsDir = levelsDir();
+    options.seed = seed;
+    options.ads = ads;
+    options.checkLevels = false;
+    std::string error;
+    if (!session_.open(options, error)) throw std::runtime_error(error);
+  }
+  ~BenchSession() {
+    session_.shutdown();
+    std::filesystem::remove_all(dir_);
+  }
+  GameSession& operator*() { return session_; }
+  GameSession* operator->() { return &session_; }
+
+ private:
+  std::filesystem::path dir_;
+  GameSession session_;
+};
+
 LevelFigures raceLevel(int level, std::uint64_t seed) {
   LevelFigures f;
   f.level = level;
-  const std::filesystem::path dir =
-      std::filesystem::temp_directory_path() / ("axle-race-bench-" + std::to_string(level));
-  std::filesystem::remove_all(dir);
-  SessionOptions options;
-  options.dataDir = dir;
-  options.levelsDir = levelsDir();
-  options.seed = seed;
-  options.ads = "fill";
-  options.checkLevels = false;
   {
-    GameSession session;
-    std::string error;
-    if (!session.open(options, error)) throw std::runtime_error(error);
-    Engine& engine = session.engine();
+    BenchSession session(std::to_string(level), seed, "fill");
+    Engine& engine = session->engine();
     TimedPilot pilot(engine, AutopilotSkill::at(1));
     engine.setPointerSource(&pilot);
-    session.store().writeInt("currentlevel", level);
+    session->store().writeInt("currentlevel", level);
     Clock::duration bullet{}, frames{}, piloting{};
     for (int frame = 0; frame < 60 * 60; ++frame) {
       const cameramovement* race = engine.activeSceneIndex() == level ? mainCameraMovement(engine) : nullptr;
@@ -101,7 +123,7 @@ LevelFigures raceLevel(int level, std::uint64_t seed) {
         if (start && finish) f.length = finish->transform().position().z - start->transform().position().z;
       }
       Clock::duration bulletHere{};
-      session.physics().timeBulletInto(racing ? &bulletHere : nullptr);
+      session->physics().timeBulletInto(racing ? &bulletHere : nullptr);
       const Clock::duration pilotBefore = pilot.spent;
       const long before = gAllocations;
       const long switchesBefore = contextSwitches();
@@ -117,14 +139,12 @@ LevelFigures raceLevel(int level, std::uint64_t seed) {
       piloting += pilot.spent - pilotBefore;
       ++f.racingFrames;
     }
-    session.physics().timeBulletInto(nullptr);
-    session.shutdown();
+    session->physics().timeBulletInto(nullptr);
     const double n = static_cast<double>(std::max(1L, f.racingFrames));
     f.frameUs = micros(frames) / n;
     f.bulletUs = micros(bullet) / n;
     f.pilotUs = micros(piloting) / n;
   }
-  std::filesystem::remove_all(dir);
   return f;
 }
 
@@ -169,33 +189,17 @@ BENCHMARK(BM_LevelRaces)->Iterations(1)->Unit(benchmark::kMillisecond);
 void BM_AutopilotMinute(benchmark::State& state) {
   Clock::duration bullet{}, frames{};
   for (auto _ : state) {
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "axle-race-bench-minute";
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    if (FILE* f = std::fopen((dir / "settings.json").c_str(), "w")) {
-      std::fputs("{\"currentlevel\": 9}\n", f);
-      std::fclose(f);
-    }
-    SessionOptions options;
-    options.dataDir = dir;
-    options.levelsDir = levelsDir();
-    options.seed = 3;
-    options.checkLevels = false;
-    GameSession session;
-    std::string error;
-    if (!session.open(options, error)) throw std::runtime_error(error);
-    Engine& engine = session.engine();
+    BenchSession session("minute", 3, "fill", "{\"currentlevel\": 9}\n");
+    Engine& engine = session->engine();
     Autopilot pilot(engine, AutopilotSkill::at(1));
     engine.setPointerSource(&pilot);
     bullet = {};
-    session.physics().timeBulletInto(&bullet);
+    session->physics().timeBulletInto(&bullet);
     const Clock::time_point begin = Clock::now();
     engine.runFrame();
     engine.runFor(60 - engine.time());
     frames = Clock::now() - begin;
-    session.physics().timeBulletInto(nullptr);
-    session.shutdown();
-    std::filesystem::remove_all(dir);
+    session->physics().timeBulletInto(nullptr);
   }
   state.counters["bullet_ms"] = micros(bullet) / 1000;
   state.counters["frames_ms"] = micros(frames) / 1000;
@@ -217,18 +221,8 @@ long residentKb() {
 void BM_SessionMemory(benchmark::State& state) {
   long firstLevelKb = 0, lastKb = 0, peakKb = 0;
   for (auto _ : state) {
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "axle-race-bench-session";
-    std::filesystem::remove_all(dir);
-    SessionOptions options;
-    options.dataDir = dir;
-    options.levelsDir = levelsDir();
-    options.seed = 3;
-    options.ads = "nofill";
-    options.checkLevels = false;
-    GameSession session;
-    std::string error;
-    if (!session.open(options, error)) throw std::runtime_error(error);
-    Engine& engine = session.engine();
+    BenchSession session("session", 3, "nofill");
+    Engine& engine = session->engine();
     Autopilot pilot(engine, AutopilotSkill::at(1));
     engine.setPointerSource(&pilot);
     std::printf("%7s %6s %9s\n", "time_s", "scene", "rss_kb");
@@ -244,8 +238,6 @@ void BM_SessionMemory(benchmark::State& state) {
         std::printf("%7d %6d %9ld\n", frame / 60, scene + 1, lastKb);
       }
     }
-    session.shutdown();
-    std::filesystem::remove_all(dir);
   }
   state.counters["first_level_kb"] = static_cast<double>(firstLevelKb);
   state.counters["end_kb"] = static_cast<double>(lastKb);
