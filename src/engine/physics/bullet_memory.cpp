@@ -15,10 +15,10 @@ constexpr int kClasses = 12;         // 32 bytes to 64 KiB; larger blocks go str
 constexpr std::size_t kHeader = 16;  // before each block: keeps the 16-byte alignment Bullet asks for
 constexpr int kLarge = -1;           // a block of no class
 constexpr int kAligned = -2;         // a block aligned beyond 16 bytes: its malloc pointer is kept
-// What the lists hold in each of the smaller sizes (32 bytes to 4 KiB, some 265 KB in all) once
+// What the lists hold in each of the smaller sizes (32 bytes to 4 KiB, some 530 KB in all) once
 // a scene is in: the pairs, algorithms and arrays a level's race adds on the way.
 constexpr int kReservedClasses = 8;
-constexpr int kReserved = 32;
+constexpr int kReserved = 64;
 
 struct Header {
   int sizeClass;
