@@ -50,6 +50,7 @@ struct Closer {
 thread_local Closer closer;
 
 void push(char* block, int k) {
+  closer.touch();  // the lists are emptied when this thread ends
   *reinterpret_cast<void**>(block) = lists.head[k];
   lists.head[k] = block;
   ++lists.count[k];
@@ -79,7 +80,6 @@ void* allocate(std::size_t size, int alignment) {
     lists.head[k] = *reinterpret_cast<void**>(block);
     --lists.count[k];
   } else {
-    closer.touch();  // the lists are emptied when this thread ends
     block = static_cast<char*>(std::malloc(kHeader + (k == kLarge ? size : kSmallest << k)));
     if (!block) return nullptr;
   }
@@ -102,7 +102,6 @@ void release(void* p) {
 
 void reserveBulletBlocks() {
   if (lists.closed) return;
-  closer.touch();
   for (int k = 0; k < kReservedClasses; ++k)
     while (lists.count[k] < kReserved) {
       char* block = static_cast<char*>(std::malloc(kHeader + (kSmallest << k)));
