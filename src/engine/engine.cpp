@@ -101,7 +101,7 @@ void Engine::runFrames(int count) {
 
 void Engine::runFor(float seconds) {
   const double end = time_ + seconds;
-  while (time_ < end - 1e-6) runFrame(1.0f / static_cast<float>(options_.headlessFps));
+  while (time_ < end - 1e-6 && !pastLastScene_) runFrame(1.0f / static_cast<float>(options_.headlessFps));
 }
 
 void Engine::runFrame(float realDt) {
@@ -146,6 +146,10 @@ void Engine::applySceneLoad() {
   const int index = pendingLoad_;
   pendingLoad_ = -1;
   std::string error;
+  if (scenes_ && index == scenes_->sceneCount()) {
+    pastLastScene_ = true;
+    return;
+  }
   if (!scenes_) {
     error = "no scenes to load";
   } else if (index < 0 || index >= scenes_->sceneCount()) {
