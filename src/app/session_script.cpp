@@ -229,10 +229,18 @@ bool buttonPressPoint(const World& world, const std::string& operation, Vec2& at
 }
 
 std::string recordedStartText(const RecordedStart& start) {
-  std::string progress = encodeSettings(start.progress);
-  // The settings text has line breaks only between its items; keys are JSON strings, escaped.
-  std::replace(progress.begin(), progress.end(), '\n', ' ');
-  while (!progress.empty() && progress.back() == ' ') progress.pop_back();
+  // The settings text has line breaks (and indents) only between its items, its keys being
+  // escaped JSON strings: joined, it is one line of the same JSON.
+  std::string progress;
+  const std::string text = encodeSettings(start.progress);
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '\n') {
+      progress += text[i];
+      continue;
+    }
+    while (i + 1 < text.size() && text[i + 1] == ' ') ++i;
+    if (progress.ends_with(',')) progress += ' ';
+  }
   return "recorded seed " + std::to_string(start.seed) + "\nrecorded ads " + start.ads + "\nrecorded level " +
          std::to_string(start.level) + "\nrecorded levels " + start.levels + "\nrecorded progress " + progress +
          "\n";

@@ -294,8 +294,8 @@ TEST_F(SchedulingTest, BrokenSceneLoadKeepsTheCurrentSceneAndSaysWhy) {
   engine.setLogSink([](std::string_view) {});
   engine.start(0);
   engine.runFrame();
-  // Just past the end of the build list, and far past it.
-  for (int index : {2, 5}) {
+  // Past the scene after the last one, which is the end of play (below), not a fault.
+  for (int index : {3, 5}) {
     SCOPED_TRACE(index);
     engine.loadScene(index);
     engine.runFrame();
@@ -303,6 +303,26 @@ TEST_F(SchedulingTest, BrokenSceneLoadKeepsTheCurrentSceneAndSaysWhy) {
     EXPECT_NE(engine.find("old"), nullptr);
     EXPECT_NE(engine.loadError().find("scene " + std::to_string(index)), std::string::npos);
   }
+  EXPECT_FALSE(engine.pastLastScene());
+}
+
+// A folder of fewer scenes than the game's levels, played through: the game asks for the scene
+// after the last. The current scene stays, nothing is reported as broken, and runFor stops.
+TEST_F(SchedulingTest, TheSceneAfterTheLastEndsPlayQuietly) {
+  scenes.add([&](World& world) { world.createObject("first"); });
+  scenes.add([&](World& world) { world.createObject("last"); });
+  std::vector<std::string> logged;
+  engine.setLogSink([&](std::string_view line) { logged.emplace_back(line); });
+  engine.start(1);
+  engine.runFrame();
+  engine.loadScene(2);
+  engine.runFor(10);
+  EXPECT_TRUE(engine.pastLastScene());
+  EXPECT_EQ(engine.activeSceneIndex(), 1);
+  EXPECT_NE(engine.find("last"), nullptr);
+  EXPECT_EQ(engine.loadError(), "");
+  EXPECT_TRUE(logged.empty()) << logged.front();
+  EXPECT_LT(engine.time(), 0.1f) << "runFor ran on after the end";
 }
 
 TEST(RealTimeFrames, ALongStallCountsAsOneTenthOfASecond) {
