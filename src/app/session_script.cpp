@@ -322,6 +322,7 @@ bool SessionScript::parse(std::string_view text, std::string name, std::string& 
       if (!firstStartLine) firstStartLine = lineNo;
       if (parseRecorded(line, lineNo, error)) continue;
       commands_.clear();
+      start_.reset();
       return false;
     }
     Command c;
@@ -330,12 +331,13 @@ bool SessionScript::parse(std::string_view text, std::string name, std::string& 
     if (!LineParser(line, c).parse(why)) {
       error = printable(name_ + ":" + std::to_string(lineNo) + ": " + why);
       commands_.clear();
+      start_.reset();
       return false;
     }
     commands_.push_back(std::move(c));
   }
   if (start_ && (startLines_ & kRequiredItems) != kRequiredItems) {
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < static_cast<int>(std::size(kStartItems)); ++i) {
       if (!(kRequiredItems & (1 << i)) || (startLines_ & (1 << i))) continue;
       error = printable(name_ + ":" + std::to_string(firstStartLine) + ": recorded: no \"recorded " +
                         kStartItems[i] + "\" line");
