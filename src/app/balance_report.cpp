@@ -167,12 +167,13 @@ std::filesystem::path defaultReportDir(const std::filesystem::path& current,
 
 int runBalanceReport(const ReportOptions& options) {
   const std::optional<AutopilotSkill> skill = AutopilotSkill::parse(options.skill);
-  if (!skill) return usageError("levels report", "--skill: expected expert, beginner or a number from 0 to 1");
+  if (!skill)
+    return usageError("levels report", "--skill: expected expert, beginner or a number from 0 to 1");
   std::error_code ec;
   std::filesystem::create_directories(options.out, ec);
   if (!std::filesystem::is_directory(options.out, ec)) {
-    std::fprintf(stderr, "axle levels report: --out: cannot make the folder %s%s\n", options.out.string().c_str(),
-                 ec ? (": " + ec.message()).c_str() : "");
+    std::fprintf(stderr, "axle levels report: --out: cannot make the folder %s%s\n",
+                 options.out.string().c_str(), ec ? (": " + ec.message()).c_str() : "");
     return 1;
   }
   // The levels are checked once here; the runs then skip it.

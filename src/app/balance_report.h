@@ -22,7 +22,7 @@ struct ReportOptions {
   int seeds = 4;
   std::string skill = "expert";
   std::filesystem::path out = ".";  // made when missing
-  int jobs = 0;  // 0: one per core
+  int jobs = 0;                     // 0: one per core
 };
 
 // One level played once.
@@ -59,7 +59,8 @@ bool writeReportPlot(const std::vector<LevelSummary>& levels, const std::filesys
 
 // Where the report goes without --out: the current folder, unless that is in the source tree
 // (whose git status should stay clean): then its build/report/ (git ignores build folders).
-std::filesystem::path defaultReportDir(const std::filesystem::path& current, const std::filesystem::path& sourceRoot);
+std::filesystem::path defaultReportDir(const std::filesystem::path& current,
+                                       const std::filesystem::path& sourceRoot);
 
 int runBalanceReport(const ReportOptions& options);
 

@@ -228,7 +228,8 @@ int main(int argc, char** argv) {
       ->check(kSkill)
       ->capture_default_str();
   CLI::Option* reportOut =
-      reportCommand->add_option("--out", report.out, "Folder for report.csv and report.png (made when missing)")
+      reportCommand
+          ->add_option("--out", report.out, "Folder for report.csv and report.png (made when missing)")
           ->default_str(". (build/report/ in the source tree)");
   reportCommand->add_option("--jobs", report.jobs, "Levels played at once (0: one per core)")
       ->check(CLI::Range(0, 256))

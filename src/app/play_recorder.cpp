@@ -16,9 +16,10 @@ std::string exactFloat(float value) {
 
 PlayRecorder::PlayRecorder(Engine& engine, PointerSource& inner, const std::string& start)
     : engine_(engine), inner_(inner) {
-  text_ = start.empty() ? "# A recorded play: replay it with axle sim --script FILE (the same options, levels "
-                          "and stored progress)\n"
-                        : "# A recorded play: axle sim --script FILE replays it from where it started\n" + start;
+  text_ = start.empty()
+              ? "# A recorded play: replay it with axle sim --script FILE (the same options, levels "
+                "and stored progress)\n"
+              : "# A recorded play: axle sim --script FILE replays it from where it started\n" + start;
 }
 
 Pointer PlayRecorder::sample() {

@@ -242,8 +242,8 @@ std::string recordedStartText(const RecordedStart& start) {
     if (progress.ends_with(',')) progress += ' ';
   }
   return "recorded seed " + std::to_string(start.seed) + "\nrecorded ads " + start.ads + "\nrecorded level " +
-         std::to_string(start.level) + "\nrecorded levels " + start.levels + "\nrecorded progress " + progress +
-         "\n";
+         std::to_string(start.level) + "\nrecorded levels " + start.levels + "\nrecorded progress " +
+         progress + "\n";
 }
 
 namespace {
@@ -267,7 +267,8 @@ bool startItem(std::string_view what, std::string_view value, RecordedStart& sta
   }
   if (what == "level") {
     const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), start.level);
-    if (ec == std::errc{} && !text.empty() && ptr == text.data() + text.size() && start.level >= 0) return true;
+    if (ec == std::errc{} && !text.empty() && ptr == text.data() + text.size() && start.level >= 0)
+      return true;
     why = "expected a level number (0: the stored level), got \"" + text + "\"";
     return false;
   }
@@ -433,7 +434,8 @@ bool SessionScript::until(const Command& c, ScriptTarget& target, std::string& e
   const float start = engine.time();
   while (!conditionHolds(c, target)) {
     if (engine.pastLastScene()) {
-      error = std::string("until ") + untilWhat(c.kind) + ": the game went past the last scene of the build list (" +
+      error = std::string("until ") + untilWhat(c.kind) +
+              ": the game went past the last scene of the build list (" +
               std::to_string(engine.sceneCount()) + " scenes) first";
       return false;
     }

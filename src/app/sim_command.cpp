@@ -87,8 +87,9 @@ bool replayFrom(const RecordedStart& start, const SimOptions& options, SessionOp
 
 void sayWhenPastLastScene(const char* command, const Engine& engine) {
   if (!engine.pastLastScene()) return;
-  std::printf("axle %s: the last of the build list's %d scenes is played through at %.2f s; the run ends there\n",
-              command, engine.sceneCount(), static_cast<double>(engine.time()));
+  std::printf(
+      "axle %s: the last of the build list's %d scenes is played through at %.2f s; the run ends there\n",
+      command, engine.sceneCount(), static_cast<double>(engine.time()));
 }
 
 bool writeJsonFile(const std::filesystem::path& file, const nlohmann::ordered_json& json,

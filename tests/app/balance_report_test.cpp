@@ -106,7 +106,8 @@ TEST_F(Reports, TheOutFolderIsMadeAndBothFilesGetTheUmasksMode) {
   for (const char* name : {"report.csv", "report.png"}) {
     SCOPED_TRACE(name);
     const auto perms = fs::status(o.out / name).permissions();
-    EXPECT_EQ(perms, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
+    EXPECT_EQ(perms, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                         fs::perms::others_read);
   }
   EXPECT_EQ(progress.find('\r'), std::string::npos) << "standard error is no terminal here: " << progress;
 }

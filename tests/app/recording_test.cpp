@@ -152,7 +152,6 @@ TEST_F(Recording, AHandEditedRecordingThatIsBrokenIsRefusedBeforeAnythingRuns) {
   EXPECT_FALSE(fs::exists(dir / "sim-state.json"));
 }
 
-
 // What a play started from reads back as it was written, odd keys and exact floats included.
 TEST(RecordedStarts, TheLinesReadBackAsWritten) {
   RecordedStart start;
@@ -165,7 +164,8 @@ TEST(RecordedStarts, TheLinesReadBackAsWritten) {
   EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 5) << text;
   SessionScript script;
   std::string error;
-  ASSERT_TRUE(script.parse("# made by hand\n" + text + "pointer move 1 2\nframe 0.02\n", "rec", error)) << error;
+  ASSERT_TRUE(script.parse("# made by hand\n" + text + "pointer move 1 2\nframe 0.02\n", "rec", error))
+      << error;
   ASSERT_TRUE(script.start());
   EXPECT_EQ(script.start()->seed, start.seed);
   EXPECT_EQ(script.start()->ads, start.ads);
@@ -186,14 +186,20 @@ TEST(RecordedStarts, BrokenLinesAreRefusedNamingTheirLine) {
     std::string error;
   };
   const Case cases[] = {
-      {"recorded seed -7\n", "rec:1: recorded seed: expected a whole number from 0 to 18446744073709551615, got \"-7\""},
+      {"recorded seed -7\n",
+       "rec:1: recorded seed: expected a whole number from 0 to 18446744073709551615, got \"-7\""},
       {good + "recorded seed 8\n", "rec:5: recorded seed: given twice"},
-      {"recorded colour red\n", "rec:1: recorded: expected seed, ads, level, levels or progress, got \"colour\""},
-      {"recorded ads sometimes\n", "rec:1: recorded ads: expected fill, nofill, fail or close, got \"sometimes\""},
-      {"recorded level -1\n", "rec:1: recorded level: expected a level number (0: the stored level), got \"-1\""},
+      {"recorded colour red\n",
+       "rec:1: recorded: expected seed, ads, level, levels or progress, got \"colour\""},
+      {"recorded ads sometimes\n",
+       "rec:1: recorded ads: expected fill, nofill, fail or close, got \"sometimes\""},
+      {"recorded level -1\n",
+       "rec:1: recorded level: expected a level number (0: the stored level), got \"-1\""},
       {"recorded levels xyz\n", "rec:1: recorded levels: expected 16 hex digits, got \"xyz\""},
-      {"recorded progress {\"gem\": \"many\"}\n", "rec:1: recorded progress: \"gem\": expected an int or a float, got a string"},
-      {"frame 0.02\n" + good, "rec:2: recorded: the lines of what the play started from come before its commands"},
+      {"recorded progress {\"gem\": \"many\"}\n",
+       "rec:1: recorded progress: \"gem\": expected an int or a float, got a string"},
+      {"frame 0.02\n" + good,
+       "rec:2: recorded: the lines of what the play started from come before its commands"},
       {"\nrecorded seed 7\nrecorded ads fill\nrecorded levels 0123456789abcdef\nframe 0.02\n",
        "rec:2: recorded: no \"recorded progress\" line"},
   };
@@ -211,7 +217,8 @@ TEST(RecordedStarts, BrokenLinesAreRefusedNamingTheirLine) {
 // refused before anything runs, and the data folder is not made.
 TEST_F(Recording, AReplayThatCannotStartWhereThePlayDidIsRefusedInOneLine) {
   const std::string start = "recorded seed 7\nrecorded ads nofill\nrecorded level 0\nrecorded progress {}\n";
-  std::ofstream(dir / "other.script") << start << "recorded levels 0123456789abcdef\npointer move 0 0\nframe 0.02\n";
+  std::ofstream(dir / "other.script")
+      << start << "recorded levels 0123456789abcdef\npointer move 0 0\nframe 0.02\n";
   struct Case {
     std::string name;
     std::function<void(SimOptions&)> change;
@@ -219,13 +226,14 @@ TEST_F(Recording, AReplayThatCannotStartWhereThePlayDidIsRefusedInOneLine) {
     std::string says;
   };
   const Case cases[] = {
-      {"other levels", [](SimOptions&) {}, 1, "other.script: recorded on other level files (levels 0123456789abcdef; "},
-      {"another seed", [](SimOptions& o) { o.seedGiven = true, o.session.seed = 8; },
-       kUsageStatus, "axle sim: --seed 8: " + (dir / "other.script").string() + " was recorded with --seed 7"},
-      {"another ads mode", [](SimOptions& o) { o.adsGiven = true, o.session.ads = "fill"; },
-       kUsageStatus, "axle sim: --ads fill: " + (dir / "other.script").string() + " was recorded with --ads nofill"},
-      {"a level", [](SimOptions& o) { o.session.level = 3; },
-       kUsageStatus, "axle sim: --level 3: " + (dir / "other.script").string() + " was recorded on the stored level"},
+      {"other levels", [](SimOptions&) {}, 1,
+       "other.script: recorded on other level files (levels 0123456789abcdef; "},
+      {"another seed", [](SimOptions& o) { o.seedGiven = true, o.session.seed = 8; }, kUsageStatus,
+       "axle sim: --seed 8: " + (dir / "other.script").string() + " was recorded with --seed 7"},
+      {"another ads mode", [](SimOptions& o) { o.adsGiven = true, o.session.ads = "fill"; }, kUsageStatus,
+       "axle sim: --ads fill: " + (dir / "other.script").string() + " was recorded with --ads nofill"},
+      {"a level", [](SimOptions& o) { o.session.level = 3; }, kUsageStatus,
+       "axle sim: --level 3: " + (dir / "other.script").string() + " was recorded on the stored level"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -29,7 +29,8 @@ TEST(ReportProgress, ALogGetsAPlainLineAtEachQuarterAndATerminalABarEndingInANew
     const std::string log = shown(total, false);
     EXPECT_EQ(log.find('\r'), std::string::npos) << log;
     EXPECT_LE(std::count(log.begin(), log.end(), '\n'), 4) << log;
-    const std::string last = "axle levels report: " + std::to_string(total) + "/" + std::to_string(total) + " runs\n";
+    const std::string last =
+        "axle levels report: " + std::to_string(total) + "/" + std::to_string(total) + " runs\n";
     EXPECT_TRUE(log.ends_with(last)) << log;
 
     const std::string screen = shown(total, true);

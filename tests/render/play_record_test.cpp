@@ -56,7 +56,8 @@ std::map<std::string, std::string> folderContents(const fs::path& dir) {
   std::map<std::string, std::string> files;
   if (!fs::exists(dir)) return files;
   for (const auto& entry : fs::recursive_directory_iterator(dir))
-    files[fs::relative(entry.path(), dir).string()] = entry.is_regular_file() ? readAll(entry.path()) : "(folder)";
+    files[fs::relative(entry.path(), dir).string()] =
+        entry.is_regular_file() ? readAll(entry.path()) : "(folder)";
   return files;
 }
 

@@ -32,11 +32,13 @@ TEST(PlayScript, WithoutADisplayItStopsBeforeInstallingOrBuilding) {
     std::string hint;
   };
   std::vector<Case> cases{
-      {bare.string(), "play: start it from a terminal on a desktop, or for a virtual display install the package "
-                      "xvfb (as root: " +
-                          root + "/scripts/install-deps.sh installs it) and run: xvfb-run -a " + script +
-                          " --seed 7\n"}};
-  if (haveXvfb) cases.push_back({"/usr/bin:/bin", "play: run it in a virtual display: xvfb-run -a " + script + " --seed 7\n"});
+      {bare.string(),
+       "play: start it from a terminal on a desktop, or for a virtual display install the package "
+       "xvfb (as root: " +
+           root + "/scripts/install-deps.sh installs it) and run: xvfb-run -a " + script + " --seed 7\n"}};
+  if (haveXvfb)
+    cases.push_back(
+        {"/usr/bin:/bin", "play: run it in a virtual display: xvfb-run -a " + script + " --seed 7\n"});
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
     const std::string build = (dir / "build").string();
@@ -63,7 +65,8 @@ TEST(PlayScript, WithoutADisplayItStopsBeforeInstallingOrBuilding) {
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 1);
     EXPECT_EQ(readText(errFile),
-              "play: no display (DISPLAY and WAYLAND_DISPLAY are unset); nothing was installed or built\n" + c.hint);
+              "play: no display (DISPLAY and WAYLAND_DISPLAY are unset); nothing was installed or built\n" +
+                  c.hint);
     EXPECT_FALSE(fs::exists(build)) << "it started building";
   }
 }

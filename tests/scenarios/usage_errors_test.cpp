@@ -21,15 +21,21 @@ TEST(UsageErrors, EveryOneHasTheSameShapeAndStatusAndWritesNothing) {
   };
   const Case cases[] = {
       {{"sim", "--level", "0"}, "sim", "--level: expected a level number from 1"},
-      {{"sim", "--levels", levels, "--data-dir", data, "--level", "51"}, "sim", "--level 51: expected a level from 1 to 50"},
+      {{"sim", "--levels", levels, "--data-dir", data, "--level", "51"},
+       "sim",
+       "--level 51: expected a level from 1 to 50"},
       {{"sim", "--seconds", "4000"}, "sim", "--seconds: expected seconds from 0 to 3600"},
       {{"sim", "--bogus"}, "sim", "the following argument was not expected: --bogus"},
       {{"sim", "--skill", "2"}, "sim", "--skill: expected expert, beginner or a number from 0 to 1"},
-      {{"sim", "--autopilot", "--script", script}, "sim", "--autopilot and --script both drive the pointer; give one of them"},
+      {{"sim", "--autopilot", "--script", script},
+       "sim",
+       "--autopilot and --script both drive the pointer; give one of them"},
       {{"store", "--data-dir", data, "get"}, "store get", "KEY is required"},
       {{"store", "--data-dir", data}, "store", "expected a command (list, get, set or reset)"},
       {{"store", "--data-dir", data, "set", "", "1"}, "store", "a key must not be empty"},
-      {{"levels", "report", "--skill", "2"}, "levels report", "--skill: expected expert, beginner or a number from 0 to 1"},
+      {{"levels", "report", "--skill", "2"},
+       "levels report",
+       "--skill: expected expert, beginner or a number from 0 to 1"},
       {{"levels", "report", "--seeds", "0"}, "levels report", "--seeds: Value 0 not in range 1 to 1000"},
   };
   for (const Case& c : cases) {
