@@ -28,7 +28,7 @@ else
   # Only the installing needs root: the build and the game run as the user.
   echo "install-deps: missing packages: ${missing[*]}" >&2
   echo "install-deps: there is no sudo; as root, run: $(cd "$(dirname "$0")" && pwd)/install-deps.sh" >&2
-  echo "install-deps: then run this command again as yourself" >&2
+  echo "install-deps: then run again, as yourself, the command that needed them" >&2
   exit 1
 fi
 

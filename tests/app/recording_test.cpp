@@ -32,6 +32,16 @@ std::string readAll(const fs::path& p) {
 class Recording : public ::testing::Test {
  protected:
   void SetUp() override { dir = tmp.path(); }
+  // A replay of `script` with the data folder, events and state dump in the test's folder.
+  SimOptions replayOf(const fs::path& script) const {
+    SimOptions sim;
+    sim.session.levelsDir = levels;
+    sim.session.dataDir = dir / "sim";
+    sim.session.eventsFile = dir / "sim-events.jsonl";
+    sim.script = script;
+    sim.state = dir / "sim-state.json";
+    return sim;
+  }
   test::TempDir tmp;
   fs::path dir;
   const fs::path levels = fs::path(AXLE_SOURCE_DIR) / "levels";
@@ -120,13 +130,7 @@ TEST_F(Recording, AReplayOnTheRecordedFrameTimesEndsWhereThePlayDid) {
   EXPECT_NE(played.find("\"start\": true"), std::string::npos) << "the recorded tap started the race";
   EXPECT_NE(recording.find("ads close completed\n"), std::string::npos);
 
-  SimOptions sim;
-  sim.session.levelsDir = levels;
-  sim.session.dataDir = dir / "sim";
-  sim.session.eventsFile = dir / "sim-events.jsonl";
-  sim.script = dir / "play.script";
-  sim.state = dir / "sim-state.json";
-  ASSERT_EQ(runSim(sim), 0);
+  ASSERT_EQ(runSim(replayOf(dir / "play.script")), 0);
   EXPECT_EQ(readAll(dir / "sim-state.json"), played + "\n");
   EXPECT_EQ(readAll(dir / "sim-events.jsonl"), readAll(dir / "play-events.jsonl"));
   // The replayed close granted the reward too: 20 + 100 gems stored in both runs.
@@ -237,12 +241,7 @@ TEST_F(Recording, AReplayThatCannotStartWhereThePlayDidIsRefusedInOneLine) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    SimOptions sim;
-    sim.session.levelsDir = levels;
-    sim.session.dataDir = dir / "sim";
-    sim.session.eventsFile = dir / "sim-events.jsonl";
-    sim.script = dir / "other.script";
-    sim.state = dir / "sim-state.json";
+    SimOptions sim = replayOf(dir / "other.script");
     c.change(sim);
     ::testing::internal::CaptureStderr();
     EXPECT_EQ(runSim(sim), c.status);
