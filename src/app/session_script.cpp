@@ -8,6 +8,7 @@
 #include "engine/engine.h"
 #include "engine/pointer_source.h"
 #include "engine/printable.h"
+#include "engine/sdk/local_ad_network.h"
 #include "engine/sdk/recording_analytics.h"
 #include "engine/ui_taps.h"
 #include "platform/pointer.h"
@@ -261,7 +262,7 @@ bool startItem(std::string_view what, std::string_view value, RecordedStart& sta
   }
   if (what == "ads") {
     start.ads = text;
-    if (text == "fill" || text == "nofill" || text == "fail" || text == "close") return true;
+    if (AdMode::parse(text)) return true;
     why = "expected fill, nofill, fail or close, got \"" + text + "\"";
     return false;
   }

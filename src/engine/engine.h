@@ -81,9 +81,9 @@ class Engine final : public Runtime, private WorldListener {
 
   // The last scene build failure, empty when none.
   const std::string& loadError() const { return loadError_; }
-  // The game asked for the scene after the last one of the build list (a folder of fewer scenes
-  // than the game's levels, played through): the current scene stays, and there is nothing
-  // more to play, so a run ends here.
+  // The game asked for a scene past the end of the build list (a folder of fewer scenes than the
+  // game's levels, played through): the current scene stays, and there is nothing more to
+  // play, so a run ends here.
   bool pastLastScene() const { return pastLastScene_; }
   bool headless() const { return options_.headless; }
   std::uint64_t seed() const { return options_.seed; }

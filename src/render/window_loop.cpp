@@ -42,7 +42,7 @@ bool runWindowLoop(Engine& engine, GameWindow& window, const LoopOptions& option
 
 bool writeScreenshot(Engine& engine, const std::string& path, std::string& error) {
   if (!GameWindow::displayAvailable()) {
-    error = std::string("for the screenshot: ") + GameWindow::kNoDisplay;
+    error = GameWindow::kNoDisplay;
     return false;
   }
   GameWindow window;

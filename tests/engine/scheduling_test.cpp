@@ -288,41 +288,31 @@ TEST_F(SchedulingTest, SceneLoadRequestedMidFrameAppliesAfterTheFrameKeepingKept
   EXPECT_EQ(engine.world().roots().size(), 2u);
 }
 
-TEST_F(SchedulingTest, BrokenSceneLoadKeepsTheCurrentSceneAndSaysWhy) {
-  scenes.add([&](World& world) { world.createObject("old"); });
-  scenes.add([&](World& world) { world.createObject("other"); });
-  engine.setLogSink([](std::string_view) {});
-  engine.start(0);
-  engine.runFrame();
-  // Past the scene after the last one, which is the end of play (below), not a fault.
-  for (int index : {3, 5}) {
-    SCOPED_TRACE(index);
-    engine.loadScene(index);
-    engine.runFrame();
-    EXPECT_EQ(engine.activeSceneIndex(), 0);
-    EXPECT_NE(engine.find("old"), nullptr);
-    EXPECT_NE(engine.loadError().find("scene " + std::to_string(index)), std::string::npos);
-  }
-  EXPECT_FALSE(engine.pastLastScene());
-}
-
 // A folder of fewer scenes than the game's levels, played through: the game asks for the scene
-// after the last. The current scene stays, nothing is reported as broken, and runFor stops.
-TEST_F(SchedulingTest, TheSceneAfterTheLastEndsPlayQuietly) {
-  scenes.add([&](World& world) { world.createObject("first"); });
-  scenes.add([&](World& world) { world.createObject("last"); });
-  std::vector<std::string> logged;
-  engine.setLogSink([&](std::string_view line) { logged.emplace_back(line); });
-  engine.start(1);
-  engine.runFrame();
-  engine.loadScene(2);
-  engine.runFor(10);
-  EXPECT_TRUE(engine.pastLastScene());
-  EXPECT_EQ(engine.activeSceneIndex(), 1);
-  EXPECT_NE(engine.find("last"), nullptr);
-  EXPECT_EQ(engine.loadError(), "");
-  EXPECT_TRUE(logged.empty()) << logged.front();
-  EXPECT_LT(engine.time(), 0.1f) << "runFor ran on after the end";
+// after the last (or, from a stored level past the folder, one further on). The current scene
+// stays, nothing is reported as broken, and runFor stops.
+TEST_F(SchedulingTest, AScenePastTheBuildListEndsPlayQuietly) {
+  for (int index : {2, 5}) {
+    SCOPED_TRACE(index);
+    CodeScenes two;
+    two.add([&](World& world) { world.createObject("first"); });
+    two.add([&](World& world) { world.createObject("last"); });
+    Engine fresh;
+    fresh.setSceneProvider(&two);
+    std::vector<std::string> logged;
+    fresh.setLogSink([&](std::string_view line) { logged.emplace_back(line); });
+    fresh.start(1);
+    fresh.runFrame();
+    EXPECT_FALSE(fresh.pastLastScene());
+    fresh.loadScene(index);
+    fresh.runFor(10);
+    EXPECT_TRUE(fresh.pastLastScene());
+    EXPECT_EQ(fresh.activeSceneIndex(), 1);
+    EXPECT_NE(fresh.find("last"), nullptr);
+    EXPECT_EQ(fresh.loadError(), "");
+    EXPECT_TRUE(logged.empty()) << logged.front();
+    EXPECT_LT(fresh.time(), 0.1f) << "runFor ran on after the end";
+  }
 }
 
 TEST(RealTimeFrames, ALongStallCountsAsOneTenthOfASecond) {
