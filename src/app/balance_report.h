@@ -23,8 +23,8 @@ struct ReportOptions {
   std::filesystem::path levelsDir;
   int seeds = 4;
   std::string skill = "expert";
-  std::filesystem::path out = ".";
-  int jobs = 0;  // 0: one per core
+  std::filesystem::path out = ".";  // made when missing
+  int jobs = 0;                     // 0: one per core
 };
 
 // One level played once.
@@ -59,6 +59,11 @@ std::string reportCsv(const std::vector<LevelSummary>& levels);
 // Writes the plot; false with a one-line error.
 bool writeReportPlot(const std::vector<LevelSummary>& levels, const std::filesystem::path& file,
                      std::string& error);
+
+// Where the report goes without --out: the current folder, unless that is in the source tree
+// (whose git status should stay clean): then its build/report/ (git ignores build folders).
+std::filesystem::path defaultReportDir(const std::filesystem::path& current,
+                                       const std::filesystem::path& sourceRoot);
 
 int runBalanceReport(const ReportOptions& options);
 

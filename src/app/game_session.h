@@ -27,6 +27,8 @@
 #include <optional>
 #include <string>
 
+#include "engine/store/settings_file.h"
+
 namespace axle {
 
 class BulletPhysics;
@@ -59,6 +61,15 @@ struct SessionOptions {
   // memory whose "currentlevel" is level - 1; nothing is written to the data directory (events
   // only to `eventsFile` when one is given). 0: the stored level, as the app does.
   int level = 0;
+  // A replay of a recorded play: the run starts from the progress the play started from, held
+  // in memory (nothing is written to the data directory, as with `level`), and only on the level
+  // files the play ran on (their identity, levelFilesIdentity).
+  struct Replay {
+    std::string name;  // how errors name the recording (its file)
+    std::string levels;
+    SettingsValues progress;
+  };
+  std::optional<Replay> replay;
 };
 
 class GameSession {
@@ -73,6 +84,8 @@ class GameSession {
   bool open(const SessionOptions& options, std::string& error);
   // The last open() failed because of the level files (the command then exits with 2).
   bool levelsRejected() const { return levelsRejected_; }
+  // The last open() failed because of what the options asked for (a usage error).
+  bool optionsRejected() const { return optionsRejected_; }
 
   Engine& engine() { return *engine_; }
   BulletPhysics& physics() { return *physics_; }
@@ -83,6 +96,11 @@ class GameSession {
   // Every analytics report of the run, in order (also written to the events file).
   const RecordingAnalytics& events() const { return *events_; }
   const std::filesystem::path& dataDir() const { return dataDir_; }
+  // The identity of the level files the run plays (levelFilesIdentity); empty when the caller
+  // had them checked already (SessionOptions::checkLevels false).
+  const std::string& levelsIdentity() const { return levelsIdentity_; }
+  // The stored progress as the run started from it.
+  const SettingsValues& startProgress() const { return startProgress_; }
 
   // The state dump with the stand-ins' records under "services".
   nlohmann::ordered_json dump();
@@ -112,7 +130,10 @@ class GameSession {
   std::unique_ptr<JsonlAnalytics> jsonl_;
   std::unique_ptr<RecordingAnalytics> events_;
   std::filesystem::path dataDir_;
+  std::string levelsIdentity_;
+  SettingsValues startProgress_;
   bool levelsRejected_ = false;
+  bool optionsRejected_ = false;
   bool endsProcess_ = false;
 };
 
