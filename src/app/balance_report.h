@@ -18,12 +18,14 @@
 
 namespace axle {
 
+class SceneLibrary;
+
 struct ReportOptions {
   std::filesystem::path levelsDir;
   int seeds = 4;
   std::string skill = "expert";
-  std::filesystem::path out = ".";
-  int jobs = 0;  // 0: one per core
+  std::filesystem::path out = ".";  // made when missing
+  int jobs = 0;                     // 0: one per core
 };
 
 // One level played once.
@@ -56,15 +58,17 @@ struct LevelSummary {
 };
 
 // Plays build index `level` once from a fresh store.
+// `levels`, when given, are the scenes of `levelsDir` already opened on this thread.
 LevelRun playLevel(const std::filesystem::path& levelsDir, int level, std::uint64_t seed,
-                   const AutopilotSkill& skill);
+                   const AutopilotSkill& skill, SceneLibrary* levels = nullptr);
 struct PlannedRun {
   int level = 0;
   std::uint64_t seed = 1;
   AutopilotSkill skill;
 };
 // Plays every planned run on `jobs` threads at once (0: one per core), each a session of its
-// own; `onDone` hears of each finished run, one at a time. The runs come back in plan order.
+// own (each thread parses the levels once for all its runs); `onDone` hears of each finished run, one at a
+// time. The runs come back in plan order.
 std::vector<LevelRun> playRuns(const std::filesystem::path& levelsDir, const std::vector<PlannedRun>& plan,
                                int jobs, const std::function<void(int done, const LevelRun&)>& onDone = {});
 // The scenes in the build list of `levelsDir`; -1 with a one-line error.
@@ -74,6 +78,11 @@ std::string reportCsv(const std::vector<LevelSummary>& levels);
 // Writes the plot; false with a one-line error.
 bool writeReportPlot(const std::vector<LevelSummary>& levels, const std::filesystem::path& file,
                      std::string& error);
+
+// Where the report goes without --out: the current folder, unless that is in the source tree
+// (whose git status should stay clean): then its build/report/ (git ignores build folders).
+std::filesystem::path defaultReportDir(const std::filesystem::path& current,
+                                       const std::filesystem::path& sourceRoot);
 
 int runBalanceReport(const ReportOptions& options);
 
