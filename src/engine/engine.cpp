@@ -101,7 +101,7 @@ void Engine::runFrames(int count) {
 
 void Engine::runFor(float seconds) {
   const double end = time_ + seconds;
-  while (time_ < end - 1e-6) runFrame(1.0f / static_cast<float>(options_.headlessFps));
+  while (time_ < end - 1e-6) runFixedFrame();
 }
 
 void Engine::runFrame(float realDt) {

@@ -4,6 +4,7 @@
 
 #include "platform/animator.h"
 #include "platform/camera.h"
+#include "platform/collider.h"
 #include "platform/mesh_renderer.h"
 #include "platform/particle_effect.h"
 #include "platform/ui_button.h"
@@ -19,6 +20,8 @@ void ComponentRegistry::add(std::string_view type, Factory make) {
   auto [it, inserted] = factories_.try_emplace(std::string(type), make);
   if (!inserted && it->second != make)
     conflicts_.push_back("component type \"" + std::string(type) + "\" is registered twice");
+  // One made to look at: a component is plain data until it joins a world.
+  if (inserted && dynamic_cast<const Collider*>(make().get())) colliderTypes_.emplace(type);
 }
 
 void ComponentRegistry::addRule(std::string_view name, Rule rule) {

@@ -14,6 +14,9 @@ constexpr int kMaxDepth = 64;
 constexpr std::size_t kMaxIncludes = 16;
 // Prefabs that include each other several times grow exponentially; no level comes near this.
 constexpr int kMaxObjects = 100000;
+// Colliders cost physics work at every step, and overlapping ones cost it per pair: a level has
+// about a hundred, and this many stacked on each other still starts in well under a second.
+constexpr int kMaxColliders = 2000;
 
 std::string readName(const Json& v, const Origin& at) {
   std::string name = readString(v, at);
@@ -149,6 +152,7 @@ ObjectDecl SceneExpander::expandPrefab(const std::filesystem::path& file, const 
   const std::size_t outerIncludes = std::exchange(deepestIncludes_, including_.size());
   const std::size_t chain = including_.size();
   const int firstId = objects_;
+  const int firstColliders = colliders_;
   including_.push_back(file);
   const int instance = static_cast<int>(instances_.size());
   instances_.emplace_back();
@@ -165,6 +169,7 @@ ObjectDecl SceneExpander::expandPrefab(const std::filesystem::path& file, const 
       kept.root = root;
       kept.firstId = firstId;
       kept.objects = objects_ - firstId;
+      kept.colliders = colliders_ - firstColliders;
       kept.firstInstance = instance;
       kept.instances.assign(instances_.begin() + instance, instances_.end());
       kept.height = deepest_ - depth;
@@ -192,7 +197,7 @@ std::optional<ObjectDecl> SceneExpander::copyPrefab(const std::filesystem::path&
   const PrefabExpansion& kept = it->second;
   // Where a limit could be crossed, expand afresh so the fault names its place.
   if (depth + kept.height > kMaxDepth || including_.size() + kept.includes >= kMaxIncludes ||
-      objects_ + kept.objects > kMaxObjects)
+      objects_ + kept.objects > kMaxObjects || colliders_ + kept.colliders > kMaxColliders)
     return std::nullopt;
   const int ids = objects_ - kept.firstId;
   const int instances = static_cast<int>(instances_.size()) - kept.firstInstance;
@@ -203,6 +208,7 @@ std::optional<ObjectDecl> SceneExpander::copyPrefab(const std::filesystem::path&
     for (auto& entry : moved) entry.second += ids;
   }
   objects_ += kept.objects;
+  colliders_ += kept.colliders;
   deepest_ = std::max(deepest_, depth + kept.height);
   deepestIncludes_ = std::max(deepestIncludes_, including_.size() + kept.includes);
   return root;
@@ -227,6 +233,8 @@ ComponentDecl SceneExpander::readComponent(const Json& v, const Origin& at, int 
   decl.type = readString(*type.value, type.at);
   decl.make = registry_.factory(decl.type);
   if (!decl.make) fail(type.at, "unknown component type \"" + decl.type + "\"");
+  if (registry_.isCollider(decl.type) && ++colliders_ > kMaxColliders)
+    fail(type.at, "the scene expands to more than " + std::to_string(kMaxColliders) + " colliders");
   if (const Member enabled = member(v, at, "enabled")) decl.enabled = readBool(*enabled.value, enabled.at);
   if (const Member fields = member(v, at, "fields")) {
     requireObject(*fields.value, fields.at, "an object of fields");

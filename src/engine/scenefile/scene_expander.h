@@ -24,6 +24,7 @@ struct PrefabExpansion {
   ObjectDecl root;
   int firstId = 0;
   int objects = 0;
+  int colliders = 0;
   int firstInstance = 0;
   std::vector<InstancePaths> instances;
   int height = 0;            // levels of objects below the root
@@ -69,6 +70,7 @@ class SceneExpander {
   std::vector<std::filesystem::path> including_;  // the prefab files being read, outermost first
   std::vector<InstancePaths> instances_;
   int objects_ = 0;
+  int colliders_ = 0;
 };
 
 }  // namespace axle
