@@ -5,6 +5,7 @@
 #include <map>
 
 #include "platform/box_collider.h"
+#include "platform/rigid_body.h"
 #include "scenefile/levels_folder.h"
 
 namespace axle::test {
@@ -433,7 +434,8 @@ TEST_F(LevelsFolder, PrefabsThatMultiplyAreStoppedWithOneLine) {
 }
 
 // Six prefabs of a few hundred bytes, each holding nine of the next, the last a collider: 59,049
-// colliders on one spot would take minutes of physics at the start. The expansion stops at the bound.
+// colliders on one spot would take minutes of physics at the start. The expansion stops at the
+// bound; so it does for bodies, which cost work per collider they overlap.
 TEST_F(LevelsFolder, CollidersPastTheBoundAreStoppedWithOneLine) {
   registry.add<BoxCollider>();
   for (int i = 0; i < 5; ++i) {
@@ -451,8 +453,15 @@ TEST_F(LevelsFolder, CollidersPastTheBoundAreStoppedWithOneLine) {
   EXPECT_FALSE(library->build(0, world, error));
   EXPECT_TRUE(world.roots().empty());
   EXPECT_EQ(error, shown("prefabs/p5.json") +
-                       ": /object/components/0/type: the scene expands to more than 2000 colliders");
+                       ": /object/components/0/type: the scene expands to more than 1000 colliders");
   EXPECT_EQ(library->validateAll(), std::vector<std::string>{error});
+
+  registry.add<RigidBody>();
+  write("prefabs/p5.json", R"({"object": {"name": "leaf", "components": [{"type": "RigidBody"}]}})");
+  ASSERT_TRUE(open()) << openError;
+  EXPECT_FALSE(library->build(0, world, error));
+  EXPECT_EQ(error, shown("prefabs/p5.json") +
+                       ": /object/components/0/type: the scene expands to more than 32 rigid bodies");
 }
 
 // The system would open the name only up to the NUL: a.json, not the file the list names.

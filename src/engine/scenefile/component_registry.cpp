@@ -7,6 +7,7 @@
 #include "platform/collider.h"
 #include "platform/mesh_renderer.h"
 #include "platform/particle_effect.h"
+#include "platform/rigid_body.h"
 #include "platform/ui_button.h"
 #include "platform/ui_image.h"
 #include "platform/ui_slider.h"
@@ -21,7 +22,10 @@ void ComponentRegistry::add(std::string_view type, Factory make) {
   if (!inserted && it->second != make)
     conflicts_.push_back("component type \"" + std::string(type) + "\" is registered twice");
   // One made to look at: a component is plain data until it joins a world.
-  if (inserted && dynamic_cast<const Collider*>(make().get())) colliderTypes_.emplace(type);
+  if (!inserted) return;
+  const std::unique_ptr<Component> sample = make();
+  if (dynamic_cast<const Collider*>(sample.get())) colliderTypes_.emplace(type);
+  if (dynamic_cast<const RigidBody*>(sample.get())) bodyTypes_.emplace(type);
 }
 
 void ComponentRegistry::addRule(std::string_view name, Rule rule) {

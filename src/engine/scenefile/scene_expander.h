@@ -25,6 +25,7 @@ struct PrefabExpansion {
   int firstId = 0;
   int objects = 0;
   int colliders = 0;
+  int bodies = 0;
   int firstInstance = 0;
   std::vector<InstancePaths> instances;
   int height = 0;            // levels of objects below the root
@@ -71,6 +72,7 @@ class SceneExpander {
   std::vector<InstancePaths> instances_;
   int objects_ = 0;
   int colliders_ = 0;
+  int bodies_ = 0;
 };
 
 }  // namespace axle
