@@ -6,26 +6,13 @@
 #include "engine/engine.h"
 #include "engine/physics/bullet_physics.h"
 #include "engine/physics/physics_components.h"
-#include "engine/scenefile/component_registry.h"
 #include "engine/scenefile/scene_library.h"
 #include "fuzz_input.h"
-#include "scenefile/probe.h"
+#include "probe_registry.h"
 
 namespace {
 
 const char* const kFiles[] = {"a.json", "prefabs/b.json"};
-
-const axle::ComponentRegistry& registry() {
-  static const axle::ComponentRegistry* const r = [] {
-    auto* made = new axle::ComponentRegistry;
-    made->registerBuiltins();
-    axle::registerPhysicsComponents(*made);
-    made->add<axle::test::Probe>();
-    made->add<axle::test::Gauge>();
-    return made;
-  }();
-  return *r;
-}
 
 }  // namespace
 
@@ -37,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz::writeFile(levels / "build.json", R"({"scenes": ["a.json"]})");
   for (std::size_t i = 0; i < parts.size(); ++i) fuzz::writeFile(levels / kFiles[i], parts[i]);
 
-  SceneLibrary library(registry());
+  SceneLibrary library(fuzz::probeRegistry(&registerPhysicsComponents));
   std::string error;
   if (!library.open(levels, error)) return 0;
   BulletPhysics physics;

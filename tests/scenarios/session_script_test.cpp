@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/engine.h"
 #include "engine/pointer_source.h"
 #include "engine/sdk/recording_analytics.h"

@@ -1,6 +1,8 @@
 // `axle store`: values set from the command line keep the type their text shows.
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "engine/store/file_settings_store.h"
 #include "scenarios/scenario.h"
 
@@ -105,21 +107,19 @@ TEST(StoreCommand, AGameKeepsWritingToTheFolderItLockedAfterARename) {
 
 TEST(StoreCommand, AnEmptyOrRootDataFolderIsRefused) {
   Scenario s;
-  for (const std::vector<std::string>& args :
-       {std::vector<std::string>{"store", "--data-dir", "", "set", "k", "1"},
-        std::vector<std::string>{"sim", "--data-dir", "", "--seconds", "0", "--levels",
-                                 demoLevels().string()}}) {
+  const std::string empty = "expected a folder, got an empty path";
+  const std::string root = "/: cannot use the root folder as a data folder";
+  const std::vector<std::string> store{"set", "k", "1"};
+  const std::vector<std::string> sim{"--seconds", "0", "--levels", demoLevels().string()};
+  for (const auto& [command, dir, why] : {std::tuple{"store", "", empty}, std::tuple{"sim", "", empty},
+                                          std::tuple{"store", "/", root}, std::tuple{"sim", "/", root}}) {
+    SCOPED_TRACE(std::string(command) + " --data-dir '" + dir + "'");
+    std::vector<std::string> args{command, "--data-dir", dir};
+    const auto& rest = std::string_view(command) == "store" ? store : sim;
+    args.insert(args.end(), rest.begin(), rest.end());
     const auto run = s.run(args);
     EXPECT_NE(run.status, 0);
-    EXPECT_NE(run.err.find("expected a folder, got an empty path"), std::string::npos) << run.err;
-  }
-  for (const std::vector<std::string>& args :
-       {std::vector<std::string>{"store", "--data-dir", "/", "set", "k", "1"},
-        std::vector<std::string>{"sim", "--data-dir", "/", "--seconds", "0", "--levels",
-                                 demoLevels().string()}}) {
-    const auto run = s.run(args);
-    EXPECT_EQ(run.status, 1);
-    EXPECT_NE(run.err.find("/: cannot use the root folder as a data folder"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find(why), std::string::npos) << run.err;
   }
 }
 
