@@ -107,7 +107,7 @@ void Engine::runFrames(int count) {
 
 void Engine::runFor(float seconds) {
   const double end = time_ + seconds;
-  while (time_ < end - 1e-6 && !pastLastScene_) runFrame(1.0f / static_cast<float>(options_.headlessFps));
+  while (time_ < end - 1e-6 && !pastLastScene_) runFixedFrame();
 }
 
 void Engine::runFrame(float realDt) {

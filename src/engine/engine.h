@@ -82,6 +82,10 @@ class Engine final : public Runtime, private WorldListener {
   void runFrames(int count);
   // Runs frames until `seconds` of engine time have passed, or the game is past its last scene.
   void runFor(float seconds);
+  // One frame of the fixed headless length, whichever clock the engine runs on: what a script
+  // command means by "a frame".
+  void runFixedFrame() { runFrame(fixedFrame()); }
+  float fixedFrame() const { return 1.0f / static_cast<float>(options_.headlessFps); }
 
   // The last scene build failure, empty when none.
   const std::string& loadError() const { return loadError_; }

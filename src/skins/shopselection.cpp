@@ -4,6 +4,7 @@
 
 #include "platform/analytics.h"
 #include "platform/fields.h"
+#include "platform/math.h"
 #include "platform/runtime.h"
 #include "platform/scene_object.h"
 #include "platform/ui_button.h"
@@ -90,7 +91,7 @@ void shopselection::unlock(std::size_t shopIndex) {
   levelLoader.*kSkinUnlocks[kShopSkins[shopIndex]].field = 1;
   Saveunlock(shopIndex);
   checkcolor();
-  levelLoader.gem -= kPrice;
+  levelLoader.gem = saturatingAdd(levelLoader.gem, -kPrice);
   Savegem();
   showgem();
   rt().analytics().report("skin_unlock", reward);

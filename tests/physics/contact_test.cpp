@@ -141,6 +141,26 @@ TEST_F(ContactTest, ColliderTurnedOffByAnEarlierCallbackOfTheStepGetsNoEnterAndN
   EXPECT_EQ(count("car:collisionExit:block"), 0);
 }
 
+TEST_F(ContactTest, ColliderTurnedOffByAnEarlierStayOfTheStepGetsNoStay) {
+  RigidBody* rb = nullptr;
+  load([&](World& w) {
+    box(w, "gate", {0, 0, 0}, {4, 4, 4}, true);
+    spy(box(w, "zone", {0, 0, 0}, {4, 4, 4}, true), "zone");
+    rb = &car(w, {0, 0, 0});
+  });
+  steps(3);
+  ASSERT_GT(count("car:triggerStay:zone"), 0) << "the car sits in both";
+  rb->object().getComponent<ContactSpy>()->onTriggerStay = [](const Contact& c) {
+    if (c.otherObject->name() == "gate")
+      c.otherObject->world()->find("zone")->getComponent<BoxCollider>()->setEnabled(false);
+  };
+  log.clear();
+  steps(1);
+  EXPECT_EQ(count("car:triggerStay:gate"), 1);
+  EXPECT_EQ(count("car:triggerStay:zone"), 0);
+  EXPECT_EQ(count("zone:triggerStay:car"), 0);
+}
+
 TEST_F(ContactTest, WheelMovedSidewaysEntersATriggerAtItsNewPlaceOnlyAfterItMoved) {
   SceneObject* wheel = nullptr;
   load([&](World& w) {
