@@ -93,8 +93,7 @@ bool GameSession::open(const SessionOptions& options, std::string& error) {
   // A designer's run of one level and a replay write nothing, not even this. The record only
   // saves the next start a check, so failing to write it is no fault of the run.
   std::string ignored;
-  if (record && !inMemory)
-    replaceFileAt(store_->folderFd(), kCheckRecordFile, *record, recordFile, ignored);
+  if (record && !inMemory) replaceFileAt(store_->folderFd(), kCheckRecordFile, *record, recordFile, ignored);
   engine_->start(options.level ? options.level - 1 : 0);
   return true;
 }

@@ -58,8 +58,8 @@ int set(FileSettingsStore& store, const StoreOptions& o) {
     if (ec == std::errc::result_out_of_range)
       return usage(
           "\"" + o.value + "\" is out of a float's range (" +
-              (std::abs(std::strtod(value.c_str(), nullptr)) < 1 ? "nearer 0 than 1e-45" : "beyond 3.4e38") +
-              ")");
+          (std::abs(std::strtod(value.c_str(), nullptr)) < 1 ? "nearer 0 than 1e-45" : "beyond 3.4e38") +
+          ")");
     if (!std::isfinite(f)) return usage("\"" + o.value + "\" is not a finite number");
     store.writeFloat(o.key, f);
   }

@@ -64,7 +64,8 @@ TEST(StoreCommand, SaysWhyAValueIsRefused) {
   for (const auto& [value, why] : table) {
     const auto run = s.store({"set", "gem", value});
     EXPECT_EQ(run.status, kUsageStatus) << value;
-    EXPECT_EQ(run.err, std::string("axle store: ") + why + "\naxle store: see `axle store --help`\n") << value;
+    EXPECT_EQ(run.err, std::string("axle store: ") + why + "\naxle store: see `axle store --help`\n")
+        << value;
   }
   EXPECT_EQ(readText(s.settingsPath()), before);
   // A negative value after the key is still an operand, wherever --data-dir stands.
@@ -81,7 +82,8 @@ TEST(StoreCommand, KeysWithControlCharactersAreRefusedAndListedEscaped) {
        {"a\nb", "a\x1b[2J", "a\t", "a\x7f", "a\xc2\x85", "a\xc2\x9b", "a\xe2\x80\xa8", "a\xe2\x80\xa9"}) {
     const auto run = s.store({"set", bad, "1"});
     EXPECT_EQ(run.status, kUsageStatus) << bad;
-    EXPECT_EQ(run.err, "axle store: the key holds a control character\naxle store: see `axle store --help`\n") << bad;
+    EXPECT_EQ(run.err, "axle store: the key holds a control character\naxle store: see `axle store --help`\n")
+        << bad;
   }
   EXPECT_FALSE(std::filesystem::exists(s.settingsPath()));
   std::filesystem::create_directories(s.dataDir());
