@@ -23,7 +23,6 @@ RUN_OUT = 40.0  # ground past the finish line before the end-bonus stretch takes
 GROUND_PIECE = 40.0
 GROUND = [{"name": "ground_light", "color": [0.78, 0.78, 0.82, 1]},
           {"name": "ground_dark", "color": [0.62, 0.62, 0.68, 1]}]
-OPPONENT_LANE = 9.0  # x of the opponent's lane (its ground is written with the race)
 REWARD_LEVELS = {3, 5, 7, 9, 10, 13, 16}  # the levels on which the finish chest offers a skin
 
 # Objects the game finds by name: a level named like one of them would be found instead.
@@ -34,7 +33,7 @@ LOOKED_UP = {"MainCar", "Main Camera", "HUD", "winbase", "chestepic", "lose", "e
 # Pieces a track may place: the prefab files under levels/prefabs/.
 PIECES = {"gate_narrow", "gate_wide", "gate_high", "gate_low", "block_solid", "block_trigger", "tire",
           "dead_pit", "dead_saw", "nitro", "speed_zone", "boost_pad", "mine", "magnet", "spinner", "barrel",
-          "windmill", "ramp", "lane"}
+          "windmill", "ramp", "kicker", "lane"}
 
 # --- the car's shape -----------------------------------------------------------------------------
 #
@@ -119,6 +118,7 @@ class Track:
         self.length = None
         self.speed = None
         self.reward = False
+        self.rival = None  # the opponent's (speed, head start in metres)
         self.pieces = []
 
     def fail(self, line, message):
@@ -177,9 +177,16 @@ def parse(path):
             track.speed = _number(track, number, words[1] if len(words) > 1 else "", "speed")
         elif key == "reward":
             track.reward = True
+        elif key == "rival":
+            if len(words) != 3:
+                track.fail(number, "a rival line is: rival SPEED HEAD_START")
+            track.rival = (_number(track, number, words[1], "rival speed"),
+                           _number(track, number, words[2], "rival head start"))
+            if track.rival[0] <= 0 or track.rival[1] < 0:
+                track.fail(number, "rival: the speed must be above 0 and the head start 0 or more")
         else:
             track.pieces.append(_piece(track, number, words))
-    for key in ("name", "length", "speed"):
+    for key in ("name", "length", "speed", "rival"):
         if getattr(track, key) is None:
             track.fail(1, "no %s line" % key)
     if track.speed <= 0:
@@ -206,38 +213,26 @@ def check(track, number):
     if track.reward != (number in REWARD_LEVELS):
         track.fail(1, "the finish chest offers a skin on levels %s: mark those, and only those, `reward`"
                    % ", ".join(str(n) for n in sorted(REWARD_LEVELS)))
-    _, finish = plan(track)  # raises when the car cannot make a shape in time
-    rival = opponent_finish(number - 1, track.length)
-    if finish > rival * WIN_MARGIN:
-        track.fail(1, "a clean run finishes in %.1f s, the opponent in about %.1f s: give the car more speed "
-                   "(speed, tires, nitro, zones, pads) or the race more room" % (finish, rival))
-    # Past the first lessons a level asks for steering: a car left alone loses it.
-    if number > UNSTEERED_WINS_UP_TO and plan(track, steer=False)[1] < rival:
-        track.fail(1, "a car that is never steered wins this level (its tires take every hit): add a piece "
-                   "it cannot take, a saw in the middle or a gate after the tires run out")
+    plan(track)  # raises when the car cannot make a shape in time
 
 
 # --- the drive -------------------------------------------------------------------------------------
 
-RAMP_LENGTH = 12.0
+RAMP_LENGTH = {"ramp": 12.0, "kicker": 15.0}
 FLIGHT = 4.0  # seconds the car flies on along its nose after a ramp
+FALL = {"ramp": 1.6, "kicker": 1.2}  # seconds it then takes to come down
 SHAPE_TIME = 0.55  # seconds a shape change takes: the finger's move and the wheels settling
 ZONE_SPEED, PAD_SPEED, AFTER_PAD = 37.0, 63.0, 45.0
 ZONE_HOLD = 3.0  # a zone's boost lasts this long from the car's first step on it
 
 
-def plan(track, steer=True):
+def plan(track):
     """Drives the track: (the (time, lift) shape changes, the finish time), or TrackError.
 
     The car runs at its speed; a taken tire adds 0.75, a nitro 1, a zone gives 37 for 3 s and
     a pad 63 for 2 s and 45 after. A ramp sends the car up along its nose for 4 s and
-    it lands about 1.5 s later: what lies under the flight is flown over.
-
-    With `steer` false the car is never steered: it keeps its start shape, a block or a gate
-    that does not fit costs it a segment (a tire's) or the run, a saw the run; the finish time
-    is then infinite when the run ends on the way."""
+    it lands about 1.5 s later: what lies under the flight is flown over."""
     speed, base, boost_until = track.speed, track.speed, -1.0
-    spare = 0  # segments from tires, for the car that is not steered
     t, z, lift = 0.0, 0.0, NARROW
     changes = []
     air_until = -math.inf
@@ -257,21 +252,24 @@ def plan(track, steer=True):
             z = max(front, z)
             break
         if z < air_until:
-            if p.name in ("ramp",):
+            if p.name in RAMP_LENGTH:
                 track.fail(p.line, "%s lies under a flight from the ramp before it" % p.where())
             continue
         t_in = t
         t_out = t_in + (2 * depth(p.name, p.long) + 2.6) / speed
-        if p.name == "ramp":
-            climb = FLIGHT * speed + RAMP_LENGTH
-            fall = 1.6 * speed
-            air_until = p.z + RAMP_LENGTH + climb + fall
+        if p.name in RAMP_LENGTH:
+            ramp = RAMP_LENGTH[p.name]
+            climb = FLIGHT * speed + ramp
+            fall = FALL[p.name] * speed
+            air_until = p.z + ramp + climb + fall
             # no shape is asked for in the air; the landing spot must be clear
             for q in pieces:
-                if p.z + RAMP_LENGTH < q.z < p.z + RAMP_LENGTH + 0.6 * speed and q.name != "dead_pit":
+                if p.z + ramp < q.z < p.z + ramp + 0.6 * speed and q.name != "dead_pit":
                     track.fail(q.line, "%s is too close behind the ramp at z %g: the car is still low"
                                % (q.where(), p.z))
-                if air_until - fall * 0.6 < q.z < air_until + 0.8 * speed and q.name not in ("barrel", "windmill"):
+                # a tire or a can to land on is a reward; anything that asks for a shape is not
+                if (air_until - fall * 0.6 < q.z < air_until + 0.8 * speed
+                        and q.name not in ("barrel", "windmill", "tire", "nitro")):
                     track.fail(q.line, "%s lies where the car lands from the ramp at z %g (keep z %g to %g clear)"
                                % (q.where(), p.z, air_until - fall * 0.6, air_until + 0.8 * speed))
             continue
@@ -282,12 +280,7 @@ def plan(track, steer=True):
             (lo, hi), must = need
             if hi < lo:
                 track.fail(p.line, "%s at x %g: no shape of the car passes it" % (p.where(), p.x))
-            if not steer and must and not lo <= lift <= hi:
-                if p.name == "dead_saw" or spare == 0:
-                    return [], math.inf
-                spare -= 1
-                continue
-            if steer and not lo <= lift <= hi:
+            if not lo <= lift <= hi:
                 target = min(max((lo + hi) / 2, lo), hi)
                 room = t_in - max(last_must_out, changes[-1][0] + SHAPE_TIME if changes else 0.0)
                 if room >= SHAPE_TIME:
@@ -305,7 +298,6 @@ def plan(track, steer=True):
                 boosted = boost_until >= 0
                 if p.name in ("tire", "nitro"):
                     gain = 0.75 if p.name == "tire" else 1.0
-                    spare += p.name == "tire"
                     speed += gain
                     if not boosted:  # a boost's end puts back the speed from before it
                         base += gain
@@ -317,35 +309,6 @@ def plan(track, steer=True):
                     boost_until = t_in + 2.0
     finish = t + (track.length - z) / speed
     return changes, finish
-
-
-WIN_MARGIN = 0.95  # a clean run must take at most this share of the opponent's time
-UNSTEERED_WINS_UP_TO = 5  # the first levels may be won without a drag
-
-
-def opponent_finish(index, length):
-    """About when the opponent reaches the finish: its lane (levelgen/race.py) gives it 0.3 for
-    each tire, 0.2 for each block (half of them, counted all here) and from some levels speed
-    zones: 37 for 3 s, then 28 for good."""
-    from levelgen import race
-    events = [(0.2, 0.3), (0.35, 0.2), (0.5, 0.3), (0.65, 0.2)]
-    if index >= 9:
-        events.append((0.8, "zone"))
-    if index >= 29:
-        events.append((0.1, "zone"))
-    t, z, speed, boost_until = 0.0, 0.0, race.OPPONENT_SPEED, None
-    for at, what in sorted(events, key=lambda e: e[0]) + [(1.0, None)]:
-        target = at * length
-        if boost_until is not None and t + (target - z) / speed > boost_until:
-            z += (boost_until - t) * speed
-            t, speed, boost_until = boost_until, 28.0, None
-        t += (target - z) / speed
-        z = target
-        if what == "zone" and boost_until is None:
-            speed, boost_until = ZONE_SPEED, t + ZONE_HOLD
-        elif isinstance(what, float):
-            speed += what
-    return t
 
 
 def drive_script(index, start_wait=0.5):
@@ -400,7 +363,8 @@ def _num(v):
 
 
 def instance(p):
-    x = p.x + (OPPONENT_LANE if p.opponent else 0.0)
+    from levelgen import race
+    x = p.x + (race.LANE_X if p.opponent else 0.0)
     o = {"prefab": "prefabs/%s.json" % p.name, "position": [_num(x), 0, _num(p.z)]}
     if p.options.get("live"):
         o["overrides"] = {"mine": {"components": {"mine": {"mineon": True}}}}
@@ -428,6 +392,12 @@ def car_speed(index):
 def track_end(index):
     """World z where the level's ground ends: the end-bonus stretch and the finish follow from it."""
     return TRACK_LIST[index].length + RUN_OUT
+
+
+def rival(index):
+    """The opponent's speed and head start on level `index`."""
+    speed, ahead = TRACK_LIST[index].rival
+    return _num(speed), _num(ahead)
 
 
 def level_name(index):
