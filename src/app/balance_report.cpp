@@ -276,7 +276,8 @@ int runBalanceReport(const ReportOptions& options) {
     for (int k = next++; k < total; k = next++) {
       const int level = k % perSkill / options.seeds;
       const auto seed = static_cast<std::uint64_t>(k % options.seeds + 1);
-      runs[static_cast<std::size_t>(k)] = playLevel(options.levelsDir, level, seed, (*skills)[k / perSkill].second);
+      runs[static_cast<std::size_t>(k)] =
+          playLevel(options.levelsDir, level, seed, (*skills)[k / perSkill].second);
       std::lock_guard lock(progress);
       ++done;
       std::fprintf(stderr, "\raxle levels report: %d/%d runs (level %d, seed %llu done)   ", done, total,

@@ -42,13 +42,13 @@ struct TrackPacing {
 struct LevelRun {
   int level = 0;  // build index
   std::uint64_t seed = 0;
-  bool finished = false;  // the race was decided
-  bool stuck = false;     // the race, or the end-bonus run after a win, reached no result in time
-  bool won = false;       // a win that also ended its bonus run
-  float finishTime = 0;  // seconds from the start tap to the decision
-  float margin = 0;      // metres ahead of the opponent at the decision
-  int segments = 0;      // body segments in use at the decision
-  int gems = 0;          // end-bonus gems behind the finish
+  bool finished = false;     // the race was decided
+  bool stuck = false;        // the race, or the end-bonus run after a win, reached no result in time
+  bool won = false;          // a win that also ended its bonus run
+  float finishTime = 0;      // seconds from the start tap to the decision
+  float margin = 0;          // metres ahead of the opponent at the decision
+  int segments = 0;          // body segments in use at the decision
+  int gems = 0;              // end-bonus gems behind the finish
   float longestAirtime = 0;  // seconds, the longest the car went without ground under it
   TrackPacing pacing;
   std::string error;  // the run could not be played

@@ -182,8 +182,9 @@ int main(int argc, char** argv) {
   reportCommand->add_option("--seeds", report.seeds, "Runs per level, seeds 1..N")
       ->check(CLI::Range(1, 1000))
       ->capture_default_str();
-  reportCommand->add_option("--skill", report.skill,
-                            "The computer player's skill: expert, beginner or 0..1, or a comma-separated list")
+  reportCommand
+      ->add_option("--skill", report.skill,
+                   "The computer player's skill: expert, beginner or 0..1, or a comma-separated list")
       ->capture_default_str();
   reportCommand->add_option("--out", report.out, "Folder for report.csv and report.png")->default_str(".");
   reportCommand->add_option("--jobs", report.jobs, "Levels played at once (0: one per core)")

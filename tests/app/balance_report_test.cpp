@@ -45,7 +45,7 @@ TEST(BalanceReport, SummariesAverageTimeOverWinsAndTheRestOverAllRunsOfTheLevel)
   EXPECT_EQ(s.wins, 2);
   EXPECT_EQ(s.stuck, 1);
   EXPECT_FLOAT_EQ(s.longestAirtime, 1.75f);  // the longest of any run
-  EXPECT_FLOAT_EQ(s.meanFinishTime, 15);  // the lost run's time is not a finish
+  EXPECT_FLOAT_EQ(s.meanFinishTime, 15);     // the lost run's time is not a finish
   EXPECT_FLOAT_EQ(s.meanMargin, 2);
   EXPECT_FLOAT_EQ(s.meanSegments, 1);
   EXPECT_FLOAT_EQ(s.meanGems, 10);
@@ -85,7 +85,7 @@ struct PacingTrack {
 
 TEST(BalanceReport, PacingMeasuresTheLongestGapToTheFinishAndCountsOnlyPieces) {
   PacingTrack t;
-  t.add("Untagged", 0, 50);  // ground
+  t.add("Untagged", 0, 50);                                        // ground
   t.track.addChild("barrel").transform().setPosition({7, 0, 60});  // a prop: no collider
   t.add("block", 0, 40, true);
   t.add("tire", 2, 70);
