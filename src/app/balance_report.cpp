@@ -37,6 +37,11 @@ T* firstOf(World& world) {
   return found;
 }
 
+slide* playerCar(Engine& engine) {
+  SceneObject* root = engine.find("MainCar");
+  return root ? root->getComponentInChildren<slide>() : nullptr;
+}
+
 float zOf(const Component* c) { return c ? c->object().transform().position().z : 0; }
 
 // Runs frames until `done` holds or `seconds` pass; false on the timeout.
@@ -56,8 +61,9 @@ std::filesystem::path scratchDir(int level, std::uint64_t seed) {
   return std::filesystem::temp_directory_path() / name.str();
 }
 
-// Half the main track's width: what stands further out is the opponent's or a prop.
-constexpr float kTrackHalfWidth = 5;
+// How far from the main track's middle a piece may stand: a spinner's post stands just off the
+// 10 m track and sweeps over it; the opponent's lane and its mines start beyond.
+constexpr float kTrackHalfWidth = 6;
 
 // Whether `o` or something under it has a tagged collider: a piece the car meets.
 bool meetsTheCar(const SceneObject& o) {
@@ -99,8 +105,7 @@ void play(GameSession& session, LevelRun& run, const AutopilotSkill& skill) {
     return;
   }
   const float start = engine.time();
-  slide* car = nullptr;
-  if (SceneObject* root = engine.find("MainCar")) car = root->getComponentInChildren<slide>();
+  slide* car = playerCar(engine);
   win* finish = firstOf<win>(engine.world());
   slide1* opponent = firstOf<slide1>(engine.world());
   if (!car || !finish) {
@@ -121,9 +126,10 @@ void play(GameSession& session, LevelRun& run, const AutopilotSkill& skill) {
   run.margin = zOf(car) - zOf(opponent);
   run.segments = car->i;
   if (!run.won) return;
-  // The end-bonus run behind the finish, until the car's run is over: a win that never gets
-  // there froze the game and is no win.
-  if (!runUntil(engine, kBonusWithin, [&] { return car->win || car->lost; })) {
+  // The end-bonus run behind the finish, until the car's run is over or the game moves on to a
+  // scene of its own accord (the car is then another one); a win that gets neither froze the
+  // game and is no win.
+  if (!runUntil(engine, kBonusWithin, [&] { return playerCar(engine) != car || car->win || car->lost; })) {
     run.stuck = true;
     run.won = false;
     return;
