@@ -12,8 +12,11 @@ time to change shape after the piece before it. `drive_script(index)` writes a s
 that drives the level that way, which the scenario tests run to show each level can be won.
 """
 
+import json
 import math
+import os
 import pathlib
+import subprocess
 
 from .common import LEVELS, box, comp, obj, write
 
@@ -38,7 +41,7 @@ PIECES = {"gate_narrow", "gate_wide", "gate_high", "gate_low", "block_solid", "b
 # --- the car's shape -----------------------------------------------------------------------------
 #
 # A drag lifts the body and spreads the wheels by the same amount: with `lift` the body's rise
-# (0 to 2.8) the wheels stand lift + 0.7 out. Each piece on the car's way asks for a range of
+# (0 to max_spread - min_spread) the wheels stand lift + min_spread out (the game's rules, RULES). Each piece on the car's way asks for a range of
 # lift: to pass it (a gate, a block, a saw) or to take it (a tire, a nitro, a zone or a pad).
 
 NARROW, WIDE, HIGH = 0.0, 1.3, 1.85
@@ -46,19 +49,27 @@ WHEEL_HALF = 0.175  # half a wheel's width
 SHELL_LOW, SHELL_HIGH = 0.5, 1.0  # the body's bottom and top above the ground at lift 0
 
 
+def _inner():
+    return RULES["min_spread"]
+
+
+def _top_lift():
+    return RULES["max_spread"] - RULES["min_spread"]
+
+
 def _spread(x, half_width):
     """Lifts whose wheels fall inside a thing centred at x, half_width wide."""
-    lo = abs(x) - half_width - WHEEL_HALF - 0.7
-    hi = abs(x) + half_width + WHEEL_HALF - 0.7
+    lo = abs(x) - half_width - WHEEL_HALF - _inner()
+    hi = abs(x) + half_width + WHEEL_HALF - _inner()
     return max(lo, 0.0), hi
 
 
 def _avoid(x, half_width, top):
     """Lifts that pass a thing standing on the ground up to `top`, centred at x."""
-    if abs(x) - half_width > 0.7 + WHEEL_HALF + 0.05:  # off to the side: keep the wheels in
-        return 0.0, abs(x) - half_width - WHEEL_HALF - 0.7 - 0.05
+    if abs(x) - half_width > _inner() + WHEEL_HALF + 0.05:  # off to the side: keep the wheels in
+        return 0.0, abs(x) - half_width - WHEEL_HALF - _inner() - 0.05
     # astride it: wheels outside and the body over it
-    return max(abs(x) + half_width + WHEEL_HALF - 0.7 + 0.05, top - SHELL_LOW + 0.05), 2.8
+    return max(abs(x) + half_width + WHEEL_HALF - _inner() + 0.05, top - SHELL_LOW + 0.05), _top_lift()
 
 
 def needs(piece, x):
@@ -76,7 +87,7 @@ def needs(piece, x):
     if piece == "dead_saw":  # a spinning square blade: its corners reach 1.7 m from the hub
         return _avoid(x, 1.7, 2.9), True
     if piece == "spinner":
-        return (0.0, min(2.8, abs(x) - 3.5 - WHEEL_HALF - 0.7 - 0.1)), True
+        return (0.0, min(_top_lift(), abs(x) - 3.5 - WHEEL_HALF - _inner() - 0.1)), True
     if piece == "tire":
         return ((0.0, 1.0) if abs(x) < 0.7 else _spread(x, 0.7)), False
     if piece == "nitro":
@@ -219,18 +230,16 @@ def check(track, number):
 # --- the drive -------------------------------------------------------------------------------------
 
 RAMP_LENGTH = {"ramp": 12.0, "kicker": 15.0}
-FLIGHT = 4.0  # seconds the car flies on along its nose after a ramp
 FALL = {"ramp": 1.6, "kicker": 1.2}  # seconds it then takes to come down
 SHAPE_TIME = 0.55  # seconds a shape change takes: the finger's move and the wheels settling
-ZONE_SPEED, PAD_SPEED, AFTER_PAD = 37.0, 63.0, 45.0
-ZONE_HOLD = 3.0  # a zone's boost lasts this long from the car's first step on it
 
 
 def plan(track):
     """Drives the track: (the (time, lift) shape changes, the finish time), or TrackError.
 
-    The car runs at its speed; a taken tire adds 0.75, a nitro 1, a zone gives 37 for 3 s and
-    a pad 63 for 2 s and 45 after. A ramp sends the car up along its nose for 4 s and
+    The car runs at its speed; a taken tire, a nitro, a zone and a pad change it as the game's
+    rules say (RULES: a tire adds 0.75, a nitro 1, a zone gives 37 for 3 s and a pad 63 for 2 s
+    and 45 after). A ramp sends the car up along its nose for 4 s and
     it lands about 1.5 s later: what lies under the flight is flown over."""
     speed, base, boost_until = track.speed, track.speed, -1.0
     t, z, lift = 0.0, 0.0, NARROW
@@ -259,7 +268,7 @@ def plan(track):
         t_out = t_in + (2 * depth(p.name, p.long) + 2.6) / speed
         if p.name in RAMP_LENGTH:
             ramp = RAMP_LENGTH[p.name]
-            climb = FLIGHT * speed + ramp
+            climb = RULES["ramp_flight_seconds"] * speed + ramp
             fall = FALL[p.name] * speed
             air_until = p.z + ramp + climb + fall
             # no shape is asked for in the air; the landing spot must be clear
@@ -297,16 +306,16 @@ def plan(track):
             if taken and not must:
                 boosted = boost_until >= 0
                 if p.name in ("tire", "nitro"):
-                    gain = 0.75 if p.name == "tire" else 1.0
+                    gain = RULES["tire_gain"] if p.name == "tire" else RULES["nitro_gain"]
                     speed += gain
                     if not boosted:  # a boost's end puts back the speed from before it
                         base += gain
                 elif p.name == "speed_zone" and not boosted:
-                    base, speed = speed, ZONE_SPEED
-                    boost_until = t_in + ZONE_HOLD
+                    base, speed = speed, RULES["zone_speed"]
+                    boost_until = t_in + RULES["zone_seconds"]
                 elif p.name == "boost_pad" and not boosted:
-                    speed, base = PAD_SPEED, AFTER_PAD
-                    boost_until = t_in + 2.0
+                    speed, base = RULES["pad_speed"], RULES["after_pad_speed"]
+                    boost_until = t_in + RULES["pad_seconds"]
     finish = t + (track.length - z) / speed
     return changes, finish
 
@@ -439,6 +448,36 @@ def write_drives():
         (DRIVES / ("%02d.txt" % (k + 1))).write_text(drive_script(k))
 
 
+# The car's rules in numbers, as the game states them (`axle rules`): the drive above follows
+# the game instead of a copy of its numbers.
+RULES = {}
+RULE_NAMES = ("min_spread", "max_spread", "tire_gain", "nitro_gain", "zone_speed", "zone_seconds", "pad_speed",
+              "pad_seconds", "after_pad_speed", "ramp_flight_seconds")
+
+
+def axle_binary():
+    """The `axle` to ask: $AXLE, else the build in the source tree."""
+    return pathlib.Path(os.environ.get("AXLE") or LEVELS.parent / "build" / "src" / "app" / "axle")
+
+
+def load_rules():
+    exe = axle_binary()
+    if not exe.is_file():
+        raise TrackError("the generator reads the car's rules from `axle rules`, and there is no %s: build the "
+                         "game first (scripts/build.sh build) or set AXLE to an axle binary" % exe)
+    try:
+        out = subprocess.run([str(exe), "rules"], capture_output=True, text=True, check=True).stdout
+        rules = json.loads(out)
+    except (OSError, subprocess.CalledProcessError, ValueError) as e:
+        raise TrackError("%s rules: %s" % (exe, e))
+    missing = [k for k in RULE_NAMES if not isinstance(rules.get(k), (int, float))]
+    if missing:
+        raise TrackError("%s rules: no number for %s" % (exe, ", ".join(missing)))
+    return rules
+
+
 def init():
+    RULES.clear()
+    RULES.update(load_rules())
     TRACK_LIST[:] = load()
     return TRACK_LIST

@@ -1,4 +1,4 @@
-// The `axle` command: play, sim, store and levels (see README.md).
+// The `axle` command: play, sim, store, levels and rules (see README.md).
 #include <malloc.h>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -12,6 +12,7 @@
 
 #include "app/balance_report.h"
 #include "app/levels_command.h"
+#include "app/rules_command.h"
 #include "app/session_script.h"
 #include "app/sim_command.h"
 #include "app/store_command.h"
@@ -169,6 +170,9 @@ int main(int argc, char** argv) {
   set->callback([&] { store.action = "set"; });
   storeCommand->add_subcommand("reset", "Remove every stored key")->callback([&] { store.action = "reset"; });
 
+  CLI::App* rulesCommand = app.add_subcommand(
+      "rules", "Print the car's rules in numbers as JSON (the level generator reads them)");
+
   std::filesystem::path levelsDir;
   CLI::App* levelsCommand = app.add_subcommand("levels", "Work on the level scenes");
   levelsCommand->add_option("--levels", levelsDir, "The levels folder (holds build.json)")
@@ -207,6 +211,7 @@ int main(int argc, char** argv) {
 #endif
   if (simCommand->parsed()) return axle::runSim(sim);
   if (storeCommand->parsed()) return axle::runStore(store);
+  if (rulesCommand->parsed()) return axle::runRules();
   if (reportCommand->parsed()) {
     report.levelsDir = levelsDir;
     return axle::runBalanceReport(report);
