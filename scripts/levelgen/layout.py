@@ -1,15 +1,16 @@
 """The fifty tracks, from the descriptions in levels/tracks/NN.txt.
 
-A description is what a level designer edits: a name, the race's length and the car's speed,
-then one line per piece with its distance from the start. The generator turns it into the
+A description is what a level designer edits: a name, the race's length, the car's speed and
+the rival's (its speed and head start), then one line per piece with its distance from the start. The generator turns it into the
 level's "track" object: ground under the whole run, each piece a prefab instance on one line,
 and the finish marker "winbase". See levels/README.md for the format.
 
 Before anything is written each description is checked the way a player would drive it: the
 car's speed is followed along the track (tires, nitro, zones, pads and ramps change it), and
 every piece that asks for a shape of the car (narrow, wide, high) must leave the player enough
-time to change shape after the piece before it. `drive_script(index)` writes a session script
-that drives the level that way, which the scenario tests run to show each level can be won.
+time to change shape after the piece before it; the car's numbers are the game's own (`axle
+rules`). `drive_script(index)` writes a session script that drives the level that way, which the
+scenario tests run. Who wins a level is the real game's to say: `axle levels report` plays it.
 """
 
 import json
@@ -23,7 +24,7 @@ from .common import LEVELS, box, comp, obj, write
 TRACKS = LEVELS / "tracks"
 START = -10.0  # the ground starts behind the car, which stands at z 0
 RUN_OUT = 40.0  # ground past the finish line before the end-bonus stretch takes over
-GROUND_PIECE = 40.0
+GROUND_STRIPES = 6  # dark bands across the ground, stretched with it to the length of the run
 GROUND = [{"name": "ground_light", "color": [0.78, 0.78, 0.82, 1]},
           {"name": "ground_dark", "color": [0.62, 0.62, 0.68, 1]}]
 REWARD_LEVELS = {3, 5, 7, 9, 10, 13, 16}  # the levels on which the finish chest offers a skin
@@ -41,8 +42,9 @@ PIECES = {"gate_narrow", "gate_wide", "gate_high", "gate_low", "block_solid", "b
 # --- the car's shape -----------------------------------------------------------------------------
 #
 # A drag lifts the body and spreads the wheels by the same amount: with `lift` the body's rise
-# (0 to max_spread - min_spread) the wheels stand lift + min_spread out (the game's rules, RULES). Each piece on the car's way asks for a range of
-# lift: to pass it (a gate, a block, a saw) or to take it (a tire, a nitro, a zone or a pad).
+# (0 to max_spread - min_spread) the wheels stand lift + min_spread out (the game's rules, RULES).
+# Each piece on the car's way asks for a range of lift: to pass it (a gate, a block, a saw) or to
+# take it (a tire, a nitro, a zone or a pad).
 
 NARROW, WIDE, HIGH = 0.0, 1.3, 1.85
 WHEEL_HALF = 0.175  # half a wheel's width
@@ -345,26 +347,23 @@ def drive_script(index, start_wait=0.5):
 # --- the level's track object ----------------------------------------------------------------------
 
 
-def ground_prefab(k):
-    size = [10, 1, GROUND_PIECE]
-    piece = box("ground", size, GROUND[k], (0, -0.5, 0))
+def ground_prefab():
+    """One metre of ground, stretched by the level to its run: a solid untagged box, and dark
+    bands on it that only show (no collider, a centimetre proud of the surface)."""
+    size = [10, 1, 1]
+    piece = box("ground", size, GROUND[0], (0, -0.5, 0))
     piece["components"].append(comp("BoxCollider", size=size))  # plain ground: untagged and solid
+    band = 1 / (2 * GROUND_STRIPES)
+    piece["children"] = [box("band%d" % k, [10, 0.02, band], GROUND[1], (0, 0.5, _num(round((2 * k + 1.5) * band - 0.5, 6))))
+                         for k in range(GROUND_STRIPES)]
     return {"object": piece}
 
 
 def ground(track):
-    """40 m pieces from z -10 to the end of the run-out; the last one shortened to fit."""
-    end = track.length + RUN_OUT
-    pieces, z, k = [], START, 0
-    while z < end:
-        length = min(GROUND_PIECE, end - z)
-        o = {"prefab": "prefabs/ground%s.json" % ("_dark" if k % 2 else ""), "position": [0, -0.5, _num(z + length / 2)]}
-        if length != GROUND_PIECE:
-            o["scale"] = [1, 1, length / GROUND_PIECE]
-        pieces.append(o)
-        z += length
-        k += 1
-    return pieces
+    """The ground from z -10 to the end of the run-out, one stretched piece."""
+    length = track.length + RUN_OUT - START
+    return [{"prefab": "prefabs/ground.json", "position": [0, -0.5, _num(START + length / 2)],
+             "scale": [1, 1, _num(length)]}]
 
 
 def _num(v):
@@ -393,9 +392,9 @@ def track_object(index):
 
 
 def car_speed(index):
-    """Overrides of the MainCar prefab that give every car variant the level's speed."""
+    """The level's start speed, for every car variant's slide (an include's "every")."""
     speed = _num(TRACK_LIST[index].speed)
-    return {"car%d" % k: {"components": {"slide": {"speed": speed, "speedf": speed}}} for k in range(8)}
+    return {"slide": {"speed": speed, "speedf": speed}}
 
 
 def track_end(index):
@@ -434,8 +433,7 @@ TRACK_LIST = []
 
 
 def write_prefabs():
-    write(LEVELS / "prefabs" / "ground.json", ground_prefab(0))
-    write(LEVELS / "prefabs" / "ground_dark.json", ground_prefab(1))
+    write(LEVELS / "prefabs" / "ground.json", ground_prefab())
 
 
 DRIVES = LEVELS / "tests" / "drives"
