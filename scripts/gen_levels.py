@@ -137,10 +137,13 @@ def start_screen():
         "start",
         [image((0.5, 0.5), (1080, 1920), CLEAR)],
         [
+            # The level's own name under "LEVEL N" (each level scene sets the text).
+            obj("levelname", [text((0.5, 0), (900, 56), "", 44, (0, 163), color=[1, 0.92, 0.55, 1])]),
             obj("hint", [text((0.5, 0.3), (960, 100), "SLIDE TO STRETCH YOUR CAR", 52, color=INK)]),
             ui_button("play", (0.5, 0.74), (560, 170), [0.2, 0.78, 0.35, 1], "START", 80, target="~",
                       operation="startgame"),
-            ui_button("gem100", (0.5, 0.615), (420, 120), [0.3, 0.85, 1, 1], "+100 GEMS", 48, target="~",
+            # Up on the left, clear of the car.
+            ui_button("gem100", (0, 0), (340, 100), [0.3, 0.85, 1, 1], "+100 GEMS", 44, (200, 470), target="~",
                       operation="give100gem", ink=INK),
         ],
     )
@@ -163,6 +166,10 @@ def lose_screen():
             obj("title", [text((0.5, 0.4), (900, 160), "YOU LOST", 110)], active=False),
             obj("retry", [image((0.5, 0.6), (520, 160), [0.95, 0.95, 0.95, 1])],
                 [label("TAP TO RETRY", 48, [0.2, 0.05, 0.05, 1])], active=False),
+            # Why the run was lost: the car shows one of them with the screen.
+            obj("crashed", [text((0.5, 0.48), (900, 100), "CRASHED", 72, color=[1, 0.85, 0.3, 1])], active=False),
+            obj("rivalwon", [text((0.5, 0.48), (900, 100), "THE RIVAL WON", 72, color=[1, 0.85, 0.3, 1])],
+                active=False),
         ],
     )
 
@@ -227,6 +234,8 @@ def hud():
                 obj("gem", [text((0, 0), (220, 100), "20", 64, (250, 90))]),
                 obj("levelnum", [text((0.5, 0), (560, 110), "LEVEL", 80, (0, 95))]),
                 progress_meter(),
+                # The race bars, under every panel that follows.
+                obj("racebars", children=car.progress_bar() + race.progress_bar()),
                 settings_panel(),
                 start_screen(),
                 ui_button("store1", (0.25, 0.84), (320, 130), [0.55, 0.3, 0.85, 1], "SKINS", 52, target="~",
@@ -273,9 +282,11 @@ def level(index):
     return {
         "objects": [
             obj(layout.level_name(index)),
+            layout.theme_object(index),
             {"include": "prefabs/level_base.json", "every": layout.car_speed(index)},
             track(index),
-            {"prefab": "prefabs/hud.json"},
+            {"prefab": "prefabs/hud.json",
+             "overrides": {"start/levelname": {"components": {"UiText": {"text": layout.level_name(index)}}}}},
         ] + end_bonus.level_objects(index) + race.race_objects(index)
     }
 

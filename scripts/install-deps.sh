@@ -7,7 +7,7 @@ packages=(
   build-essential cmake ninja-build pkg-config git clang clang-format libclang-rt-dev
   libbullet-dev libglfw3-dev libxrandr-dev libepoxy-dev libimgui-dev libglm-dev
   nlohmann-json3-dev libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev libstb-dev libcairo2-dev
-  fonts-dejavu-core xvfb xauth python3
+  fonts-dejavu-core fonts-lato xvfb xauth python3
 )
 
 missing=()
@@ -25,7 +25,10 @@ if [ "$(id -u)" -eq 0 ]; then
 elif command -v sudo >/dev/null 2>&1; then
   as_root=(sudo)
 else
-  echo "install-deps: missing packages (${missing[*]}) and no sudo; run this script as root" >&2
+  # Only the installing needs root: the build and the game run as the user.
+  echo "install-deps: missing packages: ${missing[*]}" >&2
+  echo "install-deps: there is no sudo; as root, run: $(cd "$(dirname "$0")" && pwd)/install-deps.sh" >&2
+  echo "install-deps: then run again, as yourself, the command that needed them" >&2
   exit 1
 fi
 

@@ -116,15 +116,19 @@ def popup(name, x):
                       comp("Animator", states=[pulse], defaultState="scale")])
 
 
-def hud_pieces():
-    """The progress bar ("slider" with its fill "islider") and the two pickup popups."""
+def progress_bar():
+    """The car's progress bar ("slider" with its fill "islider"), labelled as the player's."""
     return [
+        obj("you", [text((0.5, 0), (150, 40), "YOU", 30, (-435, 330))]),
         obj("slider", [comp("UiSlider", anchor=[0.5, 0], offset=[0, 330], size=[700, 36], minValue=0,
                             maxValue=1, value=0, color=[1, 1, 1, 0.25])]),
         obj("islider", [image((0.5, 0), (700, 36), [0.25, 0.85, 0.4, 1], (0, 330), fill=0.0, filled=True)]),
-        popup("popreward", 0.35),
-        popup("popreward1", 0.65),
     ]
+
+
+def hud_pieces():
+    """The two pickup popups."""
+    return [popup("popreward", 0.35), popup("popreward1", 0.65)]
 
 
 # --- track pieces -------------------------------------------------------------------------------

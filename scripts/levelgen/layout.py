@@ -25,6 +25,8 @@ TRACKS = LEVELS / "tracks"
 START = -10.0  # the ground starts behind the car, which stands at z 0
 RUN_OUT = 40.0  # ground past the finish line before the end-bonus stretch takes over
 GROUND_STRIPES = 6  # dark bands across the ground, stretched with it to the length of the run
+# The looks a level can name on its "theme" line (sky, fog, road, land, scenery).
+THEMES = ("meadow", "desert", "snow", "canyon", "beach", "nightcity")
 GROUND = [{"name": "ground_light", "color": [0.78, 0.78, 0.82, 1]},
           {"name": "ground_dark", "color": [0.62, 0.62, 0.68, 1]}]
 REWARD_LEVELS = {3, 5, 7, 9, 10, 13, 16}  # the levels on which the finish chest offers a skin
@@ -130,6 +132,7 @@ class Track:
         self.name = None
         self.length = None
         self.speed = None
+        self.theme = None
         self.reward = False
         self.rival = None  # the opponent's (speed, head start in metres)
         self.pieces = []
@@ -188,6 +191,10 @@ def parse(path):
             track.length = _number(track, number, words[1] if len(words) > 1 else "", "length")
         elif key == "speed":
             track.speed = _number(track, number, words[1] if len(words) > 1 else "", "speed")
+        elif key == "theme":
+            track.theme = words[1] if len(words) == 2 else track.fail(number, "theme: one of " + ", ".join(THEMES))
+            if track.theme not in THEMES:
+                track.fail(number, "theme: unknown %r (one of %s)" % (track.theme, ", ".join(THEMES)))
         elif key == "reward":
             track.reward = True
         elif key == "rival":
@@ -199,7 +206,7 @@ def parse(path):
                 track.fail(number, "rival: the speed must be above 0 and the head start 0 or more")
         else:
             track.pieces.append(_piece(track, number, words))
-    for key in ("name", "length", "speed", "rival"):
+    for key in ("name", "length", "speed", "theme", "rival"):
         if getattr(track, key) is None:
             track.fail(1, "no %s line" % key)
     if track.speed <= 0:
@@ -410,6 +417,11 @@ def rival(index):
 
 def level_name(index):
     return TRACK_LIST[index].name
+
+
+def theme_object(index):
+    """The level's look, for the renderer: a root "theme" whose child is named after it."""
+    return {"name": "theme", "children": [{"name": TRACK_LIST[index].theme}]}
 
 
 def load():

@@ -57,6 +57,8 @@ def reward_popup_prefab():
             "popup",
             [comp("rewardUI", rewardclaim2="~/claim"), image((0.5, 0.5), (1080, 1920), [0.05, 0.05, 0.12, 0.3])],
             [
+                # A band across the top for the title: the HUD's bars stay under it.
+                obj("ribbon", [image((0.5, 0), (1080, 560), [0.1, 0.12, 0.32, 0.94], (0, 280))]),
                 obj("title", [text((0.5, 0.22), (900, 140), "NEW SKIN!", 100)]),
                 ui_button("claim", (0.5, 0.72), (560, 170), [0.95, 0.7, 0.1, 1], "GET IT  (AD)", 60,
                           target="~#rewardUI", operation="rewardclaim", ink=INK),

@@ -20,14 +20,15 @@
 
 namespace axle {
 
+class SceneLibrary;
 class SceneObject;
 
 struct ReportOptions {
   std::filesystem::path levelsDir;
   int seeds = 4;
-  std::string skill = "expert";  // one skill or a comma-separated list
-  std::filesystem::path out = ".";
-  int jobs = 0;  // 0: one per core
+  std::string skill = "expert";     // one skill or a comma-separated list
+  std::filesystem::path out = ".";  // made when missing
+  int jobs = 0;                     // 0: one per core
 };
 
 // How a track feeds the player pieces to read: from the first piece on the main track to the
@@ -69,8 +70,9 @@ struct LevelSummary {
 };
 
 // Plays build index `level` once from a fresh store.
+// `levels`, when given, are the scenes of `levelsDir` already opened on this thread.
 LevelRun playLevel(const std::filesystem::path& levelsDir, int level, std::uint64_t seed,
-                   const AutopilotSkill& skill);
+                   const AutopilotSkill& skill, SceneLibrary* levels = nullptr);
 // The pacing of `track` (the level's "track" object) for a car starting at z `startZ` with
 // `speed` toward a finish line at z `finishZ`. A piece is a child of the track standing on it
 // (|x| up to `halfWidth`) with a tagged collider in its hierarchy; props and ground have none.
@@ -82,6 +84,11 @@ std::optional<std::vector<std::pair<std::string, AutopilotSkill>>> parseSkills(s
 // Writes the plot; false with a one-line error.
 bool writeReportPlot(const std::vector<LevelSummary>& levels, const std::filesystem::path& file,
                      std::string& error);
+
+// Where the report goes without --out: the current folder, unless that is in the source tree
+// (whose git status should stay clean): then its build/report/ (git ignores build folders).
+std::filesystem::path defaultReportDir(const std::filesystem::path& current,
+                                       const std::filesystem::path& sourceRoot);
 
 int runBalanceReport(const ReportOptions& options);
 

@@ -110,6 +110,7 @@ void slide::creation() {
     restY_ = collider_->transform().localPosition().y;
     liftBy_ = restY_ - body->transform().localPosition().y;
   }
+  BodySegments::makeRoom(*this);
   startRoutine(cubecheck());
 }
 
@@ -291,6 +292,10 @@ void slide::showLoseScreen() {
   enableOn<UiImage>(lose, true);
   if (lose->childCount() > 0) lose->child(0)->setActive(true);
   if (lose->childCount() > 1) lose->child(1)->setActive(true);
+  // Says why, unless the rival's win was shown first.
+  SceneObject* rivalWon = lose->findChild("rivalwon");
+  if (SceneObject* why = lose->findChild("crashed"); why && !(rivalWon && rivalWon->activeSelf()))
+    why->setActive(true);
   enableOn<UiButton>(lose, true);
 }
 

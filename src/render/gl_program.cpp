@@ -14,7 +14,9 @@ std::string firstLine(const char* log) {
 
 GLuint compile(GLenum kind, const char* source, const char* name, std::string& error) {
   const GLuint shader = glCreateShader(kind);
-  glShaderSource(shader, 1, &source, nullptr);
+  const char* parts[] = {glslVersionLine(), "\nprecision highp float;\nprecision highp sampler2DShadow;\n",
+                         source};
+  glShaderSource(shader, 3, parts, nullptr);
   glCompileShader(shader);
   GLint ok = 0;
   glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -28,6 +30,8 @@ GLuint compile(GLenum kind, const char* source, const char* name, std::string& e
 }
 
 }  // namespace
+
+const char* glslVersionLine() { return "#version 330 core"; }
 
 GlProgram::~GlProgram() {
   if (program_) glDeleteProgram(program_);

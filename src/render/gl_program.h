@@ -1,5 +1,6 @@
 // A linked GLSL program from vertex and fragment source, with a one-line error on failure.
-// Needs a current OpenGL context.
+// Needs a current OpenGL context. Sources are written without a version line, in the subset
+// desktop OpenGL 3.3 and OpenGL ES 3.0 (WebGL 2) share; build() puts glslVersionLine() first.
 #pragma once
 
 #include <epoxy/gl.h>
@@ -7,6 +8,10 @@
 #include <string>
 
 namespace axle {
+
+// The one place the shading language's version is chosen ("#version 330 core" on the desktop),
+// without a line break; every shader of ours and Dear ImGui's backend start with it.
+const char* glslVersionLine();
 
 class GlProgram {
  public:

@@ -28,7 +28,7 @@ bool runWindowLoop(Engine& engine, GameWindow& window, const LoopOptions& option
     engine.runFrame(realDt);
     window.draw(engine, realDt, frameMs);
     frameMs = millisecondsSince(begin);
-    const bool last = options.seconds > 0 && engine.time() >= options.seconds;
+    const bool last = (options.seconds > 0 && engine.time() >= options.seconds) || engine.pastLastScene();
     if (last && !options.screenshot.empty() && !writePng(window.capture(), options.screenshot, error)) {
       engine.setPointerSource(nullptr);
       return false;
@@ -40,14 +40,18 @@ bool runWindowLoop(Engine& engine, GameWindow& window, const LoopOptions& option
   return true;
 }
 
-bool writeScreenshot(Engine& engine, const std::string& path, std::string& error) {
+bool writeScreenshot(Engine& engine, const std::string& path, int width, int height, std::string& error) {
   if (!GameWindow::displayAvailable()) {
-    error = "no display for the screenshot (set DISPLAY or run under xvfb-run)";
+    error = GameWindow::kNoDisplay;
     return false;
   }
   GameWindow window;
   WindowOptions options;
   options.visible = false;
+  options.width = width;
+  options.height = height;
+  options.resizable = false;
+  options.fullResolution = true;
   if (!window.open(options, error)) return false;
   window.draw(engine, 0, 0);
   return writePng(window.capture(), path, error);

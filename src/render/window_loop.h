@@ -23,13 +23,14 @@ struct LoopOptions {
 };
 
 // Runs frames (Engine::runFrame with the real frame time, at the game's target frame rate)
-// and draws each one. The engine must be real-time (headless false) and started. Returns
-// false with a one-line error when the screenshot cannot be written.
+// and draws each one, until the window closes, `seconds` pass or the game is past its last scene. The engine
+// must be real-time (headless false) and started. Returns false with a one-line error when the screenshot
+// cannot be written.
 bool runWindowLoop(Engine& engine, GameWindow& window, const LoopOptions& options, std::string& error);
 
-// Draws the engine's current state once in an invisible window of the default size and
-// writes it to `path` (for headless runs that want a picture at the end). False with a
-// one-line error (no display, no OpenGL 3.3, unwritable file).
-bool writeScreenshot(Engine& engine, const std::string& path, std::string& error);
+// Draws the engine's current state once in an invisible window of `width` x `height` and
+// writes it to `path` (for headless runs that want a picture). False with a one-line error
+// (no display, no OpenGL 3.3, unwritable file).
+bool writeScreenshot(Engine& engine, const std::string& path, int width, int height, std::string& error);
 
 }  // namespace axle
