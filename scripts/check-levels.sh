@@ -2,14 +2,16 @@
 # Fails when the committed level files are not what scripts/gen_levels.py makes from the track
 # descriptions (levels/tracks/) and the generator: a stale file, a hand edit that the next run
 # of the generator would overwrite, or a file the generator no longer writes. The generator
-# runs on a copy of the tree; the working tree is left alone.
+# runs on a copy of the tree; the working tree is left alone. It reads the car's rules from
+# `axle rules`: $AXLE, else the build in build/ (build the game first).
 set -euo pipefail
 
 root="$(cd "$(dirname "$0")/.." && pwd)"
 copy="$(mktemp -d)"
 trap 'rm -rf "$copy"' EXIT
 
-cp -r "$root/scripts" "$root/src" "$copy/"
+export AXLE="${AXLE:-$root/build/src/app/axle}"
+cp -r "$root/scripts" "$copy/"
 mkdir -p "$copy/levels"
 cp -r "$root/levels/tracks" "$root/levels/demo" "$copy/levels/"
 [ -f "$root/levels/README.md" ] && cp "$root/levels/README.md" "$copy/levels/"

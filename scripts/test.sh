@@ -19,12 +19,12 @@ asan_flags="-O1 -g1 -DNDEBUG"
 echo "== style"
 "$root/scripts/check-format.sh"
 
-echo "== level files up to date with levels/tracks/"
-"$root/scripts/check-levels.sh"
-
 echo "== normal build"
 "$root/scripts/build.sh" "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=$normal_flags" \
   -DAXLE_BENCH=ON
+
+echo "== level files up to date with levels/tracks/ (the generator asks the build for the car's rules)"
+AXLE="$build/src/app/axle" "$root/scripts/check-levels.sh"
 ctest --test-dir "$build" --output-on-failure -j "$jobs"
 
 echo "== sanitizer build (ASan + UBSan)"

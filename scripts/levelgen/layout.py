@@ -1,19 +1,23 @@
 """The fifty tracks, from the descriptions in levels/tracks/NN.txt.
 
-A description is what a level designer edits: a name, the race's length and the car's speed,
-then one line per piece with its distance from the start. The generator turns it into the
+A description is what a level designer edits: a name, the race's length, the car's speed and
+the rival's (its speed and head start), then one line per piece with its distance from the start. The generator turns it into the
 level's "track" object: ground under the whole run, each piece a prefab instance on one line,
 and the finish marker "winbase". See levels/README.md for the format.
 
 Before anything is written each description is checked the way a player would drive it: the
 car's speed is followed along the track (tires, nitro, zones, pads and ramps change it), and
 every piece that asks for a shape of the car (narrow, wide, high) must leave the player enough
-time to change shape after the piece before it. `drive_script(index)` writes a session script
-that drives the level that way, which the scenario tests run to show each level can be won.
+time to change shape after the piece before it; the car's numbers are the game's own (`axle
+rules`). `drive_script(index)` writes a session script that drives the level that way, which the
+scenario tests run. Who wins a level is the real game's to say: `axle levels report` plays it.
 """
 
+import json
 import math
+import os
 import pathlib
+import subprocess
 
 from .common import LEVELS, box, comp, obj, write
 
@@ -25,7 +29,6 @@ GROUND_STRIPES = 6  # dark bands across the ground, stretched with it to the len
 THEMES = ("meadow", "desert", "snow", "canyon", "beach", "nightcity")
 GROUND = [{"name": "ground_light", "color": [0.78, 0.78, 0.82, 1]},
           {"name": "ground_dark", "color": [0.62, 0.62, 0.68, 1]}]
-OPPONENT_LANE = 9.0  # x of the opponent's lane (its ground is written with the race)
 REWARD_LEVELS = {3, 5, 7, 9, 10, 13, 16}  # the levels on which the finish chest offers a skin
 
 # Objects the game finds by name: a level named like one of them would be found instead.
@@ -36,32 +39,41 @@ LOOKED_UP = {"MainCar", "Main Camera", "HUD", "winbase", "chestepic", "lose", "e
 # Pieces a track may place: the prefab files under levels/prefabs/.
 PIECES = {"gate_narrow", "gate_wide", "gate_high", "gate_low", "block_solid", "block_trigger", "tire",
           "dead_pit", "dead_saw", "nitro", "speed_zone", "boost_pad", "mine", "magnet", "spinner", "barrel",
-          "windmill", "ramp", "lane"}
+          "windmill", "ramp", "kicker", "lane"}
 
 # --- the car's shape -----------------------------------------------------------------------------
 #
 # A drag lifts the body and spreads the wheels by the same amount: with `lift` the body's rise
-# (0 to 2.8) the wheels stand lift + 0.7 out. Each piece on the car's way asks for a range of
-# lift: to pass it (a gate, a block, a saw) or to take it (a tire, a nitro, a zone or a pad).
+# (0 to max_spread - min_spread) the wheels stand lift + min_spread out (the game's rules, RULES).
+# Each piece on the car's way asks for a range of lift: to pass it (a gate, a block, a saw) or to
+# take it (a tire, a nitro, a zone or a pad).
 
 NARROW, WIDE, HIGH = 0.0, 1.3, 1.85
 WHEEL_HALF = 0.175  # half a wheel's width
 SHELL_LOW, SHELL_HIGH = 0.5, 1.0  # the body's bottom and top above the ground at lift 0
 
 
+def _inner():
+    return RULES["min_spread"]
+
+
+def _top_lift():
+    return RULES["max_spread"] - RULES["min_spread"]
+
+
 def _spread(x, half_width):
     """Lifts whose wheels fall inside a thing centred at x, half_width wide."""
-    lo = abs(x) - half_width - WHEEL_HALF - 0.7
-    hi = abs(x) + half_width + WHEEL_HALF - 0.7
+    lo = abs(x) - half_width - WHEEL_HALF - _inner()
+    hi = abs(x) + half_width + WHEEL_HALF - _inner()
     return max(lo, 0.0), hi
 
 
 def _avoid(x, half_width, top):
     """Lifts that pass a thing standing on the ground up to `top`, centred at x."""
-    if abs(x) - half_width > 0.7 + WHEEL_HALF + 0.05:  # off to the side: keep the wheels in
-        return 0.0, abs(x) - half_width - WHEEL_HALF - 0.7 - 0.05
+    if abs(x) - half_width > _inner() + WHEEL_HALF + 0.05:  # off to the side: keep the wheels in
+        return 0.0, abs(x) - half_width - WHEEL_HALF - _inner() - 0.05
     # astride it: wheels outside and the body over it
-    return max(abs(x) + half_width + WHEEL_HALF - 0.7 + 0.05, top - SHELL_LOW + 0.05), 2.8
+    return max(abs(x) + half_width + WHEEL_HALF - _inner() + 0.05, top - SHELL_LOW + 0.05), _top_lift()
 
 
 def needs(piece, x):
@@ -79,7 +91,7 @@ def needs(piece, x):
     if piece == "dead_saw":  # a spinning square blade: its corners reach 1.7 m from the hub
         return _avoid(x, 1.7, 2.9), True
     if piece == "spinner":
-        return (0.0, min(2.8, abs(x) - 3.5 - WHEEL_HALF - 0.7 - 0.1)), True
+        return (0.0, min(_top_lift(), abs(x) - 3.5 - WHEEL_HALF - _inner() - 0.1)), True
     if piece == "tire":
         return ((0.0, 1.0) if abs(x) < 0.7 else _spread(x, 0.7)), False
     if piece == "nitro":
@@ -122,6 +134,7 @@ class Track:
         self.speed = None
         self.theme = None
         self.reward = False
+        self.rival = None  # the opponent's (speed, head start in metres)
         self.pieces = []
 
     def fail(self, line, message):
@@ -184,9 +197,16 @@ def parse(path):
                 track.fail(number, "theme: unknown %r (one of %s)" % (track.theme, ", ".join(THEMES)))
         elif key == "reward":
             track.reward = True
+        elif key == "rival":
+            if len(words) != 3:
+                track.fail(number, "a rival line is: rival SPEED HEAD_START")
+            track.rival = (_number(track, number, words[1], "rival speed"),
+                           _number(track, number, words[2], "rival head start"))
+            if track.rival[0] <= 0 or track.rival[1] < 0:
+                track.fail(number, "rival: the speed must be above 0 and the head start 0 or more")
         else:
             track.pieces.append(_piece(track, number, words))
-    for key in ("name", "length", "speed", "theme"):
+    for key in ("name", "length", "speed", "theme", "rival"):
         if getattr(track, key) is None:
             track.fail(1, "no %s line" % key)
     if track.speed <= 0:
@@ -213,38 +233,24 @@ def check(track, number):
     if track.reward != (number in REWARD_LEVELS):
         track.fail(1, "the finish chest offers a skin on levels %s: mark those, and only those, `reward`"
                    % ", ".join(str(n) for n in sorted(REWARD_LEVELS)))
-    _, finish = plan(track)  # raises when the car cannot make a shape in time
-    rival = opponent_finish(number - 1, track.length)
-    if finish > rival * WIN_MARGIN:
-        track.fail(1, "a clean run finishes in %.1f s, the opponent in about %.1f s: give the car more speed "
-                   "(speed, tires, nitro, zones, pads) or the race more room" % (finish, rival))
-    # Past the first lessons a level asks for steering: a car left alone loses it.
-    if number > UNSTEERED_WINS_UP_TO and plan(track, steer=False)[1] < rival:
-        track.fail(1, "a car that is never steered wins this level (its tires take every hit): add a piece "
-                   "it cannot take, a saw in the middle or a gate after the tires run out")
+    plan(track)  # raises when the car cannot make a shape in time
 
 
 # --- the drive -------------------------------------------------------------------------------------
 
-RAMP_LENGTH = 12.0
-FLIGHT = 4.0  # seconds the car flies on along its nose after a ramp
+RAMP_LENGTH = {"ramp": 12.0, "kicker": 15.0}
+FALL = {"ramp": 1.6, "kicker": 1.2}  # seconds it then takes to come down
 SHAPE_TIME = 0.55  # seconds a shape change takes: the finger's move and the wheels settling
-ZONE_SPEED, PAD_SPEED, AFTER_PAD = 37.0, 63.0, 45.0
-ZONE_HOLD = 3.0  # a zone's boost lasts this long from the car's first step on it
 
 
-def plan(track, steer=True):
+def plan(track):
     """Drives the track: (the (time, lift) shape changes, the finish time), or TrackError.
 
-    The car runs at its speed; a taken tire adds 0.75, a nitro 1, a zone gives 37 for 3 s and
-    a pad 63 for 2 s and 45 after. A ramp sends the car up along its nose for 4 s and
-    it lands about 1.5 s later: what lies under the flight is flown over.
-
-    With `steer` false the car is never steered: it keeps its start shape, a block or a gate
-    that does not fit costs it a segment (a tire's) or the run, a saw the run; the finish time
-    is then infinite when the run ends on the way."""
+    The car runs at its speed; a taken tire, a nitro, a zone and a pad change it as the game's
+    rules say (RULES: a tire adds 0.75, a nitro 1, a zone gives 37 for 3 s and a pad 63 for 2 s
+    and 45 after). A ramp sends the car up along its nose for 4 s and
+    it lands about 1.5 s later: what lies under the flight is flown over."""
     speed, base, boost_until = track.speed, track.speed, -1.0
-    spare = 0  # segments from tires, for the car that is not steered
     t, z, lift = 0.0, 0.0, NARROW
     changes = []
     air_until = -math.inf
@@ -264,21 +270,24 @@ def plan(track, steer=True):
             z = max(front, z)
             break
         if z < air_until:
-            if p.name in ("ramp",):
+            if p.name in RAMP_LENGTH:
                 track.fail(p.line, "%s lies under a flight from the ramp before it" % p.where())
             continue
         t_in = t
         t_out = t_in + (2 * depth(p.name, p.long) + 2.6) / speed
-        if p.name == "ramp":
-            climb = FLIGHT * speed + RAMP_LENGTH
-            fall = 1.6 * speed
-            air_until = p.z + RAMP_LENGTH + climb + fall
+        if p.name in RAMP_LENGTH:
+            ramp = RAMP_LENGTH[p.name]
+            climb = RULES["ramp_flight_seconds"] * speed + ramp
+            fall = FALL[p.name] * speed
+            air_until = p.z + ramp + climb + fall
             # no shape is asked for in the air; the landing spot must be clear
             for q in pieces:
-                if p.z + RAMP_LENGTH < q.z < p.z + RAMP_LENGTH + 0.6 * speed and q.name != "dead_pit":
+                if p.z + ramp < q.z < p.z + ramp + 0.6 * speed and q.name != "dead_pit":
                     track.fail(q.line, "%s is too close behind the ramp at z %g: the car is still low"
                                % (q.where(), p.z))
-                if air_until - fall * 0.6 < q.z < air_until + 0.8 * speed and q.name not in ("barrel", "windmill"):
+                # a tire or a can to land on is a reward; anything that asks for a shape is not
+                if (air_until - fall * 0.6 < q.z < air_until + 0.8 * speed
+                        and q.name not in ("barrel", "windmill", "tire", "nitro")):
                     track.fail(q.line, "%s lies where the car lands from the ramp at z %g (keep z %g to %g clear)"
                                % (q.where(), p.z, air_until - fall * 0.6, air_until + 0.8 * speed))
             continue
@@ -289,12 +298,7 @@ def plan(track, steer=True):
             (lo, hi), must = need
             if hi < lo:
                 track.fail(p.line, "%s at x %g: no shape of the car passes it" % (p.where(), p.x))
-            if not steer and must and not lo <= lift <= hi:
-                if p.name == "dead_saw" or spare == 0:
-                    return [], math.inf
-                spare -= 1
-                continue
-            if steer and not lo <= lift <= hi:
+            if not lo <= lift <= hi:
                 target = min(max((lo + hi) / 2, lo), hi)
                 room = t_in - max(last_must_out, changes[-1][0] + SHAPE_TIME if changes else 0.0)
                 if room >= SHAPE_TIME:
@@ -311,48 +315,18 @@ def plan(track, steer=True):
             if taken and not must:
                 boosted = boost_until >= 0
                 if p.name in ("tire", "nitro"):
-                    gain = 0.75 if p.name == "tire" else 1.0
-                    spare += p.name == "tire"
+                    gain = RULES["tire_gain"] if p.name == "tire" else RULES["nitro_gain"]
                     speed += gain
                     if not boosted:  # a boost's end puts back the speed from before it
                         base += gain
                 elif p.name == "speed_zone" and not boosted:
-                    base, speed = speed, ZONE_SPEED
-                    boost_until = t_in + ZONE_HOLD
+                    base, speed = speed, RULES["zone_speed"]
+                    boost_until = t_in + RULES["zone_seconds"]
                 elif p.name == "boost_pad" and not boosted:
-                    speed, base = PAD_SPEED, AFTER_PAD
-                    boost_until = t_in + 2.0
+                    speed, base = RULES["pad_speed"], RULES["after_pad_speed"]
+                    boost_until = t_in + RULES["pad_seconds"]
     finish = t + (track.length - z) / speed
     return changes, finish
-
-
-WIN_MARGIN = 0.95  # a clean run must take at most this share of the opponent's time
-UNSTEERED_WINS_UP_TO = 5  # the first levels may be won without a drag
-
-
-def opponent_finish(index, length):
-    """About when the opponent reaches the finish: its lane (levelgen/race.py) gives it 0.3 for
-    each tire, 0.2 for each block (half of them, counted all here) and from some levels speed
-    zones: 37 for 3 s, then 28 for good."""
-    from levelgen import race
-    events = [(0.2, 0.3), (0.35, 0.2), (0.5, 0.3), (0.65, 0.2)]
-    if index >= 9:
-        events.append((0.8, "zone"))
-    if index >= 29:
-        events.append((0.1, "zone"))
-    t, z, speed, boost_until = 0.0, 0.0, race.OPPONENT_SPEED, None
-    for at, what in sorted(events, key=lambda e: e[0]) + [(1.0, None)]:
-        target = at * length
-        if boost_until is not None and t + (target - z) / speed > boost_until:
-            z += (boost_until - t) * speed
-            t, speed, boost_until = boost_until, 28.0, None
-        t += (target - z) / speed
-        z = target
-        if what == "zone" and boost_until is None:
-            speed, boost_until = ZONE_SPEED, t + ZONE_HOLD
-        elif isinstance(what, float):
-            speed += what
-    return t
 
 
 def drive_script(index, start_wait=0.5):
@@ -404,7 +378,8 @@ def _num(v):
 
 
 def instance(p):
-    x = p.x + (OPPONENT_LANE if p.opponent else 0.0)
+    from levelgen import race
+    x = p.x + (race.LANE_X if p.opponent else 0.0)
     o = {"prefab": "prefabs/%s.json" % p.name, "position": [_num(x), 0, _num(p.z)]}
     if p.options.get("live"):
         o["overrides"] = {"mine": {"components": {"mine": {"mineon": True}}}}
@@ -432,6 +407,12 @@ def car_speed(index):
 def track_end(index):
     """World z where the level's ground ends: the end-bonus stretch and the finish follow from it."""
     return TRACK_LIST[index].length + RUN_OUT
+
+
+def rival(index):
+    """The opponent's speed and head start on level `index`."""
+    speed, ahead = TRACK_LIST[index].rival
+    return _num(speed), _num(ahead)
 
 
 def level_name(index):
@@ -477,6 +458,36 @@ def write_drives():
         (DRIVES / ("%02d.txt" % (k + 1))).write_text(drive_script(k))
 
 
+# The car's rules in numbers, as the game states them (`axle rules`): the drive above follows
+# the game instead of a copy of its numbers.
+RULES = {}
+RULE_NAMES = ("min_spread", "max_spread", "tire_gain", "nitro_gain", "zone_speed", "zone_seconds", "pad_speed",
+              "pad_seconds", "after_pad_speed", "ramp_flight_seconds")
+
+
+def axle_binary():
+    """The `axle` to ask: $AXLE, else the build in the source tree."""
+    return pathlib.Path(os.environ.get("AXLE") or LEVELS.parent / "build" / "src" / "app" / "axle")
+
+
+def load_rules():
+    exe = axle_binary()
+    if not exe.is_file():
+        raise TrackError("the generator reads the car's rules from `axle rules`, and there is no %s: build the "
+                         "game first (scripts/build.sh build) or set AXLE to an axle binary" % exe)
+    try:
+        out = subprocess.run([str(exe), "rules"], capture_output=True, text=True, check=True).stdout
+        rules = json.loads(out)
+    except (OSError, subprocess.CalledProcessError, ValueError) as e:
+        raise TrackError("%s rules: %s" % (exe, e))
+    missing = [k for k in RULE_NAMES if not isinstance(rules.get(k), (int, float))]
+    if missing:
+        raise TrackError("%s rules: no number for %s" % (exe, ", ".join(missing)))
+    return rules
+
+
 def init():
+    RULES.clear()
+    RULES.update(load_rules())
     TRACK_LIST[:] = load()
     return TRACK_LIST

@@ -1,24 +1,18 @@
 """The race: the opponent car and its lane, the finish line, the opponent's progress bar, the
 end-bonus marker the finish shows and the first level's tutorial hint.
 
-The opponent races on a lane of its own to the right of the main track, so the two cars never
-shove each other; its lane has its own tires, blocks, speed zones and mines, and the finish line
-spans both lanes.
-
-The opponent's segment followers and rear pieces (follow, follow1, followstatic, rearback,
-rear) are written only once the game registers those component types, so the level files
-always load; `levels check` then verifies that the rear pieces take the opponent's commands.
+The opponent races on a lane of its own right beside the main track, so the two cars never
+shove each other and the chase camera shows the rival while it is ahead; its lane has its own
+tires, blocks and mines, and the finish line spans both lanes. Each level sets the opponent's
+speed and head start (the `rival` line of its track description).
 """
-
-import pathlib
-import re
 
 from levelgen.common import CLEAR, LEVELS, box, comp, image, obj, text, write
 
-SRC = LEVELS.parent / "src"
-
-LANE_X = 9.0  # the opponent lane's centre; the main track spans x -5..5
-LANE_WIDTH = 7.0
+# The opponent lane's centre; the main track spans x -5..5. Its widest spread (3 either way)
+# keeps its wheels clear of the player's widest one (3.5 and half a wheel).
+LANE_X = 7.5
+LANE_WIDTH = 5.0
 FINISH_BEFORE_END = 40.0  # metres of track left behind the finish line for the end bonus
 OPPONENT_SPEED = 16.0  # below the player's, so a clean run wins
 SEGMENTS = 3
@@ -36,17 +30,6 @@ BODY = {"name": "enemy_body", "color": [0.22, 0.22, 0.26, 1]}
 WHEEL = {"name": "enemy_wheel", "color": [0.08, 0.08, 0.1, 1]}
 SPARK = [1, 0.8, 0.3, 1]
 FLAME = [1, 0.45, 0.1, 1]
-
-
-def registered(kind):
-    """Whether a game folder registers component type `kind` (catalog.add<kind>())."""
-    pattern = re.compile(r"\badd<%s>\(\)" % re.escape(kind))
-    return any(pattern.search(p.read_text()) for p in SRC.glob("*/*_components.cpp"))
-
-
-def maybe(kind, **fields):
-    """The component, or nothing while the game does not know its type yet."""
-    return [comp(kind, **fields)] if registered(kind) else []
 
 
 def effect(name, colour, looping=False, duration=0.6, position=(0, 0, 0)):
@@ -77,7 +60,7 @@ def segment(k):
     base = "~/segments/seg%d" % k
     seg_body = box("segbody", (1.1, 0.45, 1.9), BODY, (0, 0.75, 0))
     seg_body["components"] += [comp("amongchar", among=base + "/segbody/flag")]
-    seg_body["components"] += maybe("follow1", bodyfol="~/body")
+    seg_body["components"] += [comp("follow1", bodyfol="~/body")]
     seg_body["children"] = [
         box("flag", (0.15, 0.6, 0.15), {"name": "enemy_flag", "color": [1, 1, 1, 1]}, (0, 0.5, 0), active=False),
         obj("trim"),
@@ -88,8 +71,8 @@ def segment(k):
         "seg%d" % k,
         children=[
             seg_body,
-            wheel("rw", 0.85, extra=maybe("follow", wheelfol="~/rw")),
-            wheel("lw", -0.85, extra=maybe("follow", wheelfol="~/lw")),
+            wheel("rw", 0.85, extra=[comp("follow", wheelfol="~/rw")]),
+            wheel("lw", -0.85, extra=[comp("follow", wheelfol="~/lw")]),
             obj("anchor3", position=[-0.6, 0.6, -1.0]),
             obj("anchor4", position=[0.6, 0.6, -1.0]),
         ],
@@ -99,8 +82,6 @@ def segment(k):
 
 def rear_part():
     """The rear part (rearback, two followstatic tail lights) and the `rear` piece on the body."""
-    if not (registered("rearback") and registered("followstatic") and registered("rear")):
-        return [], None
     light = {"name": "enemy_light", "color": [1, 0.15, 0.1, 1]}
     lights = [
         obj("light0", [comp("MeshRenderer", shape="box", size=[0.25, 0.2, 0.1], material=light),
@@ -128,8 +109,7 @@ def look(name, colour, shape, size, ornament):
 def opponent():
     rears, rearon = rear_part()
     body = box("body", (1.0, 0.3, 2.0), BODY, (0, 0.55, 0))
-    if rearon:
-        body["children"] = [rearon]
+    body["children"] = [rearon]
     car = obj(
         "Opponent",
         [
@@ -152,8 +132,8 @@ def opponent():
                 expl="~/effects/expl",
                 firer="~/effects/firer",
                 firel="~/effects/firel",
-                rear="~/rear" if rears else None,
-                rearon="~/body/rearon" if rearon else None,
+                rear="~/rear",
+                rearon="~/body/rearon",
             ),
         ],
         [
@@ -259,7 +239,6 @@ def lane_prefabs():
         "lane_ground": lane_ground(),
         "lane_tire": pickup("lane_tire", "tire", (1.2, 1.2, 0.6), [0.1, 0.1, 0.1, 1]),
         "lane_block": pickup("lane_block", "block", (3, 1.5, 0.6), [0.9, 0.5, 0.2, 1]),
-        "lane_zone": pickup("lane_zone", "speed", (LANE_WIDTH, 0.2, 8), [0.2, 0.6, 1, 0.6]),
         "lane_mine": pickup("lane_mine", "mine", (1, 0.4, 1), [0.3, 0.3, 0.35, 1], [obj("cap"), blast]),
     }
 
@@ -277,12 +256,9 @@ def lane(index):
     pieces = [ground]
     goal = finish_z(index)
     spots = [goal * f for f in (0.2, 0.35, 0.5, 0.65, 0.8)]
+    # No speed zone: its boost would leave the opponent at 28 for good, past any level's tuning.
     pieces += [at("lane_tire", spots[0], "tire0"), at("lane_block", spots[1], "block0"),
                at("lane_tire", spots[2], "tire1"), at("lane_block", spots[3], "block1")]
-    if index >= 9:
-        pieces.append(at("lane_zone", spots[4], "zone0"))
-    if index >= 29:  # from level 30 on the opponent boosts early and finishes at 28
-        pieces.append(at("lane_zone", goal * 0.1, "zone1"))
     if index >= 19:
         pieces.append(at("lane_mine", spots[3] + 12, "mine0"))
     return obj("enemylane", children=pieces, position=[LANE_X, 0, 0])
@@ -298,8 +274,11 @@ def write_prefabs():
 
 def race_objects(index):
     """What every level scene adds for the race (index is the build index)."""
+    from levelgen import layout
+    speed, ahead = layout.rival(index)
     objects = [
-        {"prefab": "prefabs/opponent.json", "position": [LANE_X, 0, 0]},
+        {"prefab": "prefabs/opponent.json", "position": [LANE_X, 0, ahead],
+         "overrides": {"": {"components": {"slide1": {"speed": speed}}}}},
         lane(index),
         {"prefab": "prefabs/finish.json", "position": [FINISH_CENTRE_X, 2, finish_z(index)]},
     ]

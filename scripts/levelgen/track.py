@@ -10,6 +10,7 @@ Pieces stand on the ground at y = 0 and are centred on x = 0 of a 10 m wide trac
 drives along +z. Colliders are sized in metres on unscaled objects.
 """
 
+import math
 import shutil
 
 from . import end_bonus, race
@@ -305,6 +306,28 @@ def windmill():
     ])}
 
 
+KICKER_SIZE = (6.0, 0.4, 15.0)
+KICKER_ANGLE = 12.0  # degrees the far end rises: it stands 3.1 m up, above the ground probe's reach
+KICKER = material("kicker", [0.95, 0.4, 0.1, 1])
+KICKER_STAND = material("kicker_stand", [0.45, 0.3, 0.2, 1])
+
+
+def kicker():
+    """A tall ramp tagged "ramp": its far end stands higher than the car can feel the ground
+    from, so the car leaves it nose up and flies (and lands with the bounce). A plank whose
+    near end is flush with the ground, on a stand that is only a look."""
+    w, h, length = KICKER_SIZE
+    a = math.radians(KICKER_ANGLE)
+    top = length * math.sin(a)
+    centre = [0, length / 2 * math.sin(a) - h / 2 * math.cos(a), length / 2 * math.cos(a)]
+    plank = box("plank", KICKER_SIZE, KICKER, [round(c, 4) for c in centre], rotation=[-KICKER_ANGLE, 0, 0])
+    plank["tag"] = "ramp"
+    plank["components"].append(comp("BoxCollider", size=list(KICKER_SIZE)))
+    stand = box("stand", (w - 0.4, top - 0.3, 1.0), KICKER_STAND,
+                (0, (top - 0.3) / 2, round(length * math.cos(a) - 0.6, 4)))
+    return {"object": obj("kicker", children=[plank, stand])}
+
+
 PREFABS = {
     "gate_narrow": lambda: gate("narrow"),
     "gate_wide": lambda: gate("wide"),
@@ -323,6 +346,7 @@ PREFABS = {
     "spinner": spinner,
     "barrel": barrel,
     "windmill": windmill,
+    "kicker": kicker,
 }
 
 

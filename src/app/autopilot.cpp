@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "app/session_script.h"
+#include "car/car_rules.h"
 #include "car/slide.h"
 #include "engine/engine.h"
 #include "engine/ui_taps.h"
@@ -18,7 +19,8 @@ namespace axle {
 
 namespace {
 
-constexpr float kMinX = 0.7f, kMaxX = 3.5f, kMinY = 0.0f, kMaxY = 3.0f;
+constexpr float kMinX = carrules::kMinSpread, kMaxX = carrules::kMaxSpread, kMinY = carrules::kMinLift,
+                kMaxY = carrules::kMaxLift;
 // The drag grid the planner tries, in spread units either way.
 constexpr float kStep = 0.05f;
 // Steps either way: from the narrowest, lowest shape to the widest, highest.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstdio>
 #include <mutex>
 #include <sstream>
@@ -20,6 +21,7 @@
 #include "engine/store/file_settings_store.h"
 #include "flow/win.h"
 #include "platform/camera.h"
+#include "platform/collider.h"
 #include "platform/scene_object.h"
 #include "platform/ui_button.h"
 #include "skins/openchestcoin.h"
@@ -40,6 +42,11 @@ T* firstOf(World& world) {
     if (!found && o.activeInHierarchy()) found = o.getComponent<T>();
   });
   return found;
+}
+
+slide* playerCar(Engine& engine) {
+  SceneObject* root = engine.find("MainCar");
+  return root ? root->getComponentInChildren<slide>() : nullptr;
 }
 
 float zOf(const Component* c) { return c ? c->object().transform().position().z : 0; }
@@ -75,6 +82,35 @@ std::filesystem::path scratchDir(int level, std::uint64_t seed) {
   return std::filesystem::temp_directory_path() / name.str();
 }
 
+// How far from the main track's middle a piece may stand: a spinner's post stands just off the
+// 10 m track and sweeps over it; the opponent's lane and its mines start beyond.
+constexpr float kTrackHalfWidth = 6;
+
+// Whether `o` or something under it has a tagged collider: a piece the car meets.
+bool meetsTheCar(const SceneObject& o) {
+  if (o.tag() != "Untagged" && o.getComponent<Collider>()) return true;
+  for (std::size_t k = 0; k < o.childCount(); ++k)
+    if (meetsTheCar(*o.child(k))) return true;
+  return false;
+}
+
+// The longest the car has been off the ground so far, in seconds.
+class AirWatch {
+ public:
+  void sample(const slide& car, float now) {
+    if (!car.trailon) {
+      since_ = -1;
+      return;
+    }
+    if (since_ < 0) since_ = now;
+    longest_ = std::max(longest_, now - since_);
+  }
+  float longest() const { return longest_; }
+
+ private:
+  float since_ = -1, longest_ = 0;
+};
+
 void play(GameSession& session, LevelRun& run, const AutopilotSkill& skill) {
   Engine& engine = session.engine();
   Autopilot autopilot(engine, skill, true);
@@ -90,32 +126,45 @@ void play(GameSession& session, LevelRun& run, const AutopilotSkill& skill) {
     return;
   }
   const float start = engine.time();
-  slide* car = nullptr;
-  if (SceneObject* root = engine.find("MainCar")) car = root->getComponentInChildren<slide>();
+  slide* car = playerCar(engine);
   win* finish = firstOf<win>(engine.world());
   slide1* opponent = firstOf<slide1>(engine.world());
   if (!car || !finish) {
     run.error = "no player car or no finish line";
     return;
   }
-  run.finished = runUntil(engine, kRaceWithin, [&] { return finish->one; });
-  run.won = finish->wino1;
+  if (const SceneObject* track = engine.find("track"))
+    run.pacing = trackPacing(*track, zOf(car), zOf(finish), car->speed, kTrackHalfWidth);
+  AirWatch air;
+  run.finished = runUntil(engine, kRaceWithin, [&] {
+    air.sample(*car, engine.time());
+    return finish->one;
+  });
+  run.longestAirtime = air.longest();
+  run.won = run.finished && finish->wino1;
   run.finishTime = engine.time() - start;
   run.margin = zOf(car) - zOf(opponent);
   run.segments = car->i;
-  if (!run.finished) return;
+  if (!run.finished) {
+    run.stuck = true;
+    return;
+  }
   const float decided = engine.time();
   if (!run.won) {
     run.ended = runUntil(engine, kEndWithin, [&] { return loseScreenShown(engine); });
+    run.stuck = !run.ended;
     return;
   }
-  // The end-bonus run behind the finish, until the car's run is over, then the end screen.
-  runUntil(engine, kEndWithin, [&] { return car->win || car->lost; });
+  // The end-bonus run behind the finish, until the car's run is over or the game moves on to a
+  // scene of its own accord (the car is then another one, and the end screen has been passed).
+  const auto movedOn = [&] { return playerCar(engine) != car; };
+  runUntil(engine, kEndWithin, [&] { return movedOn() || car->win || car->lost; });
   SceneObject* chest = engine.find("chestepic");
   if (const openchestcoin* coins = chest ? chest->getComponent<openchestcoin>() : nullptr)
     run.gems = coins->gem;
-  run.ended =
-      runUntil(engine, kEndWithin - (engine.time() - decided), [&] { return payoutOrRewardShown(engine); });
+  run.ended = movedOn() || runUntil(engine, kEndWithin - (engine.time() - decided),
+                                    [&] { return payoutOrRewardShown(engine); });
+  run.stuck = !run.ended;
 }
 
 }  // namespace
@@ -148,17 +197,39 @@ LevelRun playLevel(const std::filesystem::path& levelsDir, int level, std::uint6
   return run;
 }
 
-LevelSummary summarize(int level, const std::vector<LevelRun>& runs) {
+TrackPacing trackPacing(const SceneObject& track, float startZ, float finishZ, float speed, float halfWidth) {
+  std::vector<float> at;
+  for (std::size_t k = 0; k < track.childCount(); ++k) {
+    const SceneObject& piece = *track.child(k);
+    const Vec3 p = piece.transform().position();
+    if (std::fabs(p.x) <= halfWidth && p.z > startZ && p.z < finishZ && meetsTheCar(piece)) at.push_back(p.z);
+  }
+  TrackPacing pacing;
+  if (at.empty() || speed <= 0 || finishZ <= startZ) return pacing;
+  std::sort(at.begin(), at.end());
+  at.push_back(finishZ);
+  float gap = 0;
+  for (std::size_t k = 1; k < at.size(); ++k) gap = std::max(gap, at[k] - at[k - 1]);
+  pacing.longestEmpty = gap / speed;
+  pacing.piecesPer100m = static_cast<float>(at.size() - 1) * 100 / (finishZ - startZ);
+  return pacing;
+}
+
+LevelSummary summarize(const std::string& skill, int level, const std::vector<LevelRun>& runs) {
   LevelSummary s;
+  s.skill = skill;
   s.level = level;
   double time = 0, margin = 0, segments = 0, gems = 0;
   for (const LevelRun& r : runs) {
     if (r.level != level) continue;
     ++s.runs;
+    s.stuck += r.stuck;
+    s.longestAirtime = std::max(s.longestAirtime, r.longestAirtime);
+    if (s.runs == 1) s.pacing = r.pacing;  // the same track on every run
     margin += r.margin;
     segments += r.segments;
     gems += r.gems;
-    if (r.won) {
+    if (r.won && !r.stuck) {  // a win whose game froze after the line is no win
       ++s.wins;
       time += r.finishTime;
     }
@@ -172,11 +243,14 @@ LevelSummary summarize(int level, const std::vector<LevelRun>& runs) {
 }
 
 std::string reportCsv(const std::vector<LevelSummary>& levels) {
-  std::string out = "level,runs,wins,mean_finish_time_s,mean_margin_m,mean_segments,mean_gems\n";
-  char line[160];
+  std::string out =
+      "skill,level,runs,wins,stuck,mean_finish_time_s,mean_margin_m,mean_segments,mean_gems,longest_empty_s,"
+      "pieces_per_100m,longest_airtime_s\n";
+  char line[256];
   for (const LevelSummary& l : levels) {
-    std::snprintf(line, sizeof line, "%d,%d,%d,%.2f,%.2f,%.2f,%.2f\n", l.level + 1, l.runs, l.wins,
-                  l.meanFinishTime, l.meanMargin, l.meanSegments, l.meanGems);
+    std::snprintf(line, sizeof line, "%s,%d,%d,%d,%d,%.2f,%.2f,%.2f,%.2f,%.2f,%.2f,%.2f\n", l.skill.c_str(),
+                  l.level + 1, l.runs, l.wins, l.stuck, l.meanFinishTime, l.meanMargin, l.meanSegments,
+                  l.meanGems, l.pacing.longestEmpty, l.pacing.piecesPer100m, l.longestAirtime);
     out += line;
   }
   return out;
@@ -227,6 +301,19 @@ std::vector<LevelRun> playRuns(const std::filesystem::path& levelsDir, const std
   return runs;
 }
 
+std::optional<std::vector<std::pair<std::string, AutopilotSkill>>> parseSkills(std::string_view list) {
+  std::vector<std::pair<std::string, AutopilotSkill>> skills;
+  while (true) {
+    const std::size_t comma = list.find(',');
+    const std::string_view name = list.substr(0, comma);
+    const std::optional<AutopilotSkill> skill = AutopilotSkill::parse(name);
+    if (!skill) return std::nullopt;
+    skills.emplace_back(std::string(name), *skill);
+    if (comma == std::string_view::npos) return skills;
+    list.remove_prefix(comma + 1);
+  }
+}
+
 std::filesystem::path defaultReportDir(const std::filesystem::path& current,
                                        const std::filesystem::path& sourceRoot) {
   std::error_code ec;
@@ -238,9 +325,11 @@ std::filesystem::path defaultReportDir(const std::filesystem::path& current,
 }
 
 int runBalanceReport(const ReportOptions& options) {
-  const std::optional<AutopilotSkill> skill = AutopilotSkill::parse(options.skill);
-  if (!skill)
-    return usageError("levels report", "--skill: expected expert, beginner or a number from 0 to 1");
+  const auto skills = parseSkills(options.skill);
+  if (!skills)
+    return usageError(
+        "levels report",
+        "--skill: expected expert, beginner or a number from 0 to 1, or a comma-separated list of them");
   std::error_code ec;
   std::filesystem::create_directories(options.out, ec);
   if (!std::filesystem::is_directory(options.out, ec)) {
@@ -257,21 +346,29 @@ int runBalanceReport(const ReportOptions& options) {
     return 1;
   }
   std::vector<PlannedRun> plan;
-  for (int level = 0; level < levelCount; ++level)
-    for (int seed = 1; seed <= options.seeds; ++seed)
-      plan.push_back({level, static_cast<std::uint64_t>(seed), *skill});
+  for (const auto& [name, skill] : *skills)
+    for (int level = 0; level < levelCount; ++level)
+      for (int seed = 1; seed <= options.seeds; ++seed)
+        plan.push_back({level, static_cast<std::uint64_t>(seed), skill});
+  const int perSkill = levelCount * options.seeds;
   ReportProgress shown = ReportProgress::onStandardError(static_cast<int>(plan.size()));
   const std::vector<LevelRun> runs =
       playRuns(options.levelsDir, plan, options.jobs, [&shown](int, const LevelRun&) { shown.runDone(); });
 
   std::vector<LevelSummary> levels;
-  std::printf("%5s %4s %5s %9s %9s %8s %6s\n", "level", "runs", "wins", "time_s", "margin_m", "segments",
-              "gems");
-  for (int level = 0; level < levelCount; ++level) {
-    const LevelSummary s = summarize(level, runs);
-    levels.push_back(s);
-    std::printf("%5d %4d %5d %9.2f %9.2f %8.2f %6.2f\n", level + 1, s.runs, s.wins, s.meanFinishTime,
-                s.meanMargin, s.meanSegments, s.meanGems);
+  std::printf("%-9s %5s %4s %5s %5s %9s %9s %8s %6s %7s %7s %7s\n", "skill", "level", "runs", "wins", "stuck",
+              "time_s", "margin_m", "segments", "gems", "empty_s", "p/100m", "air_s");
+  for (std::size_t k = 0; k < skills->size(); ++k) {
+    const std::string& name = (*skills)[k].first;
+    const std::vector<LevelRun> ofSkill(runs.begin() + static_cast<std::ptrdiff_t>(k) * perSkill,
+                                        runs.begin() + static_cast<std::ptrdiff_t>(k + 1) * perSkill);
+    for (int level = 0; level < levelCount; ++level) {
+      const LevelSummary s = summarize(name, level, ofSkill);
+      levels.push_back(s);
+      std::printf("%-9s %5d %4d %5d %5d %9.2f %9.2f %8.2f %6.2f %7.2f %7.2f %7.2f\n", name.c_str(), level + 1,
+                  s.runs, s.wins, s.stuck, s.meanFinishTime, s.meanMargin, s.meanSegments, s.meanGems,
+                  s.pacing.longestEmpty, s.pacing.piecesPer100m, s.longestAirtime);
+    }
   }
   int failures = 0;
   for (const LevelRun& r : runs) {

@@ -11,7 +11,10 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "app/autopilot.h"
@@ -19,28 +22,40 @@
 namespace axle {
 
 class SceneLibrary;
+class SceneObject;
 
 struct ReportOptions {
   std::filesystem::path levelsDir;
   int seeds = 4;
-  std::string skill = "expert";
+  std::string skill = "expert";     // one skill or a comma-separated list
   std::filesystem::path out = ".";  // made when missing
   int jobs = 0;                     // 0: one per core
+};
+
+// How a track feeds the player pieces to read: from the first piece on the main track to the
+// finish line, the longest gap between two pieces (or the last one and the finish) in seconds at
+// the car's start speed, and the pieces per 100 m of the race.
+struct TrackPacing {
+  float longestEmpty = 0;
+  float piecesPer100m = 0;
 };
 
 // One level played once.
 struct LevelRun {
   int level = 0;  // build index
   std::uint64_t seed = 0;
-  bool finished = false;  // the race was decided (not stuck)
-  bool won = false;
-  float finishTime = 0;  // seconds from the start tap to the decision
-  float margin = 0;      // metres ahead of the opponent at the decision
-  int segments = 0;      // body segments in use at the decision
-  int gems = 0;          // end-bonus gems behind the finish
+  bool finished = false;  // the race was decided
+  bool won = false;       // the race was won (see `stuck` for what came after)
+  float finishTime = 0;   // seconds from the start tap to the decision
+  float margin = 0;       // metres ahead of the opponent at the decision
+  int segments = 0;       // body segments in use at the decision
+  int gems = 0;           // end-bonus gems behind the finish
   // The run came to its end screen within kEndWithin of the decision: the payout or the
-  // reward popup after a win, the lose screen after a loss.
+  // reward popup after a win (or the game moved on past it), the lose screen after a loss.
   bool ended = false;
+  bool stuck = false;        // the race, or what follows it, reached no result in time
+  float longestAirtime = 0;  // seconds, the longest the car went without ground under it
+  TrackPacing pacing;
   std::string error;  // the run could not be played
 };
 
@@ -48,13 +63,17 @@ struct LevelRun {
 inline constexpr float kEndWithin = 40;
 
 struct LevelSummary {
+  std::string skill;
   int level = 0;
   int runs = 0;
   int wins = 0;
+  int stuck = 0;
   float meanFinishTime = 0;  // of the won runs; 0 when none
   float meanMargin = 0;
   float meanSegments = 0;
   float meanGems = 0;
+  float longestAirtime = 0;  // the longest of all runs
+  TrackPacing pacing;
 };
 
 // Plays build index `level` once from a fresh store.
@@ -73,8 +92,14 @@ std::vector<LevelRun> playRuns(const std::filesystem::path& levelsDir, const std
                                int jobs, const std::function<void(int done, const LevelRun&)>& onDone = {});
 // The scenes in the build list of `levelsDir`; -1 with a one-line error.
 int countLevels(const std::filesystem::path& levelsDir, std::string& error);
-LevelSummary summarize(int level, const std::vector<LevelRun>& runs);
+// The pacing of `track` (the level's "track" object) for a car starting at z `startZ` with
+// `speed` toward a finish line at z `finishZ`. A piece is a child of the track standing on it
+// (|x| up to `halfWidth`) with a tagged collider in its hierarchy; props and ground have none.
+TrackPacing trackPacing(const SceneObject& track, float startZ, float finishZ, float speed, float halfWidth);
+LevelSummary summarize(const std::string& skill, int level, const std::vector<LevelRun>& runs);
 std::string reportCsv(const std::vector<LevelSummary>& levels);
+// "beginner,0.5,expert" as its skills, in order; nothing when one of them is not a skill.
+std::optional<std::vector<std::pair<std::string, AutopilotSkill>>> parseSkills(std::string_view list);
 // Writes the plot; false with a one-line error.
 bool writeReportPlot(const std::vector<LevelSummary>& levels, const std::filesystem::path& file,
                      std::string& error);

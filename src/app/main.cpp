@@ -1,4 +1,4 @@
-// The `axle` command: play, sim, gallery, store and levels (see README.md).
+// The `axle` command: play, sim, gallery, store, levels and rules (see README.md).
 #include <malloc.h>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -18,6 +18,7 @@
 #include "app/balance_report.h"
 #include "app/gallery_command.h"
 #include "app/levels_command.h"
+#include "app/rules_command.h"
 #include "app/session_script.h"
 #include "app/sim_command.h"
 #include "app/store_command.h"
@@ -76,6 +77,13 @@ const CLI::Validator kSkill(
       return "expected expert, beginner or a number from 0 to 1";
     },
     "SKILL");
+
+const CLI::Validator kSkills(
+    [](std::string& text) -> std::string {
+      if (axle::parseSkills(text)) return "";
+      return "expected expert, beginner or a number from 0 to 1, or a comma-separated list of them";
+    },
+    "SKILL[,SKILL...]");
 
 // The innermost subcommand the parser had reached, and its path ("store get"; empty at the top).
 const CLI::App& reachedCommand(const CLI::App& app, std::string& path) {
@@ -258,6 +266,9 @@ int main(int argc, char** argv) {
   set->callback([&] { store.action = "set"; });
   storeCommand->add_subcommand("reset", "Remove every stored key")->callback([&] { store.action = "reset"; });
 
+  CLI::App* rulesCommand = app.add_subcommand(
+      "rules", "Print the car's rules in numbers as JSON (the level generator reads them)");
+
   std::filesystem::path levelsDir;
   CLI::App* levelsCommand = app.add_subcommand("levels", "Work on the level scenes");
   levelsCommand->add_option("--levels", levelsDir, "The levels folder (holds build.json)")
@@ -271,8 +282,10 @@ int main(int argc, char** argv) {
   reportCommand->add_option("--seeds", report.seeds, "Runs per level, seeds 1..N")
       ->check(CLI::Range(1, 1000))
       ->capture_default_str();
-  reportCommand->add_option("--skill", report.skill, "The computer player's skill: expert, beginner or 0..1")
-      ->check(kSkill)
+  reportCommand
+      ->add_option("--skill", report.skill,
+                   "The computer player's skill: expert, beginner or 0..1, or a comma-separated list")
+      ->check(kSkills)
       ->capture_default_str();
   CLI::Option* reportOut =
       reportCommand
@@ -307,6 +320,7 @@ int main(int argc, char** argv) {
     return axle::runGallery(gallery);
   }
   if (storeCommand->parsed()) return axle::runStore(store);
+  if (rulesCommand->parsed()) return axle::runRules();
   if (reportCommand->parsed()) {
     report.levelsDir = levelsDir;
     if (reportOut->count() == 0)

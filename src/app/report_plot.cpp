@@ -1,9 +1,10 @@
-// The balance plot: win rate as bars, mean margin as a line, by level.
+// The balance plot: each skill's win rate as bars and mean margin as a line, by level.
 #include <cairo.h>
 #include <dlfcn.h>
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <string>
 #include <type_traits>
 
@@ -68,7 +69,7 @@ const Cairo* loadCairo(std::string& error) {
   return nullptr;
 }
 
-constexpr int kWidth = 900, kHeight = 420;
+constexpr int kWidth = 1100, kHeight = 460;
 constexpr double kLeft = 60, kRight = 60, kTop = 40, kBottom = 50;
 
 void text(const Cairo& c, cairo_t* cr, double x, double y, const std::string& s, double align = 0) {
@@ -77,6 +78,27 @@ void text(const Cairo& c, cairo_t* cr, double x, double y, const std::string& s,
   c.move_to(cr, x - e.width * align, y);
   c.show_text(cr, s.c_str());
 }
+
+// The summaries of each skill in turn, in the order the skills first come.
+std::vector<std::vector<const LevelSummary*>> bySkill(const std::vector<LevelSummary>& levels) {
+  std::vector<std::string> names;
+  std::vector<std::vector<const LevelSummary*>> groups;
+  for (const LevelSummary& l : levels) {
+    const auto k = static_cast<std::size_t>(std::find(names.begin(), names.end(), l.skill) - names.begin());
+    if (k == names.size()) {
+      names.push_back(l.skill);
+      groups.emplace_back();
+    }
+    groups[k].push_back(&l);
+  }
+  return groups;
+}
+
+struct Rgb {
+  double r, g, b;
+};
+// One colour per skill; the margin line is drawn darker than the bars.
+constexpr Rgb kSkillColours[] = {{0.95, 0.55, 0.2}, {0.45, 0.7, 0.95}, {0.35, 0.75, 0.35}, {0.7, 0.45, 0.85}};
 
 }  // namespace
 
@@ -92,49 +114,76 @@ bool writeReportPlot(const std::vector<LevelSummary>& levels, const std::filesys
   c.select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
   c.set_font_size(cr, 12);
 
+  const auto groups = bySkill(levels);
+  std::size_t count = 0;
+  for (const auto& g : groups) count = std::max(count, g.size());
   const double w = kWidth - kLeft - kRight, h = kHeight - kTop - kBottom;
-  const double n = std::max<double>(1, static_cast<double>(levels.size()));
+  const double n = std::max<double>(1, static_cast<double>(count));
+  const double bar = 0.8 * w / n / static_cast<double>(std::max<std::size_t>(1, groups.size()));
   float most = 1;
   for (const LevelSummary& l : levels) most = std::max(most, std::fabs(l.meanMargin));
   const double span = std::ceil(most / 10) * 10;  // margin axis: -span .. span
   const auto xOf = [&](std::size_t k) { return kLeft + w * (static_cast<double>(k) + 0.5) / n; };
   const auto yRate = [&](double rate) { return kTop + h * (1 - rate); };
   const auto yMargin = [&](double m) { return kTop + h * (0.5 - m / (2 * span)); };
+  const auto colour = [&](std::size_t g, double shade) {
+    const Rgb& rgb = kSkillColours[g % std::size(kSkillColours)];
+    c.set_source_rgb(cr, rgb.r * shade, rgb.g * shade, rgb.b * shade);
+  };
 
-  // Win-rate bars (left axis, 0..100 %).
-  c.set_source_rgb(cr, 0.45, 0.7, 0.95);
-  for (std::size_t k = 0; k < levels.size(); ++k) {
-    const double rate = levels[k].runs ? static_cast<double>(levels[k].wins) / levels[k].runs : 0;
-    c.rectangle(cr, xOf(k) - 0.4 * w / n, yRate(rate), 0.8 * w / n, yRate(0) - yRate(rate));
+  // Win-rate bars (left axis, 0..100 %), the skills side by side in each level's slot.
+  for (std::size_t g = 0; g < groups.size(); ++g) {
+    colour(g, 1);
+    for (std::size_t k = 0; k < groups[g].size(); ++k) {
+      const LevelSummary& l = *groups[g][k];
+      const double rate = l.runs ? static_cast<double>(l.wins) / l.runs : 0;
+      const double x = xOf(k) - 0.4 * w / n + bar * static_cast<double>(g);
+      c.rectangle(cr, x, yRate(rate), bar, yRate(0) - yRate(rate));
+    }
+    c.fill(cr);
   }
-  c.fill(cr);
-  // Zero margin, then the margin line (right axis, metres).
+  // Zero margin, then each skill's margin line (right axis, metres).
   c.set_source_rgb(cr, 0.6, 0.6, 0.6);
   c.set_line_width(cr, 1);
   c.move_to(cr, kLeft, yMargin(0));
   c.line_to(cr, kLeft + w, yMargin(0));
   c.stroke(cr);
-  c.set_source_rgb(cr, 0.85, 0.25, 0.1);
   c.set_line_width(cr, 2);
-  for (std::size_t k = 0; k < levels.size(); ++k) {
-    if (k == 0)
-      c.move_to(cr, xOf(k), yMargin(levels[k].meanMargin));
-    else
-      c.line_to(cr, xOf(k), yMargin(levels[k].meanMargin));
+  for (std::size_t g = 0; g < groups.size(); ++g) {
+    colour(g, 0.6);
+    for (std::size_t k = 0; k < groups[g].size(); ++k) {
+      if (k == 0)
+        c.move_to(cr, xOf(k), yMargin(groups[g][k]->meanMargin));
+      else
+        c.line_to(cr, xOf(k), yMargin(groups[g][k]->meanMargin));
+    }
+    c.stroke(cr);
   }
-  c.stroke(cr);
-  // Frame and labels.
+  // Frame, labels and a key of the skills.
   c.set_source_rgb(cr, 0, 0, 0);
   c.set_line_width(cr, 1);
   c.rectangle(cr, kLeft, kTop, w, h);
   c.stroke(cr);
-  text(c, cr, kLeft, 24, "Win rate (bars, left) and mean margin over the opponent (line, right) by level");
+  text(c, cr, kLeft, 24, "Win rate (bars, left) and mean margin over the opponent (lines, right) by level");
+  double keyX = kLeft + w;
+  for (std::size_t g = groups.size(); g-- > 0;) {
+    const std::string name = groups[g].empty() ? "" : groups[g].front()->skill;
+    cairo_text_extents_t e;
+    c.text_extents(cr, name.c_str(), &e);
+    keyX -= e.width + 26;
+    colour(g, 1);
+    c.rectangle(cr, keyX, 14, 12, 12);
+    c.fill(cr);
+    c.set_source_rgb(cr, 0, 0, 0);
+    text(c, cr, keyX + 16, 24, name);
+  }
   for (int p = 0; p <= 100; p += 25) text(c, cr, kLeft - 6, yRate(p / 100.0) + 4, std::to_string(p) + "%", 1);
   for (int m = -1; m <= 1; ++m)
     text(c, cr, kLeft + w + 6, yMargin(m * span) + 4, std::to_string(static_cast<int>(m * span)) + " m");
-  for (std::size_t k = 0; k < levels.size(); ++k)
-    if (k % 5 == 0 || k + 1 == levels.size())
-      text(c, cr, xOf(k), kTop + h + 16, std::to_string(levels[k].level + 1), 0.5);
+  if (!groups.empty())
+    for (std::size_t k = 0; k < groups.front().size(); ++k)
+      if (k % 5 == 0 || k + 1 == groups.front().size())
+        text(c, cr, xOf(k), kTop + h + 16, std::to_string(groups.front()[k]->level + 1), 0.5);
   text(c, cr, kLeft + w / 2, kHeight - 12, "level", 0.5);
 
   c.destroy(cr);

@@ -1,5 +1,6 @@
 #include "car/body_segments.h"
 
+#include "car/car_rules.h"
 #include "car/follow1.h"
 #include "car/follow2.h"
 #include "car/followstatic.h"
@@ -14,7 +15,6 @@ namespace axle {
 
 namespace {
 
-constexpr float kGainSpeed = 0.75f;
 constexpr Vec3 kPopStart{10, 10, 10};
 constexpr float kRestartDelay = 0.3f;
 
@@ -101,7 +101,7 @@ void BodySegments::gain(slide& car) {
     // The rear part goes onto the new last segment.
     if (rearback* rb = moveRearParts(car, onSegment(segment), false)) rb->getback = true;
   }
-  car.speed += kGainSpeed;
+  car.speed += carrules::kTireGain;
   car.i += 1;
 }
 

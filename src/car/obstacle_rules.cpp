@@ -1,6 +1,7 @@
 #include "car/obstacle_rules.h"
 
 #include "car/body_segments.h"
+#include "car/car_rules.h"
 #include "car/contact_switches.h"
 #include "car/scaler.h"
 #include "car/slide.h"
@@ -16,12 +17,9 @@ namespace axle {
 
 namespace {
 constexpr float kBlockPenalty = 0.5f;
-constexpr float kNitroBonus = 1.0f;
 constexpr float kFireGrowth = 1.05f;
-constexpr float kZoneSpeed = 37.0f;
-constexpr float kPadSpeed = 63.0f;
-constexpr float kAfterPadSpeed = 45.0f;
-constexpr float kPadSeconds = 2.0f;
+using carrules::kAfterPadSpeed, carrules::kNitroGain, carrules::kPadSeconds, carrules::kPadSpeed,
+    carrules::kZoneSpeed;
 // The continuous buzz of a speed boost.
 constexpr float kBoostIntensity = 0.5f;
 constexpr float kBoostSharpness = 0.0f;
@@ -157,7 +155,7 @@ void ObstacleRules::nitro(slide& car, const Contact& c) {
   // Every nitro makes the flames bigger, without limit.
   growFire(car.firel);
   growFire(car.firer);
-  car.speed += kNitroBonus;
+  car.speed += kNitroGain;
   disableComponent<MeshRenderer>(c.otherObject);
 }
 

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "car/body_segments.h"
+#include "car/car_rules.h"
 #include "car/end_bonus_rules.h"
 #include "car/obstacle_rules.h"
 #include "platform/animator.h"
@@ -185,8 +186,8 @@ void slide::steer(float dt) {
     // One increment for both: a drag to the right widens the wheels and lifts the body.
     posX += Xdistance * dt * rotatespeed;
     posY += Xdistance * dt * rotatespeed;
-    posX = clamp(posX, 0.7f, 3.5f);
-    posY = clamp(posY, 0.0f, 3.0f);
+    posX = clamp(posX, carrules::kMinSpread, carrules::kMaxSpread);
+    posY = clamp(posY, carrules::kMinLift, carrules::kMaxLift);
     placeWheels(dt);
     startmousep = currentmousep;
   }
@@ -216,7 +217,7 @@ void slide::boostTimeOut(float now) {
     time = now;
     one1 = true;
   }
-  if (!moreThanSince(now, time, 3.0f)) return;
+  if (!moreThanSince(now, time, carrules::kZoneSeconds)) return;
   stopEffect(wind);
   stopEffect(wind1);
   stopEffect(firer);
@@ -327,7 +328,7 @@ void slide::collisionExit(const Contact& c) {
   if (c.compareTag("ramp")) {
     chestepicf();
     ramp = true;
-    invokeLater(&slide::rampoff, 4.0f);
+    invokeLater(&slide::rampoff, carrules::kRampFlightSeconds);
   }
 }
 

@@ -8,6 +8,8 @@
 #include <fstream>
 #include <string>
 
+#include "platform/box_collider.h"
+#include "platform/scene_object.h"
 #include "scenarios/temp_dir.h"
 
 namespace axle {
@@ -33,21 +35,72 @@ LevelRun run(int level, bool won, float time, float margin, int segments, int ge
 }
 
 TEST(BalanceReport, SummariesAverageTimeOverWinsAndTheRestOverAllRunsOfTheLevel) {
-  const std::vector<LevelRun> runs = {run(0, true, 10, 5, 2, 10), run(0, false, 30, -7, 0, 0),
-                                      run(1, true, 99, 99, 9, 99), run(0, true, 20, 8, 1, 20)};
-  const LevelSummary s = summarize(0, runs);
+  std::vector<LevelRun> runs = {run(0, true, 10, 5, 2, 10), run(0, false, 30, -7, 0, 0),
+                                run(1, true, 99, 99, 9, 99), run(0, true, 20, 8, 1, 20)};
+  runs[0].longestAirtime = 1.75f;
+  runs[1].longestAirtime = 0.5f;
+  runs[1].stuck = true;
+  runs[0].pacing = {2.5f, 1.25f};
+  const LevelSummary s = summarize("0.5", 0, runs);
   EXPECT_EQ(s.runs, 3);
   EXPECT_EQ(s.wins, 2);
-  EXPECT_FLOAT_EQ(s.meanFinishTime, 15);  // the lost run's time is not a finish
+  EXPECT_EQ(s.stuck, 1);
+  EXPECT_FLOAT_EQ(s.longestAirtime, 1.75f);  // the longest of any run
+  EXPECT_FLOAT_EQ(s.meanFinishTime, 15);     // the lost run's time is not a finish
   EXPECT_FLOAT_EQ(s.meanMargin, 2);
   EXPECT_FLOAT_EQ(s.meanSegments, 1);
   EXPECT_FLOAT_EQ(s.meanGems, 10);
-  const LevelSummary none = summarize(5, runs);
+  const LevelSummary none = summarize("0.5", 5, runs);
   EXPECT_EQ(none.runs, 0);
   EXPECT_FLOAT_EQ(none.meanFinishTime, 0);
   EXPECT_EQ(reportCsv({s}),
-            "level,runs,wins,mean_finish_time_s,mean_margin_m,mean_segments,mean_gems\n"
-            "1,3,2,15.00,2.00,1.00,10.00\n");
+            "skill,level,runs,wins,stuck,mean_finish_time_s,mean_margin_m,mean_segments,mean_gems,"
+            "longest_empty_s,pieces_per_100m,longest_airtime_s\n"
+            "0.5,1,3,2,1,15.00,2.00,1.00,10.00,2.50,1.25,1.75\n");
+}
+
+TEST(BalanceReport, SkillListsKeepTheirOrderAndRefuseAnyBadName) {
+  const auto three = parseSkills("beginner,0.5,expert");
+  ASSERT_TRUE(three);
+  ASSERT_EQ(three->size(), 3u);
+  EXPECT_EQ((*three)[0].first, "beginner");
+  EXPECT_FLOAT_EQ((*three)[1].second.level, 0.5f);
+  EXPECT_FLOAT_EQ((*three)[2].second.level, 1);
+  ASSERT_TRUE(parseSkills("expert"));
+  for (const char* bad : {"", "expert,", ",expert", "beginner,guru", "0.5,,1", "1.5"})
+    EXPECT_FALSE(parseSkills(bad)) << bad;
+}
+
+// A track: ground, props and pieces as the levels place them (a piece's tagged collider may
+// sit on a child), and one piece on the opponent's side.
+struct PacingTrack {
+  SceneObject track{"track"};
+  void add(const char* tag, float x, float z, bool onChild = false) {
+    SceneObject& root = track.addChild("piece");
+    root.transform().setPosition({x, 0, z});
+    SceneObject& holder = onChild ? root.addChild("part", tag) : root;
+    if (!onChild) holder.setTag(tag);
+    holder.addComponent<BoxCollider>();
+  }
+};
+
+TEST(BalanceReport, PacingMeasuresTheLongestGapToTheFinishAndCountsOnlyPieces) {
+  PacingTrack t;
+  t.add("Untagged", 0, 50);                                        // ground
+  t.track.addChild("barrel").transform().setPosition({7, 0, 60});  // a prop: no collider
+  t.add("block", 0, 40, true);
+  t.add("tire", 2, 70);
+  t.add("mine", 9, 100);  // the opponent's lane
+  t.add("speed", -3, 110, true);
+  // Pieces at 40, 70 and 110, the finish at 200: the last gap, 90 m at 20 m/s, is the longest.
+  const TrackPacing p = trackPacing(t.track, 0, 200, 20, 5);
+  EXPECT_FLOAT_EQ(p.longestEmpty, 4.5f);
+  EXPECT_FLOAT_EQ(p.piecesPer100m, 1.5f);
+  t.add("tire", 0, 180);
+  EXPECT_FLOAT_EQ(trackPacing(t.track, 0, 200, 20, 5).longestEmpty, 3.5f);  // 110 -> 180
+  const TrackPacing bare = trackPacing(PacingTrack{}.track, 0, 200, 20, 5);
+  EXPECT_FLOAT_EQ(bare.longestEmpty, 0);
+  EXPECT_FLOAT_EQ(bare.piecesPer100m, 0);
 }
 
 class Reports : public ::testing::Test {
@@ -61,7 +114,7 @@ class Reports : public ::testing::Test {
     ReportOptions o;
     o.levelsDir = fs::path(AXLE_SOURCE_DIR) / "levels" / "tests" / "autopilot";
     o.seeds = 3;
-    o.skill = "0.5";
+    o.skill = "0.5,expert";
     o.out = out;
     o.jobs = jobs;
     return o;
@@ -81,14 +134,14 @@ TEST_F(Reports, TheSameSeedsGiveTheSameReportOnOneCoreOrMany) {
   ASSERT_EQ(parallel, 0) << progress;
   const std::string csv = readAll(dir / "serial" / "report.csv");
   EXPECT_EQ(readAll(dir / "parallel" / "report.csv"), csv);
-  // A header and one row per course, each with its three runs.
-  EXPECT_EQ(csv.rfind("level,runs,wins,", 0), 0u);
-  EXPECT_NE(csv.find("\n1,3,"), std::string::npos);
-  EXPECT_NE(csv.find("\n2,3,"), std::string::npos);
-  EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 3);
+  // A header and one row per skill and course, each with its three runs.
+  EXPECT_EQ(csv.rfind("skill,level,runs,wins,stuck,", 0), 0u);
+  for (const char* row : {"\n0.5,1,3,", "\n0.5,2,3,", "\nexpert,1,3,3,0,", "\nexpert,2,3,3,0,"})
+    EXPECT_NE(csv.find(row), std::string::npos) << row << csv;
+  EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 5);
   EXPECT_EQ(readAll(dir / "serial" / "report.png").substr(0, 8), "\x89PNG\r\n\x1a\n");
-  EXPECT_NE(progress.find("6/6 runs"), std::string::npos) << progress;
-  EXPECT_NE(printed.find("level runs  wins"), std::string::npos) << printed;
+  EXPECT_NE(progress.find("12/12 runs"), std::string::npos) << progress;
+  EXPECT_NE(printed.find("skill     level runs  wins stuck"), std::string::npos) << printed;
 }
 
 // --out names a folder that need not be there yet; the table and the plot are readable alike.

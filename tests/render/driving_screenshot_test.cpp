@@ -19,8 +19,8 @@ namespace fs = std::filesystem;
 
 bool hasXvfb() { return std::system("command -v xvfb-run > /dev/null 2>&1") == 0; }
 
-// What the screenshot shows of the car: the horizontal span of the wheels' near-black pixels
-// and the top row of the body's blue, as shares of the picture's width and height.
+// What the screenshot shows of the player's car: the horizontal span of the wheels' near-black
+// pixels and the top row of the body's blue, as shares of the picture's width and height.
 struct CarOnScreen {
   float wheelSpan = 0;
   float bodyTop = 1;
@@ -31,10 +31,11 @@ CarOnScreen measure(const fs::path& png) {
   unsigned char* px = stbi_load(png.c_str(), &w, &h, &n, 3);
   if (!px) throw std::runtime_error("cannot read " + png.string());
   int left = w, right = -1, top = h;
+  // The wheels stand in the lower half; the rival on its lane beside the track shows above it.
   for (int y = h / 3; y < h; ++y) {
     for (int x = 0; x < w; ++x) {
       const unsigned char* p = px + 3 * (y * w + x);
-      if (p[0] < 40 && p[1] < 40 && p[2] < 45) {
+      if (y >= h / 2 && p[0] < 40 && p[1] < 40 && p[2] < 45) {
         left = std::min(left, x);
         right = std::max(right, x);
       }

@@ -61,12 +61,12 @@ TEST_F(DrivingScenario, DrivesAfterStartSpreadsAndLiftsOnADragAndFillsTheProgres
 }
 
 TEST_F(DrivingScenario, OffARampTheCarFliesOnAndLandsFurtherDown) {
-  // Level 15 has a ramp at z 40 (12 m long) and a pit at z 80 under the flight.
-  ASSERT_EQ(s.store({"set", "currentlevel", "14"}).status, 0);
+  // Level 10 opens with a kicker at z 30 (15 m long, 3.1 m high) and pits under the flight.
+  ASSERT_EQ(s.store({"set", "currentlevel", "9"}).status, 0);
   const nlohmann::json end =
       run("wait 0.5\npress startgame\nwait 3.5\ndump " + dumpTo("flying.json") + "\nwait 6\n");
   const nlohmann::json flying = dumped("flying.json");
-  EXPECT_GT(coordinate(flying, "MainCar/car0", 2), 52);  // past the ramp's end
+  EXPECT_GT(coordinate(flying, "MainCar/car0", 2), 45);  // past the kicker's end
   EXPECT_GT(coordinate(flying, "MainCar/car0", 1), 1.5f);
   EXPECT_NEAR(coordinate(end, "MainCar/car0", 1), 0, 0.1f);
   EXPECT_GT(coordinate(end, "MainCar/car0", 2), 150);  // over the pit and down again, still driving

@@ -90,14 +90,14 @@ TEST_F(LevelScreensTest, TheOpenShopShowsTheStoredBalanceBeforeAndAfterAPurchase
   EXPECT_EQ(label.text, "420") << "opened again, it shows the balance of now";
 }
 
-// Up the real ramp prefab of level 15 the wheels keep their contact with the plank: the ramp
+// Up the real kicker prefab of level 10 the wheels keep their contact with the plank: the ramp
 // flight starts when the car leaves the plank's top and ends 4 s after that, not 4 s after a
 // contact lost on the way up.
 TEST_F(LevelScreensTest, TheRampFlightLastsFourSecondsFromLeavingTheTopOfThePlank) {
-  openLevel(14, 2);
+  openLevel(9, 2);
   SceneObject* plank = engine.findWithTag("ramp");
   ASSERT_NE(plank, nullptr);
-  const float topZ = plank->transform().transformPoint({0, 0, 6}).z;  // the plank is 12 long
+  const float topZ = plank->transform().transformPoint({0, 0, 7.5f}).z;  // the plank is 15 long
   mainCameraMovement(engine)->start = true;
   slide& player = car();
   float leftTop = -1, flightFrom = -1, flightTo = -1;

@@ -35,7 +35,7 @@ TEST(UsageErrors, EveryOneHasTheSameShapeAndStatusAndWritesNothing) {
       {{"store", "--data-dir", data, "set", "", "1"}, "store", "a key must not be empty"},
       {{"levels", "report", "--skill", "2"},
        "levels report",
-       "--skill: expected expert, beginner or a number from 0 to 1"},
+       "--skill: expected expert, beginner or a number from 0 to 1, or a comma-separated list of them"},
       {{"levels", "report", "--seeds", "0"}, "levels report", "--seeds: Value 0 not in range 1 to 1000"},
   };
   for (const Case& c : cases) {
