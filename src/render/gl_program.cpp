@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "render/glsl_version.h"
+
 namespace axle {
 
 namespace {
@@ -14,7 +16,8 @@ std::string firstLine(const char* log) {
 
 GLuint compile(GLenum kind, const char* source, const char* name, std::string& error) {
   const GLuint shader = glCreateShader(kind);
-  glShaderSource(shader, 1, &source, nullptr);
+  const char* parts[] = {glslPreamble(), source};
+  glShaderSource(shader, 2, parts, nullptr);
   glCompileShader(shader);
   GLint ok = 0;
   glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);

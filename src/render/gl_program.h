@@ -1,4 +1,5 @@
-// A linked GLSL program from vertex and fragment source, with a one-line error on failure.
+// A linked GLSL program from vertex and fragment source (written without a version line:
+// glsl_version.h), with a one-line error on failure.
 // Needs a current OpenGL context.
 #pragma once
 

@@ -10,8 +10,7 @@ namespace axle {
 
 namespace {
 
-const char* kMeshVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
+const char* kMeshVertex = R"(layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in mat4 iModel;  // locations 2 to 5
 layout(location = 6) in vec4 iColor;
@@ -30,8 +29,7 @@ void main() {
 }
 )";
 
-const char* kMeshFragment = R"(#version 330 core
-in vec3 vNormal;
+const char* kMeshFragment = R"(in vec3 vNormal;
 in vec4 vColor;
 uniform vec3 uToLight;
 out vec4 fragColor;
@@ -41,8 +39,7 @@ void main() {
 }
 )";
 
-const char* kSparkVertex = R"(#version 330 core
-layout(location = 0) in vec2 aCorner;
+const char* kSparkVertex = R"(layout(location = 0) in vec2 aCorner;
 layout(location = 2) in vec4 iCentreSize;
 layout(location = 6) in vec4 iColor;
 uniform mat4 uViewProjection;
@@ -56,8 +53,7 @@ void main() {
 }
 )";
 
-const char* kSparkFragment = R"(#version 330 core
-in vec4 vColor;
+const char* kSparkFragment = R"(in vec4 vColor;
 out vec4 fragColor;
 void main() { fragColor = vColor; }
 )";
