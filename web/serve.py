@@ -91,7 +91,8 @@ def main():
     shown = "127.0.0.1" if args.host in ("0.0.0.0", "") else args.host
     print(f"Axle is served on http://{shown}:{server.server_address[1]}/ (Ctrl+C stops)", flush=True)
     if args.host in ("0.0.0.0", ""):
-        print("  listening on every address: open http://<this machine's address>:%d/ on the phone" % args.port, flush=True)
+        print("  listening on every address: open http://<this machine's address>:%d/ on the phone"
+              % server.server_address[1], flush=True)
     try:
         server.serve_forever()
     except KeyboardInterrupt:

@@ -25,28 +25,41 @@ int WebHaptics::continuousMs(float intensity, float duration) {
   return std::max(1, static_cast<int>(std::lround(ms)));
 }
 
+void WebHaptics::vibrate(const int* steps, int count) {
+  if (count <= 0) return;
+  axle_page_vibrate(steps, count);
+  felt_ = true;
+}
+
+// The game stops haptics at every finish, most often with nothing playing: the page hears
+// of a stop only when something may still be buzzing.
+void WebHaptics::stop() {
+  if (!felt_) return;
+  const int off = 0;
+  axle_page_vibrate(&off, 1);
+  felt_ = false;
+}
+
 void WebHaptics::play(HapticKind kind) {
   record_.play(kind);
   const Pattern pattern = patternOf(kind);
-  if (pattern.count > 0) axle_page_vibrate(pattern.steps, pattern.count);
+  vibrate(pattern.steps, pattern.count);
 }
 
 void WebHaptics::playContinuous(float intensity, float sharpness, float duration) {
   record_.playContinuous(intensity, sharpness, duration);
   const int ms = continuousMs(intensity, duration);
-  if (ms > 0) axle_page_vibrate(&ms, 1);
+  vibrate(&ms, ms > 0 ? 1 : 0);
 }
 
 void WebHaptics::stopContinuous() {
   record_.stopContinuous();
-  const int off = 0;
-  axle_page_vibrate(&off, 1);
+  stop();
 }
 
 void WebHaptics::stopAll() {
   record_.stopAll();
-  const int off = 0;
-  axle_page_vibrate(&off, 1);
+  stop();
 }
 
 }  // namespace axle

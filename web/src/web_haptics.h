@@ -30,7 +30,11 @@ class WebHaptics final : public Haptics {
   static int continuousMs(float intensity, float duration);
 
  private:
+  void vibrate(const int* steps, int count);
+  void stop();
+
   LocalHaptics& record_;
+  bool felt_ = false;  // a vibration was asked for since the last stop
 };
 
 }  // namespace axle
