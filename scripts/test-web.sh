@@ -10,6 +10,9 @@ out="${AXLE_WEB_BUILD_DIR:-$root/build-web}"
 
 "$root/scripts/web.sh" --build-only
 
+echo "== float conversions of the browser's C++ library"
+node "$out/axle_web_charconv_test.js"
+
 log="$(mktemp)"
 python3 "$root/web/serve.py" --root "$out/site" --host 127.0.0.1 --port 0 >"$log" 2>&1 &
 server=$!

@@ -10,11 +10,16 @@ namespace axle {
 
 WebHaptics::Pattern WebHaptics::patternOf(HapticKind kind) {
   switch (kind) {
-    case HapticKind::LightImpact: return {{10, 0, 0}, 1};
-    case HapticKind::SoftImpact: return {{20, 0, 0}, 1};
-    case HapticKind::RigidImpact: return {{40, 0, 0}, 1};
-    case HapticKind::Success: return {{30, 60, 30}, 3};
-    case HapticKind::None: break;
+    case HapticKind::LightImpact:
+      return {{10, 0, 0}, 1};
+    case HapticKind::SoftImpact:
+      return {{20, 0, 0}, 1};
+    case HapticKind::RigidImpact:
+      return {{40, 0, 0}, 1};
+    case HapticKind::Success:
+      return {{30, 60, 30}, 3};
+    case HapticKind::None:
+      break;
   }
   return {};
 }
