@@ -191,7 +191,7 @@ async function fps(page, seconds) {
     const from = await pagePoint(page, [0.5, 0.6], [0, 0]);
     await page.touchscreen.touchStart(from.x, from.y);
     for (let i = 1; i <= 10; i++) {
-      await page.touchscreen.touchMove(from.x + i * 5, from.y);
+      await page.touchscreen.touchMove(from.x + i * 2, from.y);
       await sleep(30);
     }
     await sleep(300);
