@@ -13,7 +13,7 @@
 #include <cstdlib>
 
 #include "engine/engine.h"
-#include "render/glsl_version.h"
+#include "render/gl_program.h"
 #include "render/scene_renderer.h"
 
 #ifndef AXLE_UI_FONT
@@ -109,7 +109,7 @@ bool GameWindow::open(const WindowOptions& options, std::string& error) {
   if (!warning.empty()) std::fprintf(stderr, "%s\n", warning.c_str());
   // Our callbacks stay installed: ImGui only draws here, it takes no input.
   ImGui_ImplGlfw_InitForOpenGL(window_, false);
-  ImGui_ImplOpenGL3_Init(glslVersion());
+  ImGui_ImplOpenGL3_Init(glslVersionLine());
   updateLayout();
   return true;
 }

@@ -2,8 +2,6 @@
 
 #include <array>
 
-#include "render/glsl_version.h"
-
 namespace axle {
 
 namespace {
@@ -16,8 +14,11 @@ std::string firstLine(const char* log) {
 
 GLuint compile(GLenum kind, const char* source, const char* name, std::string& error) {
   const GLuint shader = glCreateShader(kind);
-  const char* parts[] = {glslPreamble(), source};
-  glShaderSource(shader, 2, parts, nullptr);
+  // ES has no default float precision in fragment shaders, nor any for shadow samplers; the
+  // desktop accepts the same lines and ignores them.
+  const char* parts[] = {glslVersionLine(), "\nprecision highp float;\nprecision highp sampler2DShadow;\n",
+                         source};
+  glShaderSource(shader, 3, parts, nullptr);
   glCompileShader(shader);
   GLint ok = 0;
   glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -31,6 +32,14 @@ GLuint compile(GLenum kind, const char* source, const char* name, std::string& e
 }
 
 }  // namespace
+
+const char* glslVersionLine() {
+#ifdef __EMSCRIPTEN__
+  return "#version 300 es";
+#else
+  return "#version 330 core";
+#endif
+}
 
 GlProgram::~GlProgram() {
   if (program_) glDeleteProgram(program_);

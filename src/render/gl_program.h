@@ -1,6 +1,6 @@
-// A linked GLSL program from vertex and fragment source (written without a version line:
-// glsl_version.h), with a one-line error on failure.
-// Needs a current OpenGL context.
+// A linked GLSL program from vertex and fragment source, with a one-line error on failure.
+// Needs a current OpenGL context. Sources are written without a version line, in the subset
+// desktop OpenGL 3.3 and OpenGL ES 3.0 (WebGL 2) share; build() puts glslVersionLine() first.
 #pragma once
 
 #include <epoxy/gl.h>
@@ -8,6 +8,11 @@
 #include <string>
 
 namespace axle {
+
+// The one place the shading language's version is chosen, at build: "#version 330 core" on
+// the desktop, "#version 300 es" in the browser; without a line break. Every shader of ours
+// and Dear ImGui's backend start with it.
+const char* glslVersionLine();
 
 class GlProgram {
  public:

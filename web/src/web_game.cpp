@@ -32,6 +32,11 @@ bool WebGame::open(const WebOptions& options, std::string& error) {
   session.checkLevels = false;
   if (!session_.open(session, error)) return false;
 
+  // An opaque canvas without stencil: the page composites it without blending, and nothing
+  // draws with a stencil. GLFW keeps these hints for the window GameWindow opens.
+  glfwInit();
+  glfwWindowHint(GLFW_ALPHA_BITS, 0);
+  glfwWindowHint(GLFW_STENCIL_BITS, 0);
   WindowOptions window;
   window.width = options.width;
   window.height = options.height;
