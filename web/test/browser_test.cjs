@@ -201,6 +201,34 @@ async function fps(page, seconds) {
     if (!(Math.abs(during - before) > 0.05)) fail('a drag left the spread at ' + before + ' (now ' + during + ')');
     ok('a drag changes the car\'s spread (' + before.toFixed(2) + ' -> ' + during.toFixed(2) + '); race.png written');
 
+    // 3b. While one finger holds, a second finger's drag is ignored.
+    const cdp = await page.createCDPSession();
+    const held = await pagePoint(page, [0.3, 0.6], [0, 0]);
+    const other = await pagePoint(page, [0.6, 0.6], [0, 0]);
+    const touch = (type, points) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints: points });
+    const first = { x: held.x, y: held.y, id: 1 };
+    await touch('touchStart', [first]);
+    await sleep(200);
+    const holding = spread(await dump(page));
+    await touch('touchStart', [first, { x: other.x, y: other.y, id: 2 }]);
+    for (let i = 1; i <= 10; i++) {
+      await touch('touchMove', [first, { x: other.x + i * 4, y: other.y, id: 2 }]);
+      await sleep(30);
+    }
+    await sleep(300);
+    const afterSecond = spread(await dump(page));
+    // The first finger still steers.
+    for (let i = 1; i <= 10; i++) {
+      await touch('touchMove', [{ x: held.x - i * 4, y: held.y, id: 1 }, { x: other.x + 40, y: other.y, id: 2 }]);
+      await sleep(30);
+    }
+    await sleep(300);
+    const afterFirst = spread(await dump(page));
+    await touch('touchEnd', []);
+    if (Math.abs(afterSecond - holding) > 0.01) fail('a second finger moved the spread (' + holding + ' -> ' + afterSecond + ')');
+    if (!(Math.abs(afterFirst - afterSecond) > 0.05)) fail('the first finger stopped steering once a second one was down');
+    ok('a second finger is ignored while the first holds and steers (' + afterSecond.toFixed(2) + ' -> ' + afterFirst.toFixed(2) + ')');
+
     // 4. The computer player wins level 1 and collects.
     await open(page, '?autopilot');
     figures.fps = await fps(page, 5);
