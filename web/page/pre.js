@@ -72,7 +72,10 @@ var axleData = (function () {
     if (store) {
       keepEarlierEvents(store);
       keysWithPrefix(store).forEach(function (key) {
-        FS.writeFile(dir + '/' + key.slice(prefix.length), store.getItem(key));
+        // An entry that is no file name of the folder (edited by hand) is left alone.
+        var name = key.slice(prefix.length);
+        if (!name || name === '.' || name === '..' || name.indexOf('/') >= 0) return;
+        FS.writeFile(dir + '/' + name, store.getItem(key));
       });
     }
     watch();
@@ -92,7 +95,8 @@ var axleData = (function () {
         if (store.getItem(prefix + name) !== text) store.setItem(prefix + name, text);
       });
       keysWithPrefix(store).forEach(function (key) {
-        if (names.indexOf(key.slice(prefix.length)) < 0) store.removeItem(key);
+        var name = key.slice(prefix.length);
+        if (name.indexOf('/') < 0 && names.indexOf(name) < 0) store.removeItem(key);
       });
     } catch (e) {
       if (!quotaReported) console.error('axle: the browser storage refused a write: ' + e);
