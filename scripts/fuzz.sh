@@ -15,7 +15,9 @@ build="${AXLE_FUZZ_BUILD_DIR:-$root/build-fuzz}"
 seconds="${1:-15}"
 targets=(${AXLE_FUZZ_TARGETS:-fuzz_scene fuzz_settings fuzz_script fuzz_ads})
 
-"$root/scripts/build.sh" "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \
+# -O1 with line tables: the sanitizers' usual level, half the compile time of -O2 -g.
+"$root/scripts/build.sh" "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG" \
+  -DCMAKE_C_COMPILER=clang \
   -DCMAKE_CXX_COMPILER=clang++ -DAXLE_FUZZ=ON -DAXLE_WINDOW=OFF -DAXLE_BENCH=OFF -- "${targets[@]}"
 
 mkdir -p "$build/crashes"

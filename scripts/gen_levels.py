@@ -22,6 +22,7 @@ from levelgen import autopilot  # noqa: E402
 from levelgen import race  # noqa: E402
 from levelgen import segments  # noqa: E402
 from levelgen import layout  # noqa: E402
+from levelgen import prefabs  # noqa: E402
 
 # Each area of the game keeps what it adds to the levels in its own module under levelgen/
 # (its prefabs, HUD pieces and track pieces); the functions below only call them.
@@ -41,8 +42,48 @@ def car_variant(skin):
     return car.car_variant(skin, car_extras(skin), slide_extras(skin))
 
 
+# The car's parts that repeat (segments, connectors, the rear part): the prefab each is an
+# instance of, by name. A segment's shape depends on how its variant pops it.
+def part_prefab(skin, part):
+    name = part["name"].rstrip("0123456789")
+    if name == "seg":
+        return "car_segment_%s.json" % segments.POPPER.get(skin, "rear")
+    return {"axle": "car_axle.json", "strutR": "car_strut.json", "strutL": "car_strut.json",
+            "tail": "car_tail.json"}.get(name)
+
+
 def main_car():
-    return {"object": obj("MainCar", [comp("carselect")], [car_variant(k) for k in range(len(SKINS))])}
+    """MainCar: its eight variants as instances of one variant prefab with their differences,
+    their segments and other repeated parts as instances of part prefabs. Returns the prefab
+    files by name, main_car.json among them."""
+    files, parts = {}, {}
+
+    def as_part(skin, part):
+        name = part_prefab(skin, part)
+        at = "car%d/%s" % (skin, part["name"])
+        if name is None:
+            return part
+        if name not in parts:
+            parts[name] = (part, at)
+            files[name] = prefabs.make_prefab(part, at)
+        base, at_base = parts[name]
+        try:
+            return prefabs.instance("prefabs/" + name, base, at_base, part, at)
+        except prefabs.NotAlike:
+            return part
+
+    base = car.car_variant(0, [], {})
+    files["car_variant.json"] = prefabs.make_prefab(dict(base, name="car"), "car0")
+    variants = []
+    for skin in range(len(SKINS)):
+        extras = [as_part(skin, part) for part in car_extras(skin)]
+        variant = car.car_variant(skin, car_extras(skin), slide_extras(skin))
+        core = prefabs.instance("prefabs/car_variant.json", dict(base, name="car"), "car0", variant,
+                                "car%d" % skin)
+        core["children"] = extras
+        variants.append(core)
+    files["main_car.json"] = {"object": obj("MainCar", [comp("carselect")], variants)}
+    return files
 
 
 def main_camera():
@@ -223,11 +264,16 @@ def ads():
     ]
 
 
+def level_base():
+    """What every level holds the same: the ads, the chase camera and the player's car."""
+    return {"objects": ads() + [{"prefab": "prefabs/main_camera.json"}, {"prefab": "prefabs/main_car.json"}]}
+
+
 def level(index):
     return {
-        "objects": [obj(layout.level_name(index))] + ads() + [
-            {"prefab": "prefabs/main_camera.json"},
-            {"prefab": "prefabs/main_car.json", "overrides": layout.car_speed(index)},
+        "objects": [
+            obj(layout.level_name(index)),
+            {"include": "prefabs/level_base.json", "every": layout.car_speed(index)},
             track(index),
             {"prefab": "prefabs/hud.json"},
         ] + end_bonus.level_objects(index) + race.race_objects(index)
@@ -240,7 +286,9 @@ def main():
     except layout.TrackError as e:
         sys.exit("gen_levels: %s" % e)
     layout.write_prefabs()
-    write(LEVELS / "prefabs" / "main_car.json", main_car())
+    for name, content in main_car().items():
+        write(LEVELS / "prefabs" / name, content)
+    write(LEVELS / "prefabs" / "level_base.json", level_base())
     write(LEVELS / "prefabs" / "main_camera.json", main_camera())
     write(LEVELS / "prefabs" / "hud.json", hud())
     payout.write_prefabs()

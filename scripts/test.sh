@@ -10,6 +10,10 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${AXLE_BUILD_DIR:-$root/build}"
 asan="${AXLE_ASAN_BUILD_DIR:-$root/build-asan}"
 jobs="${AXLE_JOBS:-$(nproc)}"
+# Line tables are enough for a failing test's backtrace and cost a quarter less to compile than
+# full debug info; the sanitizer build at -O1 compiles in half the time of -O2 and catches the same.
+normal_flags="-O2 -g1 -DNDEBUG"
+asan_flags="-O1 -g1 -DNDEBUG"
 
 "$root/scripts/install-deps.sh"
 
@@ -20,11 +24,13 @@ echo "== level files up to date with levels/tracks/"
 "$root/scripts/check-levels.sh"
 
 echo "== normal build"
-"$root/scripts/build.sh" "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DAXLE_BENCH=ON
+"$root/scripts/build.sh" "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=$normal_flags" \
+  -DAXLE_BENCH=ON
 ctest --test-dir "$build" --output-on-failure -j "$jobs"
 
 echo "== sanitizer build (ASan + UBSan)"
-"$root/scripts/build.sh" "$asan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DAXLE_SANITIZE=ON -DAXLE_BENCH=OFF
+"$root/scripts/build.sh" "$asan" -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=$asan_flags" \
+  -DAXLE_SANITIZE=ON -DAXLE_BENCH=OFF
 ctest --test-dir "$asan" --output-on-failure -j "$jobs"
 
 echo "== the browser build and its test in headless Chromium"

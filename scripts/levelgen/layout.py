@@ -20,7 +20,7 @@ from .common import LEVELS, box, comp, obj, write
 TRACKS = LEVELS / "tracks"
 START = -10.0  # the ground starts behind the car, which stands at z 0
 RUN_OUT = 40.0  # ground past the finish line before the end-bonus stretch takes over
-GROUND_PIECE = 40.0
+GROUND_STRIPES = 6  # dark bands across the ground, stretched with it to the length of the run
 GROUND = [{"name": "ground_light", "color": [0.78, 0.78, 0.82, 1]},
           {"name": "ground_dark", "color": [0.62, 0.62, 0.68, 1]}]
 OPPONENT_LANE = 9.0  # x of the opponent's lane (its ground is written with the race)
@@ -373,26 +373,23 @@ def drive_script(index, start_wait=0.5):
 # --- the level's track object ----------------------------------------------------------------------
 
 
-def ground_prefab(k):
-    size = [10, 1, GROUND_PIECE]
-    piece = box("ground", size, GROUND[k], (0, -0.5, 0))
+def ground_prefab():
+    """One metre of ground, stretched by the level to its run: a solid untagged box, and dark
+    bands on it that only show (no collider, a centimetre proud of the surface)."""
+    size = [10, 1, 1]
+    piece = box("ground", size, GROUND[0], (0, -0.5, 0))
     piece["components"].append(comp("BoxCollider", size=size))  # plain ground: untagged and solid
+    band = 1 / (2 * GROUND_STRIPES)
+    piece["children"] = [box("band%d" % k, [10, 0.02, band], GROUND[1], (0, 0.5, _num(round((2 * k + 1.5) * band - 0.5, 6))))
+                         for k in range(GROUND_STRIPES)]
     return {"object": piece}
 
 
 def ground(track):
-    """40 m pieces from z -10 to the end of the run-out; the last one shortened to fit."""
-    end = track.length + RUN_OUT
-    pieces, z, k = [], START, 0
-    while z < end:
-        length = min(GROUND_PIECE, end - z)
-        o = {"prefab": "prefabs/ground%s.json" % ("_dark" if k % 2 else ""), "position": [0, -0.5, _num(z + length / 2)]}
-        if length != GROUND_PIECE:
-            o["scale"] = [1, 1, length / GROUND_PIECE]
-        pieces.append(o)
-        z += length
-        k += 1
-    return pieces
+    """The ground from z -10 to the end of the run-out, one stretched piece."""
+    length = track.length + RUN_OUT - START
+    return [{"prefab": "prefabs/ground.json", "position": [0, -0.5, _num(START + length / 2)],
+             "scale": [1, 1, _num(length)]}]
 
 
 def _num(v):
@@ -420,9 +417,9 @@ def track_object(index):
 
 
 def car_speed(index):
-    """Overrides of the MainCar prefab that give every car variant the level's speed."""
+    """The level's start speed, for every car variant's slide (an include's "every")."""
     speed = _num(TRACK_LIST[index].speed)
-    return {"car%d" % k: {"components": {"slide": {"speed": speed, "speedf": speed}}} for k in range(8)}
+    return {"slide": {"speed": speed, "speedf": speed}}
 
 
 def track_end(index):
@@ -455,8 +452,7 @@ TRACK_LIST = []
 
 
 def write_prefabs():
-    write(LEVELS / "prefabs" / "ground.json", ground_prefab(0))
-    write(LEVELS / "prefabs" / "ground_dark.json", ground_prefab(1))
+    write(LEVELS / "prefabs" / "ground.json", ground_prefab())
 
 
 DRIVES = LEVELS / "tests" / "drives"

@@ -1,14 +1,14 @@
 #include "car/body_segments.h"
 
+#include "car/follow1.h"
+#include "car/follow2.h"
+#include "car/followstatic.h"
 #include "car/rear.h"
 #include "car/rearback.h"
 #include "car/slide.h"
 #include "platform/animator.h"
 #include "platform/mesh_renderer.h"
 #include "platform/scene_object.h"
-#include "world/follow1.h"
-#include "world/follow2.h"
-#include "world/followstatic.h"
 
 namespace axle {
 

@@ -12,8 +12,8 @@
 #include "platform/particle_effect.h"
 #include "platform/runtime.h"
 #include "platform/scene_object.h"
-#include "skins/openchestcoin.h"
-#include "world/cameramovement.h"
+#include "shared/finish_chest.h"
+#include "shared/race_flags.h"
 
 namespace axle {
 
@@ -76,14 +76,14 @@ void EndBonusRules::hitBoblock(slide& car, const Contact& c) {
 
 void EndBonusRules::coinpass(slide& car) {
   car.playHaptic(HapticKind::SoftImpact);
-  if (openchestcoin* box = finishChest(car)) box->gem += kCoinGateGems;
+  if (FinishChest* box = finishChest(car)) box->gem += kCoinGateGems;
   play(car.coinp);
   play(car.coinp1);
 }
 
 void EndBonusRules::gempass(slide& car, const Contact& c) {
   disableComponent<MeshRenderer>(c.otherObject);
-  if (openchestcoin* box = finishChest(car)) box->gem += kGemGems;
+  if (FinishChest* box = finishChest(car)) box->gem += kGemGems;
 }
 
 // Every contact with the chest stops the car and opens the lid again.
@@ -100,7 +100,7 @@ void EndBonusRules::chestramp(slide& car) {
   car.speed = 0;
   endRace(car);
   car.playHaptic(HapticKind::RigidImpact);
-  if (openchestcoin* box = finishChest(car)) box->winsoon();
+  if (FinishChest* box = finishChest(car)) box->winsoon();
   car.onechestramp = true;
 }
 
@@ -110,19 +110,19 @@ void EndBonusRules::chestWin(slide& car) {
   play(car.expl);
   hide(car.rw);
   hide(car.lw);
-  if (openchestcoin* box = finishChest(car)) box->winsoon();
+  if (FinishChest* box = finishChest(car)) box->winsoon();
 }
 
 void EndBonusRules::endRace(slide& car) {
-  if (cameramovement* race = mainCameraMovement(car.rt())) race->end = true;
+  if (RaceFlags* race = raceFlags(car.rt())) race->end = true;
 }
 
 // The chest the car found at the finish; looked up now when the car has none or it has gone.
-openchestcoin* EndBonusRules::finishChest(slide& car) {
+FinishChest* EndBonusRules::finishChest(slide& car) {
   auto usable = [](const SceneObject* o) { return o && o->activeInHierarchy(); };
   if (!usable(car.chestepic)) car.chestepicf();
   if (!usable(car.chestepic)) return nullptr;
-  return car.chestepic->getComponent<openchestcoin>();
+  return car.chestepic->getComponent<FinishChest>();
 }
 
 }  // namespace axle

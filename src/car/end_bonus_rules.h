@@ -11,7 +11,7 @@
 
 namespace axle {
 
-class openchestcoin;
+class FinishChest;
 class slide;
 
 class EndBonusRules {
@@ -30,7 +30,7 @@ class EndBonusRules {
   static void chestWin(slide& car);
   static void hitBoblock(slide& car, const Contact& c);
   static void endRace(slide& car);
-  static openchestcoin* finishChest(slide& car);
+  static FinishChest* finishChest(slide& car);
 };
 
 }  // namespace axle

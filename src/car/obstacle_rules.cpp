@@ -2,6 +2,7 @@
 
 #include "car/body_segments.h"
 #include "car/contact_switches.h"
+#include "car/scaler.h"
 #include "car/slide.h"
 #include "platform/animator.h"
 #include "platform/box_collider.h"
@@ -9,8 +10,7 @@
 #include "platform/mesh_renderer.h"
 #include "platform/particle_effect.h"
 #include "platform/scene_object.h"
-#include "world/cameramovement.h"
-#include "world/scaler.h"
+#include "shared/race_flags.h"
 
 namespace axle {
 
@@ -42,7 +42,6 @@ void growFire(ParticleEffect* fire) {
   t.setLocalScale(t.localScale() * kFireGrowth);
 }
 
-cameramovement* raceFlags(slide& car) { return mainCameraMovement(car.rt()); }
 }  // namespace
 
 bool ObstacleRules::triggerEnter(slide& car, const Contact& c) {
@@ -97,7 +96,7 @@ void ObstacleRules::wheelHit(slide& car) {
 }
 
 void ObstacleRules::destroyed(slide& car) {
-  if (cameramovement* flags = raceFlags(car)) flags->end = true;
+  if (RaceFlags* flags = raceFlags(car.rt())) flags->end = true;
   car.lost = true;
   play(car.expl);
   if (car.rw) car.rw->setActive(false);
@@ -120,13 +119,13 @@ void ObstacleRules::pass(slide& car, const Contact& c) {
 
 void ObstacleRules::tire(slide& car) {
   car.playHaptic(HapticKind::SoftImpact);
-  if (cameramovement* flags = raceFlags(car)) flags->speedt = true;
+  if (RaceFlags* flags = raceFlags(car.rt())) flags->speedt = true;
   BodySegments::gain(car);
 }
 
 void ObstacleRules::blockHit(slide& car, const Contact& c, BlockKind kind) {
   car.playHaptic(HapticKind::RigidImpact);
-  if (cameramovement* flags = raceFlags(car)) flags->speedt = false;
+  if (RaceFlags* flags = raceFlags(car.rt())) flags->speedt = false;
   car.speed -= kBlockPenalty;
   wheelHit(car);
   // A block acts once: with its colliders off it neither stops nor hits the car again.
@@ -144,12 +143,12 @@ void ObstacleRules::blockHit(slide& car, const Contact& c, BlockKind kind) {
 void ObstacleRules::dead(slide& car) {
   car.speed = 0;
   play(car.expl);
-  if (cameramovement* flags = raceFlags(car)) flags->end = true;
+  if (RaceFlags* flags = raceFlags(car.rt())) flags->end = true;
   car.lost = true;  // unlike a block, the wheels stay on
 }
 
 void ObstacleRules::nitro(slide& car, const Contact& c) {
-  if (cameramovement* flags = raceFlags(car)) flags->nitro = true;
+  if (RaceFlags* flags = raceFlags(car.rt())) flags->nitro = true;
   if (!car.onenitro) {
     play(car.firer);
     play(car.firel);
@@ -164,7 +163,7 @@ void ObstacleRules::nitro(slide& car, const Contact& c) {
 
 void ObstacleRules::speedZone(slide& car, const Contact& c) {
   paint(c, car.m1);
-  if (cameramovement* flags = raceFlags(car)) flags->go = true;
+  if (RaceFlags* flags = raceFlags(car.rt())) flags->go = true;
   keepPlaying(car.wind1);
   keepPlaying(car.firel);
   keepPlaying(car.firer);

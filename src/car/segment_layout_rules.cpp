@@ -2,25 +2,18 @@
 
 #include <algorithm>
 
+#include "car/follow1.h"
+#include "car/follow2.h"
+#include "car/followstatic.h"
 #include "car/rear.h"
 #include "car/rearback.h"
 #include "car/slide.h"
 #include "platform/world.h"
-#include "world/follow1.h"
-#include "world/follow2.h"
-#include "world/followstatic.h"
+#include "shared/layout_checks.h"
 
 namespace axle {
 
 namespace {
-
-using Problems = std::vector<std::string>;
-
-void needChildren(const SceneObject& o, std::size_t count, const char* what, Problems& problems) {
-  if (o.childCount() < count)
-    problems.push_back(o.path() + ": needs " + std::to_string(count) + " children (" + what + "), has " +
-                       std::to_string(o.childCount()));
-}
 
 void checkSegment(const slide& car, std::size_t k, Problems& problems) {
   const std::string where = car.object().path() + ": carbody[" + std::to_string(k) + "]";
@@ -37,10 +30,10 @@ void checkSegment(const slide& car, std::size_t k, Problems& problems) {
   const SegmentFollower* popper = body->getComponent<follow1>();
   if (!popper) popper = body->getComponent<follow2>();
   if (!popper) {
-    problems.push_back(body->path() + ": a segment body needs a follow1 or a follow2");
+    problem(problems, *body, "a segment body needs a follow1 or a follow2");
     return;
   }
-  if (!popper->bodyfol) problems.push_back(body->path() + ": the body follower has no bodyfol");
+  needSet(*popper, {{"bodyfol", popper->bodyfol}}, problems);
   needChildren(*body, 4, "the pop pieces as children 2 and 3", problems);
 }
 
@@ -51,17 +44,13 @@ void checkRear(const slide& car, Problems& problems) {
     return;
   }
   const SceneObject& tail = *car.rear;
-  if (!tail.getComponent<rearback>()) problems.push_back(tail.path() + ": the rear part needs a rearback");
+  need<rearback>(tail, problems);
   needChildren(tail, 2, "two followstatic wheels", problems);
-  for (std::size_t c = 0; c < 2 && c < tail.childCount(); ++c)
-    if (!tail.child(c)->getComponent<followstatic>())
-      problems.push_back(tail.child(c)->path() + ": needs a followstatic");
+  for (std::size_t c = 0; c < 2 && c < tail.childCount(); ++c) need<followstatic>(*tail.child(c), problems);
   if (!car.rearon) {
     problems.push_back(where + ": a car with a rear part needs rearon (the piece with a rear)");
-  } else if (const rear* piece = car.rearon->getComponent<rear>(); !piece) {
-    problems.push_back(car.rearon->path() + ": rearon needs a rear");
-  } else if (!piece->body) {
-    problems.push_back(car.rearon->path() + ": the rear piece has no body to attach to");
+  } else if (const rear* piece = need<rear>(*car.rearon, problems)) {
+    needSet(*piece, {{"body", piece->body}}, problems);
   }
   if (!car.body) problems.push_back(where + ": a car with a rear part needs its body");
 }

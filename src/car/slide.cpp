@@ -4,7 +4,6 @@
 #include <string_view>
 
 #include "car/body_segments.h"
-#include "car/car_motion.h"
 #include "car/end_bonus_rules.h"
 #include "car/obstacle_rules.h"
 #include "platform/animator.h"
@@ -19,7 +18,8 @@
 #include "platform/ui_image.h"
 #include "platform/ui_slider.h"
 #include "platform/ui_text.h"
-#include "world/cameramovement.h"
+#include "shared/car_motion.h"
+#include "shared/race_flags.h"
 
 namespace axle {
 
@@ -103,7 +103,7 @@ void slide::creation() {
     if (winbase) sliderUi_->maxValue = winbase->transform().position().z;
   }
   rb_ = object().getComponent<RigidBody>();
-  camera_ = mainCameraMovement(rt());
+  race_ = raceFlags(rt());
   collider_ = playerCollider(object());
   if (collider_ && body) {
     restY_ = collider_->transform().localPosition().y;
@@ -171,7 +171,7 @@ void slide::progressBar(float dt) {
 }
 
 void slide::steer(float dt) {
-  if (!camera_ || !camera_->start || lost || win || susmove) return;
+  if (!race_ || !race_->start || lost || win || susmove) return;
   const Pointer& p = rt().pointer();
   if (p.pressed) {
     startmousep = {p.position.x, p.position.y, 0};
@@ -219,7 +219,7 @@ void slide::boostTimeOut(float now) {
   stopEffect(wind1);
   stopEffect(firer);
   stopEffect(firel);
-  if (camera_) camera_->go = false;
+  if (race_) race_->go = false;
   speedon = false;
   one1 = false;
   waitc = false;
@@ -279,7 +279,7 @@ void slide::groundContact(const RaycastHit& hit, float dt) {
 }
 
 void slide::drive() {
-  if (!rb_ || !camera_ || !camera_->start || lost || win || camera_->lost) return;
+  if (!rb_ || !race_ || !race_->start || lost || win || race_->lost) return;
   const Vec3 f = transform().forward();
   const float vy = ramp ? f.y * speed : rb_->velocity().y;
   rb_->setVelocity({f.x * speed, vy, f.z * speed});

@@ -9,14 +9,14 @@
 #include <cstdint>
 #include <vector>
 
-#include "car/car_contacts.h"
-#include "car/car_motion.h"
-#include "flow/LevelLoader.h"
 #include "platform/component.h"
 #include "platform/haptics.h"
 #include "platform/material.h"
 #include "platform/math.h"
 #include "platform/runtime.h"
+#include "shared/LevelLoader.h"
+#include "shared/car_contacts.h"
+#include "shared/car_motion.h"
 
 namespace axle {
 
@@ -26,7 +26,7 @@ class SceneObject;
 class UiButton;
 class UiImage;
 class UiSlider;
-class cameramovement;
+struct RaceFlags;
 
 class slide : public Component {
   AXLE_COMPONENT(slide)
@@ -147,7 +147,7 @@ class slide : public Component {
   CarContacts contacts_;  // one rule per other collider, whichever of the car's colliders touched
   // Found once at creation; each may be absent, which skips only the step that needs it.
   RigidBody* rb_ = nullptr;
-  cameramovement* camera_ = nullptr;
+  RaceFlags* race_ = nullptr;
   EulerDistance alignment_;  // of the car's rotation from the ground's
   UiSlider* sliderUi_ = nullptr;
   UiImage* fillUi_ = nullptr;

@@ -16,7 +16,7 @@
 #include "services/BannerManager.h"
 #include "services/InterstitialManager.h"
 #include "services/RewardManager.h"
-#include "world/cameramovement.h"
+#include "shared/race_flags.h"
 
 namespace axle {
 
@@ -124,7 +124,7 @@ void UIcheck::startgame() {
   show(start, false);
   show(store1, false);
   show(setting, false);
-  if (cameramovement* race = mainCameraMovement(rt())) race->start = true;
+  if (RaceFlags* race = raceFlags(rt())) race->start = true;
   enable<UiImage>(progression, false);
   enable<UiImage>(childOf(progression, 0), false);
   enable<UiText>(childOf(progression, 1), false);

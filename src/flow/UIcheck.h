@@ -9,10 +9,10 @@
 
 #include <cstdint>
 
-#include "flow/LevelLoader.h"
 #include "platform/component.h"
 #include "platform/event_params.h"
 #include "services/ad_common.h"
+#include "shared/LevelLoader.h"
 
 namespace axle {
 

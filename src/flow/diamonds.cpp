@@ -15,7 +15,7 @@
 #include "platform/ui_text.h"
 #include "services/InterstitialManager.h"
 #include "services/RewardManager.h"
-#include "skins/openchestcoin.h"
+#include "shared/finish_chest.h"
 
 namespace axle {
 
@@ -104,7 +104,7 @@ void diamonds::pay(std::int32_t times) {
   // Collect and three-times may both pay; the icons fly once.
   if (!hasRoutines()) startRoutine(DoCheck());
   chestepic = rt().find("chestepic");
-  const openchestcoin* chest = chestepic ? chestepic->getComponent<openchestcoin>() : nullptr;
+  const FinishChest* chest = chestepic ? chestepic->getComponent<FinishChest>() : nullptr;
   Loadgem();
   levelLoader.gem += times * (chest ? chest->gem : 0);
   Savegem();

@@ -8,31 +8,11 @@
 #include "platform/ui_image.h"
 #include "platform/ui_text.h"
 #include "platform/world.h"
+#include "shared/layout_checks.h"
 
 namespace axle {
 
 namespace {
-
-using Problems = std::vector<std::string>;
-
-std::vector<UIcheck*> controllers(const World& scene) {
-  std::vector<UIcheck*> found;
-  scene.forEachObject([&](SceneObject& o) {
-    if (auto* c = o.getComponent<UIcheck>()) found.push_back(c);
-  });
-  return found;
-}
-
-template <class T>
-void need(const SceneObject& o, std::string_view what, Problems& problems) {
-  if (!o.getComponent<T>()) problems.push_back(o.path() + ": missing a " + std::string(what));
-}
-
-const SceneObject* needChild(const SceneObject& o, std::size_t index, Problems& problems) {
-  const SceneObject* c = o.child(index);
-  if (!c) problems.push_back(o.path() + ": missing child " + std::to_string(index));
-  return c;
-}
 
 // A button on `o` or below it bound to `operation` of the controller.
 bool hasButtonFor(const SceneObject& o, const UIcheck& ui, std::string_view operation) {
@@ -43,50 +23,49 @@ bool hasButtonFor(const SceneObject& o, const UIcheck& ui, std::string_view oper
   return false;
 }
 
-void checkReferences(const UIcheck& ui, Problems& problems) {
-  const std::initializer_list<std::pair<const char*, const void*>> refs{{"start", ui.start},
-                                                                        {"setting", ui.setting},
-                                                                        {"gem", ui.gem},
-                                                                        {"levelnum", ui.levelnum},
-                                                                        {"store1", ui.store1},
-                                                                        {"progression", ui.progression},
-                                                                        {"extrawheelui", ui.extrawheelui},
-                                                                        {"rocketui", ui.rocketui},
-                                                                        {"barrelui", ui.barrelui},
-                                                                        {"mineui", ui.mineui},
-                                                                        {"lose", ui.lose},
-                                                                        {"diamonds", ui.diamonds},
-                                                                        {"shop", ui.shop},
-                                                                        {"panel", ui.panel}};
-  for (const auto& [name, ref] : refs)
-    if (!ref) problems.push_back(ui.object().path() + ": UIcheck field \"" + name + "\" is not set");
+bool checkReferences(const UIcheck& ui, Problems& problems) {
+  return needSet(ui,
+                 {{"start", ui.start},
+                  {"setting", ui.setting},
+                  {"gem", ui.gem},
+                  {"levelnum", ui.levelnum},
+                  {"store1", ui.store1},
+                  {"progression", ui.progression},
+                  {"extrawheelui", ui.extrawheelui},
+                  {"rocketui", ui.rocketui},
+                  {"barrelui", ui.barrelui},
+                  {"mineui", ui.mineui},
+                  {"lose", ui.lose},
+                  {"diamonds", ui.diamonds},
+                  {"shop", ui.shop},
+                  {"panel", ui.panel}},
+                 problems);
 }
 
 void checkSettings(const UIcheck& ui, Problems& problems) {
   const std::pair<std::size_t, const char*> buttons[] = {{0, "sound"}, {1, "haptic"}};
   for (const auto& [index, operation] : buttons) {
-    const SceneObject* b = needChild(*ui.setting, index, problems);
+    const SceneObject* b = needChild(*ui.setting, index, operation, problems);
     if (!b) continue;
     need<UiImage>(*b, "UiImage", problems);
     if (!hasButtonFor(*b, ui, operation))
-      problems.push_back(b->path() + ": no button bound to \"" + operation + "\"");
+      problem(problems, *b, "no button bound to \"" + std::string(operation) + "\"");
   }
 }
 
 void checkMeter(const SceneObject& meter, Problems& problems) {
-  if (meter.name() != "progression")
-    problems.push_back(meter.path() + ": the meter must be named \"progression\"");
+  if (meter.name() != "progression") problem(problems, meter, "the meter must be named \"progression\"");
   need<UiImage>(meter, "UiImage", problems);
-  if (const SceneObject* fill = needChild(meter, 0, problems))
+  if (const SceneObject* fill = needChild(meter, 0, "the fill", problems))
     need<UiImage>(*fill, "UiImage (fill)", problems);
-  if (const SceneObject* text = needChild(meter, 1, problems))
+  if (const SceneObject* text = needChild(meter, 1, "the percentage", problems))
     need<UiText>(*text, "UiText (percentage)", problems);
 }
 
 void checkLoseScreen(const SceneObject& lose, Problems& problems) {
-  if (lose.name() != "lose") problems.push_back(lose.path() + ": the lose screen must be named \"lose\"");
+  if (lose.name() != "lose") problem(problems, lose, "the lose screen must be named \"lose\"");
   need<UiImage>(lose, "UiImage", problems);
-  if (lose.childCount() < 2) problems.push_back(lose.path() + ": the lose screen needs two children");
+  needChildren(lose, 2, "the lose screen's title and retry", problems);
 }
 
 // The start screen's offers and the retry are buttons of the controller: the shop and extra
@@ -96,9 +75,9 @@ void checkOffers(const World& scene, const UIcheck& ui, Problems& problems) {
                                                                {ui.extrawheelui, "extrawheel"}};
   for (const auto& [o, operation] : offers)
     if (!hasButtonFor(*o, ui, operation))
-      problems.push_back(o->path() + ": no button bound to \"" + operation + "\"");
+      problem(problems, *o, "no button bound to \"" + std::string(operation) + "\"");
   if (ui.lose->target != &ui || ui.lose->operation != "replay")
-    problems.push_back(ui.lose->object().path() + ": the lose button must be bound to \"replay\"");
+    problem(problems, ui.lose->object(), "the lose button must be bound to \"replay\"");
   bool gems = false;
   scene.forEachObject([&](SceneObject& o) {
     const auto* b = o.getComponent<UiButton>();
@@ -109,15 +88,13 @@ void checkOffers(const World& scene, const UIcheck& ui, Problems& problems) {
 
 void checkNamedObjects(const World& scene, Problems& problems) {
   for (const char* name : {"MainCar", "lose", "diamonds", "progression"})
-    if (!scene.find(name)) problems.push_back(std::string("no active object named \"") + name + "\"");
+    needNamed(scene, name, "the level controller", problems);
 }
 
 void checkController(const World& scene, const UIcheck& ui, Problems& problems) {
-  const std::size_t before = problems.size();
-  checkReferences(ui, problems);
-  if (problems.size() != before) return;  // the checks below follow the references
+  if (!checkReferences(ui, problems)) return;  // the checks below follow the references
   if (!hasButtonFor(*ui.start, ui, "startgame"))
-    problems.push_back(ui.start->path() + ": no button bound to \"startgame\"");
+    problem(problems, *ui.start, "no button bound to \"startgame\"");
   checkSettings(ui, problems);
   checkMeter(*ui.progression, problems);
   checkLoseScreen(ui.lose->object(), problems);
@@ -128,12 +105,9 @@ void checkController(const World& scene, const UIcheck& ui, Problems& problems) 
 }  // namespace
 
 void checkLevelControllerLayout(const World& scene, std::vector<std::string>& problems) {
-  const std::vector<UIcheck*> found = controllers(scene);
-  if (found.size() != 1) {
-    problems.push_back("expected one UIcheck, found " + std::to_string(found.size()));
-    return;
-  }
-  checkController(scene, *found.front(), problems);
+  const UIcheck* ui = theOne<UIcheck>(scene, "UIcheck", problems);
+  if (!ui) return;
+  checkController(scene, *ui, problems);
   checkNamedObjects(scene, problems);
 }
 

@@ -2,8 +2,8 @@
 // scene. It neither counts the attempt nor reports anything.
 #pragma once
 
-#include "flow/LevelLoader.h"
 #include "platform/component.h"
+#include "shared/LevelLoader.h"
 
 namespace axle {
 

@@ -5,8 +5,8 @@
 // The meter object carries the frame image; child 0 the fill image, child 1 the percentage text.
 #pragma once
 
-#include "flow/LevelLoader.h"
 #include "platform/component.h"
+#include "shared/LevelLoader.h"
 
 namespace axle {
 

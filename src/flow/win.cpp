@@ -7,7 +7,7 @@
 #include "platform/scene_object.h"
 #include "platform/ui_button.h"
 #include "platform/ui_image.h"
-#include "world/cameramovement.h"
+#include "shared/race_flags.h"
 
 namespace axle {
 
@@ -52,7 +52,7 @@ void win::playerFirst(const Contact& c) {
   wino1 = true;
   if (win1) win1->play();
   one = true;
-  if (cameramovement* race = mainCameraMovement(rt())) race->enemyend = true;
+  if (RaceFlags* race = raceFlags(rt())) race->enemyend = true;
   showChild(endbonus, 0);
   // The result stands even for a collider with no car above it; only the car's run needs one.
   if (slide* car = carOfCollider(c.otherObject)) {
@@ -65,7 +65,7 @@ void win::playerFirst(const Contact& c) {
 void win::opponentFirst() {
   lose1 = true;
   if (win1) win1->play();
-  if (cameramovement* race = mainCameraMovement(rt())) race->lost = true;
+  if (RaceFlags* race = raceFlags(rt())) race->lost = true;
   showLoseScreen();
   one = true;
 }

@@ -6,8 +6,8 @@
 // `replay` reloads the stored level from a button, without counting or reporting anything.
 #pragma once
 
-#include "flow/LevelLoader.h"
 #include "platform/component.h"
+#include "shared/LevelLoader.h"
 
 namespace axle {
 

@@ -4,8 +4,8 @@
 // nothing here checks the unlock values.
 #pragma once
 
-#include "flow/LevelLoader.h"
 #include "platform/component.h"
+#include "shared/LevelLoader.h"
 
 namespace axle {
 

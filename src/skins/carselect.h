@@ -4,8 +4,8 @@
 // the chase camera re-binds to the "eyetarget" inside the variant now shown.
 #pragma once
 
-#include "flow/LevelLoader.h"
 #include "platform/component.h"
+#include "shared/LevelLoader.h"
 
 namespace axle {
 

@@ -10,15 +10,16 @@
 #include <cstdint>
 #include <optional>
 
-#include "flow/LevelLoader.h"
 #include "platform/component.h"
+#include "shared/LevelLoader.h"
+#include "shared/finish_chest.h"
 
 namespace axle {
 
 class ParticleEffect;
 class SceneObject;
 
-class openchestcoin : public Component {
+class openchestcoin : public Component, public FinishChest {
   AXLE_COMPONENT(openchestcoin)
  private:
   ParticleEffect* coinchest = nullptr;  // the chest's coin burst
@@ -28,9 +29,6 @@ class openchestcoin : public Component {
 
  private:
   bool one = false;  // the touch handler has run
-
- public:
-  std::int32_t gem = 0;  // end-bonus gems collected behind the finish
 
  private:
   LevelLoader levelLoader;
@@ -45,8 +43,7 @@ class openchestcoin : public Component {
   // The touch handler: the first touch by the player's car decides and stops the car.
   void collisionEnter(const Contact& c) override;
 
-  // The car's end-bonus run ended: decide what the player sees next.
-  void winsoon();
+  void winsoon() override;
 
   // Stored level indices 0..15 in this set offer a skin.
   static bool isRewardLevel(std::int32_t level);

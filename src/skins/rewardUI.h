@@ -14,10 +14,10 @@
 // showcases in catalogue order (showcase k shows skin k + 1).
 #pragma once
 
-#include "flow/LevelLoader.h"
 #include "platform/component.h"
 #include "platform/event_params.h"
 #include "services/ad_common.h"
+#include "shared/LevelLoader.h"
 
 namespace axle {
 

@@ -11,9 +11,9 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "flow/LevelLoader.h"
 #include "platform/component.h"
 #include "platform/event_params.h"
+#include "shared/LevelLoader.h"
 
 namespace axle {
 

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "flow/LevelLoader.h"
+#include "shared/LevelLoader.h"
 
 namespace axle {
 

@@ -3,6 +3,7 @@
 #include "platform/camera.h"
 #include "platform/particle_effect.h"
 #include "platform/world.h"
+#include "shared/layout_checks.h"
 #include "world/cameramovement.h"
 
 namespace axle {
@@ -14,17 +15,10 @@ void checkChaseCameraLayout(const World& scene, std::vector<std::string>& proble
     problems.push_back("expected one active object tagged \"MainCamera\", found " +
                        std::to_string(cameras.size()));
   } else {
-    const SceneObject& camera = *cameras.front();
-    if (!camera.getComponent<Camera>()) problems.push_back(camera.path() + ": missing a Camera");
-    if (!camera.getComponent<cameramovement>())
-      problems.push_back(camera.path() + ": missing a cameramovement");
+    need<Camera>(*cameras.front(), problems);
+    need<cameramovement>(*cameras.front(), problems);
   }
-  const SceneObject* wind = scene.find("wind");
-  if (!wind) {
-    problems.push_back("no active object named \"wind\"");
-  } else if (!wind->getComponent<ParticleEffect>()) {
-    problems.push_back(wind->path() + ": missing a ParticleEffect");
-  }
+  needNamed<ParticleEffect>(scene, "wind", "the chase camera", problems);
 }
 
 }  // namespace axle

@@ -1,12 +1,12 @@
 // The chase camera on the scene's main camera. Each frame it keeps the camera at the measured
 // offset from the shown car's aim point ("eyetarget"), eases back to its starting rotation and
 // widens or narrows the field of view for the speed effects. It also carries the level's race
-// state: eight public flags that the cars, the level controller and the finish line read and
-// write directly (there is no other shared race state). Once `end` is set the camera freezes.
+// flags (RaceFlags); once `end` is set the camera freezes.
 #pragma once
 
 #include "platform/component.h"
 #include "platform/math.h"
+#include "shared/race_flags.h"
 
 namespace axle {
 
@@ -15,7 +15,7 @@ class ParticleEffect;
 class Runtime;
 class SceneObject;
 
-class cameramovement : public Component {
+class cameramovement : public Component, public RaceFlags {
   AXLE_COMPONENT(cameramovement)
  public:
   Vec3 offset{};   // camera minus aim point; each boost start nudges it up and back
@@ -36,12 +36,6 @@ class cameramovement : public Component {
   Vec3 desiredposition{};
 
  public:
-  // Race flags.
-  bool go = false;
-  bool speedt = false;
-  bool nitro = false;
-  bool speedoff = false;
-
  private:
   bool waitc = false;   // 1 s tire-boost timer running
   bool waitc1 = false;  // 2 s slow-down timer running
@@ -50,10 +44,6 @@ class cameramovement : public Component {
   bool one2 = false;
 
  public:
-  bool end = false;
-  bool start = false;
-  bool lost = false;
-  bool enemyend = false;
   Vec3 sidepos{};
   Vec3 sider{};
   bool sideview = false;

@@ -1,14 +1,14 @@
 #include "world/rotate.h"
 
 #include "platform/fields.h"
-#include "world/cameramovement.h"
+#include "shared/race_flags.h"
 #include "world/turn.h"
 
 namespace axle {
 
 void rotate::describe(FieldVisitor& v) { v.field("startp", startp); }
 
-void rotate::creation() { flags_ = mainCameraMovement(rt()); }
+void rotate::creation() { flags_ = raceFlags(rt()); }
 
 void rotate::physicsStep() {
   if (flags_ && flags_->end) return;

@@ -8,7 +8,7 @@
 namespace axle {
 
 class RigidBody;
-class cameramovement;
+struct RaceFlags;
 
 class rotate : public Component {
   AXLE_COMPONENT(rotate)
@@ -28,7 +28,7 @@ class rotate : public Component {
   void physicsStep() override;
 
  private:
-  cameramovement* flags_ = nullptr;  // the race flags, found once at creation
+  RaceFlags* flags_ = nullptr;  // the race flags, found once at creation
 };
 
 }  // namespace axle

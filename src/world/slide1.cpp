@@ -2,7 +2,11 @@
 
 #include <algorithm>
 
-#include "car/car_motion.h"
+#include "car/follow.h"
+#include "car/follow1.h"
+#include "car/followstatic.h"
+#include "car/rear.h"
+#include "car/rearback.h"
 #include "platform/box_collider.h"
 #include "platform/fields.h"
 #include "platform/mesh_renderer.h"
@@ -13,8 +17,8 @@
 #include "platform/time_gates.h"
 #include "platform/ui_image.h"
 #include "platform/ui_slider.h"
-#include "world/cameramovement.h"
-#include "world/part_fields.h"
+#include "shared/car_motion.h"
+#include "shared/race_flags.h"
 
 namespace axle {
 
@@ -56,11 +60,17 @@ void hideMeshesBelow(SceneObject& segment, std::vector<Component*>& scratch) {
     if (dynamic_cast<MeshRenderer*>(c)) c->setEnabled(false);
 }
 
-void showMeshesBelow(SceneObject& segment, std::vector<Component*>& scratch) {
+// Shows a gained segment: its meshes and its wheel and body followers switch on.
+void showSegment(SceneObject& segment, std::vector<Component*>& scratch) {
   scratch.clear();
   segment.getComponentsInChildren(scratch, true);
   for (Component* c : scratch)
-    if (dynamic_cast<MeshRenderer*>(c)) c->setEnabled(true);
+    if (dynamic_cast<MeshRenderer*>(c) || dynamic_cast<follow*>(c) || dynamic_cast<follow1*>(c))
+      c->setEnabled(true);
+}
+
+void pointFollower(SceneObject* piece, SceneObject* anchor) {
+  if (auto* f = piece ? piece->getComponent<followstatic>() : nullptr) f->follow = anchor;
 }
 }  // namespace
 
@@ -99,7 +109,7 @@ void slide1::creation() {
   slider = rt().find("eslider");
   islider = rt().find("eislider");
   rb_ = object().getComponent<RigidBody>();
-  race_ = mainCameraMovement(rt());
+  race_ = raceFlags(rt());
   fill_ = islider ? islider->getComponent<UiImage>() : nullptr;
   startRoutine(randompos());
   if (UiSlider* bar = slider ? slider->getComponent<UiSlider>() : nullptr) {
@@ -203,7 +213,7 @@ void slide1::boostTimer(float now) {
 }
 
 void slide1::physicsStep() {
-  const cameramovement* race = race_;
+  const RaceFlags* race = race_;
   if (race && race->start) {
     LoadCurrentlevel();
     timeone = rt().time();
@@ -264,8 +274,7 @@ void slide1::tire(const Contact& c) {
   if (c.otherObject) c.otherObject->setActive(false);
   if (!segmentInRange(i)) return;  // every segment shown (or an editor count out of range)
   SceneObject& segment = *carbody[static_cast<std::size_t>(i)];
-  showMeshesBelow(segment, scratch_);
-  enablePartsBelow(segment, {"follow", "follow1"}, scratch_);
+  showSegment(segment, scratch_);
   if (rear) rearBackTo(segment);
   ++i;
 }
@@ -338,40 +347,43 @@ Routine slide1::cubecheck() {
 
 void slide1::rearBackTo(SceneObject& segment) {
   rear->setParent(&segment);
-  Component* back = componentOfType(rear, "rearback");
-  setPartField(back, "zp", rear->transform().localPosition().z);
-  setPartField(back, "getback", true);
-  moveRearon(segment.child(0), "checky");
+  if (auto* back = rear->getComponent<rearback>()) {
+    back->zp = rear->transform().localPosition().z;
+    back->getback = true;
+  }
+  moveRearon(segment.child(0), false);
   pointRearFollowers(segment.child(kSegmentAnchorFirst), segment.child(kSegmentAnchorSecond));
 }
 
 void slide1::rearForward(std::int32_t carried) {
-  Component* back = componentOfType(rear, "rearback");
+  rearback* back = rear->getComponent<rearback>();
   if (carried == 1) {
     rear->setParent(&object());
-    setPartField(back, "i", 1);
-    setPartField(back, "getforward", true);
-    moveRearon(body, "unchecky");
+    if (back) {
+      back->i = 1;
+      back->getforward = true;
+    }
+    moveRearon(body, true);
     pointRearFollowers(object().child(kBareAnchorFirst), object().child(kBareAnchorSecond));
     return;
   }
   if (carried < 2 || !segmentInRange(carried - 2)) return;  // nothing to hand over to
   SceneObject& segment = *carbody[static_cast<std::size_t>(carried - 2)];
   rear->setParent(&segment);
-  setPartField(back, "getforward", true);
-  moveRearon(segment.child(0), "checky");
+  if (back) back->getforward = true;
+  moveRearon(segment.child(0), false);
   pointRearFollowers(segment.child(kSegmentAnchorFirst), segment.child(kSegmentAnchorSecond));
 }
 
-void slide1::moveRearon(SceneObject* holder, std::string_view command) {
+void slide1::moveRearon(SceneObject* holder, bool bare) {
   if (!rearon || !holder) return;
   rearon->setParent(holder);
-  setPartField(componentOfType(rearon, "rear"), command, true);
+  if (auto* piece = rearon->getComponent<axle::rear>()) (bare ? piece->unchecky : piece->checky) = true;
 }
 
 void slide1::pointRearFollowers(SceneObject* first, SceneObject* second) {
-  setPartField(componentOfType(rear->child(0), "followstatic"), "follow", first);
-  setPartField(componentOfType(rear->child(1), "followstatic"), "follow", second);
+  pointFollower(rear->child(0), first);
+  pointFollower(rear->child(1), second);
 }
 
 void slide1::LoadCurrentlevel() { loadStored(rt().settings(), keys::currentlevel, levelLoader.currentlevel); }

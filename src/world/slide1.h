@@ -14,19 +14,18 @@
 #pragma once
 
 #include <cstdint>
-#include <string_view>
 #include <vector>
 
-#include "car/car_contacts.h"
-#include "car/car_motion.h"
-#include "flow/LevelLoader.h"
 #include "platform/component.h"
 #include "platform/material.h"
 #include "platform/math.h"
+#include "shared/LevelLoader.h"
+#include "shared/car_contacts.h"
+#include "shared/car_motion.h"
 
 namespace axle {
 
-class cameramovement;
+struct RaceFlags;
 
 class ParticleEffect;
 class RigidBody;
@@ -122,7 +121,8 @@ class slide1 : public Component {
   // The rear part moves to the back of the last segment in use.
   void rearBackTo(SceneObject& segment);
   void rearForward(std::int32_t carried);
-  void moveRearon(SceneObject* holder, std::string_view command);
+  // The `rear` piece onto `holder`, gliding to its place there: on a segment, or on the bare car.
+  void moveRearon(SceneObject* holder, bool bare);
   void pointRearFollowers(SceneObject* first, SceneObject* second);
   bool segmentInRange(std::int32_t k) const;
   // Sizes what contacts use later (scratch list, the segments' child lists, a walk's frame)
@@ -131,8 +131,8 @@ class slide1 : public Component {
 
   bool wrecked_ = false;
   RigidBody* rb_ = nullptr;
-  cameramovement* race_ = nullptr;  // the race flags, found once at creation
-  EulerDistance alignment_;         // of the car's rotation from the ground's
+  RaceFlags* race_ = nullptr;  // the race flags, found once at creation
+  EulerDistance alignment_;    // of the car's rotation from the ground's
   UiImage* fill_ = nullptr;
   CarContacts contacts_;  // one rule per other collider, whichever collider of ours touched
   std::vector<Component*> scratch_;

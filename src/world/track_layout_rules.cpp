@@ -2,26 +2,19 @@
 
 #include <string_view>
 
-#include "flow/editor_refs.h"
+#include "car/scaler.h"
 #include "platform/collider.h"
 #include "platform/mesh_renderer.h"
 #include "platform/particle_effect.h"
 #include "platform/scene_object.h"
 #include "platform/world.h"
+#include "shared/editor_refs.h"
+#include "shared/layout_checks.h"
 #include "world/mine.h"
-#include "world/scaler.h"
 
 namespace axle {
 
 namespace {
-
-// Colliders on the object itself, of the wanted kind.
-bool hasCollider(const SceneObject& o, bool trigger) {
-  for (const auto& c : o.components())
-    if (auto* collider = dynamic_cast<const Collider*>(c.get()); collider && collider->isTrigger() == trigger)
-      return true;
-  return false;
-}
 
 // A gate's frame is tagged "block" for the pass rule; its openings are its children.
 bool holdsPass(const SceneObject& o) {
@@ -30,9 +23,8 @@ bool holdsPass(const SceneObject& o) {
   return false;
 }
 
-void problem(std::vector<std::string>& problems, const SceneObject& o, std::string_view tag,
-             std::string_view what) {
-  problems.push_back(o.path() + ": a \"" + std::string(tag) + "\" " + std::string(what));
+void tagProblem(Problems& problems, const SceneObject& o, std::string_view tag, std::string_view what) {
+  problem(problems, o, "a \"" + std::string(tag) + "\" " + std::string(what));
 }
 
 // The cars' contact rules run on entering these: each needs a trigger collider of its own.
@@ -43,27 +35,27 @@ constexpr std::string_view kDrawnTags[] = {"nitro", "speed", "speedon"};
 void checkTaggedPiece(const SceneObject& o, std::vector<std::string>& problems) {
   const std::string_view tag = o.tag();
   for (std::string_view t : kTriggerTags)
-    if (tag == t && !hasCollider(o, true)) problem(problems, o, tag, "needs a trigger collider");
+    if (tag == t && !hasCollider(o, true)) tagProblem(problems, o, tag, "needs a trigger collider");
   for (std::string_view t : kDrawnTags)
-    if (tag == t && !o.getComponent<MeshRenderer>()) problem(problems, o, tag, "needs a MeshRenderer");
+    if (tag == t && !o.getComponent<MeshRenderer>()) tagProblem(problems, o, tag, "needs a MeshRenderer");
   if (tag == "block" && !o.getComponent<Collider>() && !holdsPass(o))
-    problem(problems, o, tag, "needs a collider (a gate frame: a child tagged \"pass\")");
+    tagProblem(problems, o, tag, "needs a collider (a gate frame: a child tagged \"pass\")");
   if ((tag == "ramp" || tag == "lane") && !hasCollider(o, false))
-    problem(problems, o, tag, "needs a solid collider (the car drives on it)");
+    tagProblem(problems, o, tag, "needs a solid collider (the car drives on it)");
 }
 
 }  // namespace
 
-void checkTrackPropsLayout(const World& scene, std::vector<std::string>& problems) {
+void checkTrackPropsLayout(const World& scene, Problems& problems) {
   scene.forEachObject([&](const SceneObject& o) {
     if (o.getComponent<scaler>() && o.childCount() < 2)
-      problems.push_back(o.path() + ": a scaler needs a child 1 to pop");
+      problem(problems, o, "a scaler needs a child 1 to pop");
     // The opponent plays the blast on child 1 of what it touches, a prop mine or a plain one.
     if ((o.getComponent<mine>() || o.compareTag("mine")) &&
         (o.childCount() < 2 || !o.child(1)->getComponent<ParticleEffect>()))
-      problems.push_back(o.path() + ": a mine needs a particle effect on its child 1 for its blast");
-    if (auto* m = o.getComponent<mine>(); m && !EditorRefs(*m).component<ParticleEffect>("expose"))
-      problems.push_back(o.path() + ": mine field \"expose\" is not set (played where it lands)");
+      problem(problems, o, "a mine needs a particle effect on its child 1 for its blast");
+    if (auto* m = o.getComponent<mine>())
+      needSet(*m, {{"expose", EditorRefs(*m).component<ParticleEffect>("expose")}}, problems);
   });
 }
 

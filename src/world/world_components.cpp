@@ -6,20 +6,13 @@
 #include "world/camera_layout_rules.h"
 #include "world/cameramovement.h"
 #include "world/colorchange.h"
-#include "world/follow.h"
-#include "world/follow1.h"
-#include "world/follow2.h"
-#include "world/followstatic.h"
 #include "world/magnet.h"
 #include "world/mine.h"
 #include "world/opponent_layout_rules.h"
-#include "world/particlefollow.h"
-#include "world/particlefollow1.h"
 #include "world/randomopponent.h"
 #include "world/rot.h"
 #include "world/rotate.h"
 #include "world/rotateui.h"
-#include "world/scaler.h"
 #include "world/slide1.h"
 #include "world/track_layout_rules.h"
 
@@ -32,16 +25,9 @@ void registerWorldComponents(ComponentCatalog& catalog) {
   catalog.add<rotate>();
   catalog.add<rot>();
   catalog.add<rotateui>();
-  catalog.add<scaler>();
   catalog.add<OJig>();
   catalog.add<barrel>();
   catalog.add<colorchange>();
-  catalog.add<follow>();
-  catalog.add<follow1>();
-  catalog.add<follow2>();
-  catalog.add<followstatic>();
-  catalog.add<particlefollow>();
-  catalog.add<particlefollow1>();
   catalog.addRule("chase camera", &checkChaseCameraLayout);
   catalog.addRule("track props", &checkTrackPropsLayout);
   catalog.addRule("track pieces", &checkTrackPiecesLayout);

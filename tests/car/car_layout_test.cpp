@@ -44,9 +44,7 @@ class CarLayoutTest : public ::testing::TestWithParam<Broken> {
 TEST_F(CarLayoutTest, TheFirstLevelPasses) { EXPECT_EQ(check(), std::vector<std::string>{}); }
 
 TEST_P(CarLayoutTest, NamesTheBrokenPiece) {
-  GetParam().breakIt(world);
-  const std::vector<std::string> problems = check();
-  EXPECT_EQ(problems, std::vector<std::string>{GetParam().problem});
+  expectReported(world, GetParam(), [this](const World&) { return check(); });
 }
 
 const Broken kBroken[] = {

@@ -9,13 +9,13 @@
 
 #include "app/game_session.h"
 #include "car/body_segments.h"
+#include "car/followstatic.h"
 #include "car/rearback.h"
 #include "car/slide.h"
 #include "engine/engine.h"
 #include "engine/store/file_settings_store.h"
 #include "platform/mesh_renderer.h"
 #include "platform/scene_object.h"
-#include "world/followstatic.h"
 
 namespace axle {
 namespace {

@@ -7,9 +7,9 @@
 
 #include "app/all_components.h"
 #include "car/obstacle_rig.h"
+#include "car/scaler.h"
 #include "engine/scenefile/scene_library.h"
 #include "scenarios/temp_dir.h"
-#include "world/scaler.h"
 
 namespace axle::test {
 namespace {

@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "car/car_motion.h"
 #include "car_rig.h"
+#include "shared/car_motion.h"
 
 namespace axle::test {
 namespace {

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "car/obstacle_rig.h"
-#include "world/scaler.h"
+#include "car/scaler.h"
 
 namespace axle::test {
 namespace {

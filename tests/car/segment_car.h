@@ -17,6 +17,10 @@
 #include <string>
 
 #include "car/body_segments.h"
+#include "car/follow.h"
+#include "car/follow1.h"
+#include "car/follow2.h"
+#include "car/followstatic.h"
 #include "car/rear.h"
 #include "car/rearback.h"
 #include "car/slide.h"
@@ -26,10 +30,6 @@
 #include "platform/scene_object.h"
 #include "support/code_scenes.h"
 #include "support/engine_checks.h"
-#include "world/follow.h"
-#include "world/follow1.h"
-#include "world/follow2.h"
-#include "world/followstatic.h"
 
 namespace axle::test {
 

@@ -53,15 +53,15 @@ TEST(SegmentLayout, EachFaultIsOneLineNamingWhere) {
        "MainCar/car: i is 4, but carbody holds 3 segments"},
       {"no bodyfol", false,
        [](SceneObject&, slide& s) { s.carbody[0]->child(0)->getComponent<follow1>()->bodyfol = nullptr; },
-       "MainCar/car/seg0/body: the body follower has no bodyfol"},
+       "MainCar/car/seg0/body: follow1 field \"bodyfol\" is not set"},
       {"rearon alone", false, [](SceneObject& car, slide& s) { s.rearon = car.child(3); },
        "MainCar/car: rearon is set without a rear part, so it never moves"},
       {"rear without rearon", true, [](SceneObject&, slide& s) { s.rearon = nullptr; },
        "MainCar/car: a car with a rear part needs rearon (the piece with a rear)"},
       {"rearon without rear", true, [](SceneObject& car, slide& s) { s.rearon = car.child(3); },
-       "MainCar/car/eyetarget: rearon needs a rear"},
+       "MainCar/car/eyetarget: missing a rear"},
       {"rear part without rearback", true, [](SceneObject& car, slide& s) { s.rear = car.child(3); },
-       "MainCar/car/eyetarget: the rear part needs a rearback"},
+       "MainCar/car/eyetarget: missing a rearback"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -2,8 +2,8 @@
 // start point, the landing bounce, the boost time-out and the progress bar.
 #include <cmath>
 
-#include "car/car_motion.h"
 #include "car_rig.h"
+#include "shared/car_motion.h"
 
 namespace axle::test {
 namespace {

@@ -44,13 +44,13 @@ const Broken kBroken[] = {
        at(w, "HUD/setting/haptic").setParent(nullptr);
        at(w, "HUD/setting/gear").setParent(nullptr);
      },
-     "HUD/setting: missing child 1"},
+     "HUD/setting: missing child 1 (haptic)"},
     {"MeterRenamed", [](World& w) { at(w, "HUD/progression").setName("meter"); },
      "HUD/meter: the meter must be named \"progression\""},
     {"MeterWithoutText", [](World& w) { at(w, "HUD/progression/percent").setParent(nullptr); },
-     "HUD/progression: missing child 1"},
+     "HUD/progression: missing child 1 (the percentage)"},
     {"LoseScreenWithOneChild", [](World& w) { at(w, "HUD/lose/retry").setParent(nullptr); },
-     "HUD/lose: the lose screen needs two children"},
+     "HUD/lose: needs 2 children (the lose screen's title and retry), has 1"},
     {"ShopButtonUnbound", [](World& w) { buttonAt(w, "HUD/store1").operation = "startgame"; },
      "HUD/store1: no button bound to \"store\""},
     {"ExtraWheelButtonUnbound", [](World& w) { buttonAt(w, "HUD/extrawheel").target = nullptr; },
@@ -59,17 +59,18 @@ const Broken kBroken[] = {
      "HUD/lose: the lose button must be bound to \"replay\""},
     {"NoHundredGemsButton", [](World& w) { buttonAt(w, "HUD/start/gem100").operation = "sound"; },
      "no button bound to \"give100gem\" of HUD"},
-    {"NoMainCar", [](World& w) { at(w, "MainCar").setName("Car"); }, "no active object named \"MainCar\""},
+    {"NoMainCar", [](World& w) { at(w, "MainCar").setName("Car"); },
+     "no active object named \"MainCar\" (the level controller looks it up)"},
     {"NoMainCamera", [](World& w) { at(w, "Main Camera").setTag("Untagged"); },
      "expected one active object tagged \"MainCamera\", found 0"},
     {"NoWind", [](World& w) { at(w, "Main Camera/wind").setName("breeze"); },
-     "no active object named \"wind\""},
+     "no active object named \"wind\" (the chase camera looks it up)"},
     {"VariantActiveInTheFile", [](World& w) { at(w, "MainCar/car3").setActive(true); },
      "MainCar/car3: car variants must be inactive in the file"},
     {"VariantWithoutAimPoint", [](World& w) { at(w, "MainCar/car5/eyetarget").setName("aim"); },
      "MainCar/car5: no \"eyetarget\" inside"},
     {"SevenVariants", [](World& w) { at(w, "MainCar/car7").setParent(nullptr); },
-     "MainCar: needs 8 car variants, has 7 children"},
+     "MainCar: needs 8 children (the car variants), has 7"},
     {"SkinButtonsSwapped", [](World& w) { buttonAt(w, "HUD/shop/skins/select6").operation = "select2"; },
      "HUD/shop/skins: child 4 must be the button bound to \"select6\""},
     {"SkinButtonsNotUnderChildFour", [](World& w) { at(w, "HUD/shop/title").setParent(nullptr); },
@@ -85,10 +86,7 @@ class BrokenLayoutTest : public ::testing::TestWithParam<Broken> {};
 TEST_P(BrokenLayoutTest, IsNamed) {
   World w;
   buildLevelScene(w);
-  GetParam().breakIt(w);
-  const std::vector<std::string> problems = check(w);
-  EXPECT_NE(std::find(problems.begin(), problems.end(), GetParam().problem), problems.end())
-      << ::testing::PrintToString(problems);
+  expectReported(w, GetParam(), check, Reported::Among);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rules, BrokenLayoutTest, ::testing::ValuesIn(kBroken),

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/memory_settings_store.h"
-#include "flow/LevelLoader.h"
+#include "shared/LevelLoader.h"
 
 namespace axle {
 namespace {

@@ -73,11 +73,12 @@ TEST_F(DrivingScenario, OffARampTheCarFliesOnAndLandsFurtherDown) {
   EXPECT_FALSE((*component(end, "HUD/lose", "UiImage"))["enabled"].get<bool>());
 }
 
-TEST_F(DrivingScenario, EveryNewPieceOfGroundIsALandingHaptic) {
+TEST_F(DrivingScenario, TheStretchedGroundIsOneLandingHowFarTheCarDrives) {
   const nlohmann::json end = run("wait 0.5\npress startgame\nwait 3\n");
-  // The landing at scene load, then one per seam between 40 m ground pieces (z 30 in the 54 m
-  // the car drives).
-  EXPECT_EQ(landingHaptics(end), 2);
+  // The landing at scene load only: the ground under the run is one piece, so the 54 m the car
+  // drives cross no seam (a change of ground object is a landing, tests/car/ground_test.cpp).
+  EXPECT_EQ(landingHaptics(end), 1);
+  EXPECT_GT(coordinate(end, "MainCar/car0", 2), 50);
 }
 
 TEST_F(DrivingScenario, WithVibrateOneNoHapticIsAskedFor) {
@@ -92,7 +93,7 @@ TEST_F(DrivingScenario, TheHapticsToggleSilencesEveryLandingAfterIt) {
                                  "\npress setting1\npress haptic\npress startgame\nwait 3\n");
   EXPECT_EQ(landingHaptics(dumped("before.json")), 1);  // the landing at scene load, before any press
   EXPECT_EQ(landingHaptics(end), 1);
-  EXPECT_GT(coordinate(end, "MainCar/car0", 2), 50);  // it did cross the seams
+  EXPECT_GT(coordinate(end, "MainCar/car0", 2), 50);  // it did drive
 }
 
 }  // namespace

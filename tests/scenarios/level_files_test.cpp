@@ -169,8 +169,7 @@ TEST(DesignedLevelFiles, EachHasItsOwnNameAndLayoutAndTheyGrowLonger) {
     int pieces = 0;
     for (const auto& piece : track["children"]) {
       if (piece.value("name", std::string()) == "winbase") finish = piece["position"][2].get<float>();
-      pieces += piece.contains("prefab") && piece["prefab"] != "prefabs/ground.json" &&
-                piece["prefab"] != "prefabs/ground_dark.json";
+      pieces += piece.contains("prefab") && piece["prefab"] != "prefabs/ground.json";
     }
     EXPECT_GE(finish, previous) << "no shorter than the level before";
     EXPECT_GE(pieces, 3);

@@ -23,15 +23,25 @@ class BrokenLevel {
     for (const char* name : {"level01.json", "level02.json"}) fs::copy(repoLevels() / name, levels() / name);
     writeText(levels() / "build.json", R"({"scenes": ["level01.json", "level02.json"]})");
     scene = Json::parse(readText(levels() / "level01.json"));
+    base = Json::parse(readText(baseFile()));
   }
 
   fs::path levels() const { return dir_ / "levels"; }
 
-  // A root of the scene by name, or the root instance of prefabs/<name>.json.
-  Json& root(std::string_view name) { return *find(scene["objects"], name); }
-  Json& trackPiece(std::string_view name) { return *find(root("track")["children"], name); }
+  // A root of the scene (or of the base every level includes) by name, or the root instance of
+  // prefabs/<name>.json.
+  Json& root(std::string_view name) {
+    if (Json* o = find(scene["objects"], name)) return *o;
+    if (Json* o = find(base["objects"], name)) return *o;
+    throw std::runtime_error("level 1 has no " + std::string(name));
+  }
+  Json& trackPiece(std::string_view name) {
+    if (Json* o = find(root("track")["children"], name)) return *o;
+    throw std::runtime_error("level 1's track has no " + std::string(name));
+  }
   void erase(Json& list, std::string_view name) {
     const Json* gone = find(list, name);
+    if (!gone) throw std::runtime_error("level 1 has no " + std::string(name) + " to take away");
     for (auto it = list.begin(); it != list.end(); ++it)
       if (&*it == gone) {
         list.erase(it);
@@ -55,7 +65,7 @@ class BrokenLevel {
       writeText(levels() / brokenName(via), includer);
       name = via;
     }
-    for (Json* list : {&scene["objects"], &root("track")["children"]})
+    for (Json* list : {&scene["objects"], &base["objects"], &root("track")["children"]})
       for (Json& o : *list)
         if (o.value("prefab", std::string()) == "prefabs/" + std::string(name) + ".json")
           o["prefab"] = brokenName(name);
@@ -63,12 +73,21 @@ class BrokenLevel {
 
   RunResult check() {
     writeText(levels() / "level01.json", scene.dump(1));
+    // A changed base is level 1's own: level 2 keeps including the one generated.
+    if (base != Json::parse(readText(baseFile()))) {
+      writeText(levels() / "prefabs" / "level_base_broken.json", base.dump(1));
+      for (Json& o : scene["objects"])
+        if (o.contains("include")) o["include"] = "prefabs/level_base_broken.json";
+      writeText(levels() / "level01.json", scene.dump(1));
+    }
     return runAxle({"levels", "check", "--levels", levels().string()}, dir_.path());
   }
 
   Json scene;
+  Json base;  // prefabs/level_base.json, which every level includes
 
  private:
+  fs::path baseFile() const { return levels() / "prefabs" / "level_base.json"; }
   fs::path prefabFile(std::string_view name) const {
     return levels() / "prefabs" / (std::string(name) + ".json");
   }
@@ -88,7 +107,7 @@ class BrokenLevel {
       if (o.value("name", std::string()) == name ||
           o.value("prefab", std::string()) == "prefabs/" + std::string(name) + ".json")
         return &o;
-    throw std::runtime_error("level 1 has no " + std::string(name));
+    return nullptr;
   }
   TempDir dir_;
 };
@@ -125,11 +144,8 @@ const Need kNeeds[] = {
      },
      "MainCar/car3: car variants must be inactive in the file", "skin selection"},
     {"SevenCarVariants",
-     [](BrokenLevel& l) {
-       l.root("main_car")["overrides"].erase("car7");
-       l.brokenPrefab("main_car", [](Json& car) { car["children"].erase(7); });
-     },
-     "MainCar: needs 8 car variants, has 7 children", "skin selection"},
+     [](BrokenLevel& l) { l.brokenPrefab("main_car", [](Json& car) { car["children"].erase(7); }); },
+     "MainCar: needs 8 children (the car variants), has 7", "skin selection"},
     {"FinishWithoutTrigger",
      [](BrokenLevel& l) {
        l.override("finish", "", {{"components", {{"BoxCollider", {{"isTrigger", false}}}}}});
@@ -174,26 +190,26 @@ const Need kNeeds[] = {
      },
      "HUD/diamonds: 20 shown icons tagged \"diamond\"", "gem payout"},
     {"LevelcompHidden", [](BrokenLevel& l) { l.root("levelcomp")["active"] = false; },
-     "no active object named \"levelcomp\" for the finish chest", "finish chest"},
+     "no active object named \"levelcomp\" (the finish chest looks it up)", "finish chest"},
     {"RewardcameraHidden", [](BrokenLevel& l) { l.root("reward_camera")["active"] = false; },
-     "no active object named \"rewardcamera\" for the finish chest", "finish chest"},
+     "no active object named \"rewardcamera\" (the finish chest looks it up)", "finish chest"},
     {"ProgressionHidden",
      [](BrokenLevel& l) {
        l.override("hud", "progression", {{"active", false}});
      },
-     "no active object named \"progression\" for the finish chest", "finish chest"},
+     "no active object named \"progression\" (the finish chest looks it up)", "finish chest"},
     {"FourPanelChildren",
      [](BrokenLevel& l) {
        l.brokenPrefab("levelcomp",
                       // The shade: the buttons (children 3 and 4) are named by the payout.
                       [](Json& canvas) { childNamed(canvas, "levelcomp")["children"].erase(0); });
      },
-     "levelcanvas/levelcomp: the level-complete panel needs five children", "finish chest"},
+     "levelcanvas/levelcomp: needs 5 children (the level-complete panel's parts), has 4", "finish chest"},
     {"SixShowcases",
      [](BrokenLevel& l) {
        l.brokenPrefab("reward_camera", [](Json& camera) { camera["children"][1]["children"].erase(6); });
      },
-     "rewardcamera/showcases: the showcase holder needs seven showcases", "finish chest"},
+     "rewardcamera/showcases: needs 7 children (the showcases), has 6", "finish chest"},
     {"ChestWithoutCoinBurst",
      [](BrokenLevel& l) {
        l.override("end_bonus", "chestepic", {{"components", {{"openchestcoin", {{"coinchest", nullptr}}}}}});
@@ -210,7 +226,7 @@ const Need kNeeds[] = {
      },
      "Opponent: no collider tagged \"enemy\" on the opponent", "opponent car"},
     {"NoOpponentProgressBar", [](BrokenLevel& l) { l.erase(l.scene["objects"], "enemy_progress"); },
-     "no active object named \"eslider\" for the opponent", "opponent car"},
+     "no active object named \"eslider\" (the opponent looks it up)", "opponent car"},
     {"GateOpeningNotATrigger",
      [](BrokenLevel& l) {
        l.trackPiece("gate_wide")["overrides"]["pass0"] = {

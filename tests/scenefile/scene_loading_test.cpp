@@ -228,6 +228,33 @@ TEST_F(PrefabTest, EachOfManyInstancesRefersIntoItself) {
   }
 }
 
+// What every level shares comes in one include: its roots take the include's place, and "every"
+// sets a field once on each component of a type it brought, overrides of nested prefabs included.
+TEST_F(PrefabTest, AnIncludeGivesItsRootsInPlaceAndEverySetsEachComponentOfAType) {
+  write("prefabs/base.json",
+        R"({"objects": [{"name": "ads"}, {"prefab": "prefabs/car.json", "name": "MainCar"},
+      {"name": "lamp", "components": [{"type": "Probe", "fields": {"speed": 3}}]}]})");
+  writeScene(R"({"objects": [{"name": "first"},
+      {"include": "prefabs/base.json", "every": {"Probe": {"speed": 7, "label": "all"}, "MeshRenderer": {"enabled": false}}},
+      {"name": "last", "components": [{"type": "Probe", "fields": {"speed": 1}}]}]})");
+  load();
+  std::vector<std::string> roots;
+  for (const auto& r : world.roots()) roots.push_back(r->name());
+  EXPECT_EQ(roots, (std::vector<std::string>{"first", "ads", "MainCar", "lamp", "last"}));
+  const SceneObject& car = *world.roots()[2];
+  const SceneObject* const brought[] = {&car, car.findChild("left"), car.findChild("right"),
+                                        world.roots()[3].get()};
+  for (const SceneObject* o : brought) {
+    SCOPED_TRACE(o->name());
+    EXPECT_EQ(o->getComponent<Probe>()->speed, 7.0f) << "the car's own override of its right wheel too";
+    EXPECT_EQ(o->getComponent<Probe>()->label, "all");
+  }
+  EXPECT_EQ(car.findChild("right")->getComponent<Probe>()->target, car.findChild("right/axle"))
+      << "what \"every\" leaves alone stays as the prefabs set it";
+  EXPECT_FALSE(car.getComponent<MeshRenderer>()->enabled());
+  EXPECT_EQ(world.roots()[4]->getComponent<Probe>()->speed, 1.0f) << "a root after the include is not in it";
+}
+
 TEST_F(PrefabTest, EveryBuildMakesFreshObjects) {
   writeScene(R"({"objects": [{"prefab": "prefabs/car.json"}]})");
   load();

@@ -62,7 +62,7 @@ const Broken kBroken[] = {
        drop(w, "endbonus/chestepic");
        buildChest(w, &at(w, "endbonus"));  // its coinchest left unset
      },
-     "endbonus/chestepic: openchestcoin field \"coinchest\" is not set (its coin burst)"},
+     "endbonus/chestepic: openchestcoin field \"coinchest\" is not set"},
     {"SecondChest", [](World& w) { w.createObject("spare").addComponent<openchestcoin>(); },
      "expected one openchestcoin, found 2"},
     {"ChestInactive", [](World& w) { at(w, "endbonus/chestepic").setActive(false); },
@@ -79,19 +79,19 @@ const Broken kBroken[] = {
      },
      "endbonus/chestepic: the finish chest needs an Animator with a transition on \"chestopen\""},
     {"PanelInactive", [](World& w) { at(w, "levelcanvas").setActive(false); },
-     "no active object named \"levelcomp\" for the finish chest"},
+     "no active object named \"levelcomp\" (the finish chest looks it up)"},
     {"PanelWithFourChildren", [](World& w) { drop(w, "levelcanvas/levelcomp/collect"); },
-     "levelcanvas/levelcomp: the level-complete panel needs five children"},
+     "levelcanvas/levelcomp: needs 5 children (the level-complete panel's parts), has 4"},
     {"NoBonusText", [](World& w) { drop(w, "levelcanvas/levelcomp/bonus/bonustext"); },
      "levelcanvas/levelcomp/bonus: child 0 must carry the bonus text (a UiText)"},
     {"SixShowcases", [](World& w) { drop(w, "rewardcamera/showcases/showcase6"); },
-     "rewardcamera/showcases: the showcase holder needs seven showcases"},
+     "rewardcamera/showcases: needs 7 children (the showcases), has 6"},
     {"NoRewardPopup",
      [](World& w) {
        drop(w, "rewardcamera/showcases");
        drop(w, "rewardcamera/rewardpopup");
      },
-     "rewardcamera: needs the reward popup (child 0) and the showcase holder (child 1)"},
+     "rewardcamera: needs 2 children (the reward popup and the showcase holder), has 0"},
     {"MeterWithoutProgressionUI",
      [](World& w) {
        at(w, "progression").setName("oldmeter");
@@ -99,7 +99,7 @@ const Broken kBroken[] = {
      },
      "progression: missing a progressionUI"},
     {"NoEndBonus", [](World& w) { at(w, "endbonus").setName("stretch"); },
-     "no active object named \"endbonus\""},
+     "no active object named \"endbonus\" (the car's end bonus looks it up)"},
     {"SolidGem", [](World& w) { at(w, "endbonus/gempass0").getComponent<BoxCollider>()->setTrigger(false); },
      "endbonus/gempass0: a coin gate or gem needs a trigger collider"},
     {"ChestrampIsATrigger",
@@ -121,8 +121,7 @@ class BrokenChestLayout : public ::testing::TestWithParam<Broken> {};
 TEST_P(BrokenChestLayout, IsNamedInOneLine) {
   World w;
   buildStretch(w);
-  GetParam().breakIt(w);
-  EXPECT_EQ(check(w), std::vector<std::string>{GetParam().problem});
+  expectReported(w, GetParam(), check);
 }
 
 INSTANTIATE_TEST_SUITE_P(, BrokenChestLayout, ::testing::ValuesIn(kBroken),

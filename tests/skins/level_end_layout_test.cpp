@@ -69,7 +69,7 @@ const BrokenEnd kBroken[] = {
      [](World& w) {
        setObjectReference(*at(w, "HUD/diamonds").getComponent<diamonds>(), "topdiamond", nullptr);
      },
-     "HUD/diamonds: diamonds.topdiamond is not set"},
+     "HUD/diamonds: diamonds field \"topdiamond\" is not set"},
     {"CollectBoundElsewhere",
      {},
      [](World& w) { at(w, "HUD/collect").getComponent<UiButton>()->operation = "nextlevel"; },
@@ -77,7 +77,7 @@ const BrokenEnd kBroken[] = {
     {"ThreeTimesNotSet",
      {},
      [](World& w) { setReference(*at(w, "HUD/diamonds").getComponent<diamonds>(), "gemreward", nullptr); },
-     "HUD/diamonds: diamonds.gemreward is not set"},
+     "HUD/diamonds: diamonds field \"gemreward\" is not set"},
     {"NoPopup",
      {},
      [](World& w) {
@@ -119,8 +119,7 @@ TEST_P(BrokenLevelEndLayout, IsNamed) {
   const BrokenEnd& b = GetParam();
   World w;
   buildLevel(w, b.scene);
-  if (b.breakIt) b.breakIt(w);
-  EXPECT_EQ(check(w), std::vector<std::string>{b.problem});
+  expectReported(w, b.breakIt, b.problem, check);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rules, BrokenLevelEndLayout, ::testing::ValuesIn(kBroken),

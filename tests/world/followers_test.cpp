@@ -6,17 +6,17 @@
 #include <memory>
 #include <utility>
 
+#include "car/follow.h"
+#include "car/follow1.h"
+#include "car/follow2.h"
+#include "car/followstatic.h"
+#include "car/particlefollow.h"
+#include "car/particlefollow1.h"
 #include "car/slide.h"
 #include "engine/engine.h"
 #include "platform/mesh_renderer.h"
 #include "platform/null_field_visitor.h"
 #include "support/engine_checks.h"
-#include "world/follow.h"
-#include "world/follow1.h"
-#include "world/follow2.h"
-#include "world/followstatic.h"
-#include "world/particlefollow.h"
-#include "world/particlefollow1.h"
 
 namespace axle::test {
 namespace {

@@ -1,5 +1,5 @@
-// The opponent car built in code on a physics-backed level, with stand-ins for the rear pieces
-// and followers it commands (same type names and public fields as the real ones):
+// The opponent car built in code on a physics-backed level, with the rear pieces and followers
+// it commands:
 //
 //   Opponent  RigidBody, slide1    0 body (rearon below it), 1 rw, 2 lw, 3 collider ("enemy"),
 //                                  4 anchor4, 5 anchor5, 6 looks, 7 segments (seg0..seg2, each
@@ -13,6 +13,11 @@
 #include <map>
 #include <string>
 
+#include "car/follow.h"
+#include "car/follow1.h"
+#include "car/followstatic.h"
+#include "car/rear.h"
+#include "car/rearback.h"
 #include "engine/physics/bullet_physics.h"
 #include "flow/level_scene.h"
 #include "platform/box_collider.h"
@@ -22,48 +27,6 @@
 #include "world/slide1.h"
 
 namespace axle::test {
-
-struct FakeRearback : Component {
-  static constexpr std::string_view kType = "rearback";
-  std::string_view typeName() const override { return kType; }
-  bool getback = false;
-  bool getforward = false;
-  float zp = 0;
-  int i = 0;
-  void describe(FieldVisitor& v) override {
-    v.field("getback", getback);
-    v.field("getforward", getforward);
-    v.field("zp", zp);
-    v.field("i", i);
-  }
-};
-
-struct FakeRear : Component {
-  static constexpr std::string_view kType = "rear";
-  std::string_view typeName() const override { return kType; }
-  bool checky = false;
-  bool unchecky = false;
-  void describe(FieldVisitor& v) override {
-    v.field("checky", checky);
-    v.field("unchecky", unchecky);
-  }
-};
-
-struct FakeFollowstatic : Component {
-  static constexpr std::string_view kType = "followstatic";
-  std::string_view typeName() const override { return kType; }
-  SceneObject* follow = nullptr;
-  void describe(FieldVisitor& v) override { v.field("follow", follow); }
-};
-
-// A follower the opponent only switches on.
-template <const char* Name>
-struct FakeFollower : Component {
-  static constexpr std::string_view kType = Name;
-  std::string_view typeName() const override { return kType; }
-};
-inline constexpr char kFollow[] = "follow";
-inline constexpr char kFollow1[] = "follow1";
 
 inline constexpr int kSegments = 3;
 inline constexpr float kOpponentSpeed = 16.0f;
@@ -115,10 +78,10 @@ inline void buildOpponent(World& w, const OpponentOptions& opt) {
     SceneObject& seg =
         part(segments, "seg" + std::to_string(k), {0, 0, -2.2f * static_cast<float>(k + 1)}, false);
     SceneObject& segbody = part(seg, "segbody", {0, 0.75f, 0});
-    segbody.addComponent<FakeFollower<kFollow1>>().setEnabled(false);
+    segbody.addComponent<follow1>().setEnabled(false);
     part(segbody, "flag", {0, 0.5f, 0});
-    part(seg, "rw", {0.85f, 0.35f, 0}).addComponent<FakeFollower<kFollow>>().setEnabled(false);
-    part(seg, "lw", {-0.85f, 0.35f, 0}).addComponent<FakeFollower<kFollow>>().setEnabled(false);
+    part(seg, "rw", {0.85f, 0.35f, 0}).addComponent<follow>().setEnabled(false);
+    part(seg, "lw", {-0.85f, 0.35f, 0}).addComponent<follow>().setEnabled(false);
     part(seg, "anchor3", {-0.6f, 0.6f, -1}, false);
     part(seg, "anchor4", {0.6f, 0.6f, -1}, false);
     std::vector<MeshRenderer*> meshes;
@@ -133,11 +96,11 @@ inline void buildOpponent(World& w, const OpponentOptions& opt) {
     *slot = &effects.addChild(name).addComponent<ParticleEffect>();
   if (opt.withRear) {
     SceneObject& rear = part(car, "rear", {0, 0.6f, -1.3f}, false);
-    rear.addComponent<FakeRearback>();
-    part(rear, "light0", {0.5f, 0, 0}).addComponent<FakeFollowstatic>();
-    part(rear, "light1", {-0.5f, 0, 0}).addComponent<FakeFollowstatic>();
+    rear.addComponent<rearback>();
+    part(rear, "light0", {0.5f, 0, 0}).addComponent<followstatic>();
+    part(rear, "light1", {-0.5f, 0, 0}).addComponent<followstatic>();
     SceneObject& rearon = part(*c.body, "rearon", {0, -0.25f, -1});
-    rearon.addComponent<FakeRear>();
+    rearon.addComponent<axle::rear>();
     c.rear = &rear;
     c.rearon = &rearon;
   }
@@ -158,10 +121,10 @@ class OpponentTest : public LevelTest {
   slide1& car() { return get<slide1>("Opponent"); }
   RigidBody& rb() { return get<RigidBody>("Opponent"); }
   SceneObject& segment(int k) { return at("Opponent/segments/seg" + std::to_string(k)); }
-  FakeRearback& rearback() { return *car().rear->getComponent<FakeRearback>(); }
-  FakeRear& rearPiece() { return *car().rearon->getComponent<FakeRear>(); }
+  axle::rearback& rearback() { return *car().rear->getComponent<axle::rearback>(); }
+  axle::rear& rearPiece() { return *car().rearon->getComponent<axle::rear>(); }
   SceneObject* follows(int light) {
-    return car().rear->child(static_cast<std::size_t>(light))->getComponent<FakeFollowstatic>()->follow;
+    return car().rear->child(static_cast<std::size_t>(light))->getComponent<followstatic>()->follow;
   }
   // Meshes below segment k that are drawn, out of all of them.
   int shownMeshes(int k) {
@@ -176,7 +139,7 @@ class OpponentTest : public LevelTest {
     segment(k).getComponentsInChildren(all, true);
     int on = 0;
     for (Component* c : all)
-      if ((c->typeName() == "follow" || c->typeName() == "follow1") && c->enabled()) ++on;
+      if ((dynamic_cast<follow*>(c) || dynamic_cast<follow1*>(c)) && c->enabled()) ++on;
     return on;
   }
 

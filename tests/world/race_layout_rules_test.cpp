@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "car/rearback1.h"
 #include "flow/finish_layout_rules.h"
 #include "flow/win.h"
 #include "support/broken_layouts.h"
@@ -49,14 +50,6 @@ TEST(RaceLayoutRules, TheRaceLayoutPasses) {
   EXPECT_EQ(check(w), std::vector<std::string>{});
 }
 
-// A rear piece without the command the opponent writes.
-struct MuteRearback : Component {
-  static constexpr std::string_view kType = "rearback";
-  std::string_view typeName() const override { return kType; }
-  bool getback = false;
-  void describe(FieldVisitor& v) override { v.field("getback", getback); }
-};
-
 const Broken kBroken[] = {
     {"TwoFinishLines", [](World& w) { w.createObject("finish2").addComponent<win>(); },
      "expected one finish line (win), found 2"},
@@ -70,14 +63,14 @@ const Broken kBroken[] = {
     {"FinishWithoutEffect", [](World& w) { at(w, "finish").getComponent<win>()->win1 = nullptr; },
      "finish: win field \"win1\" is not set"},
     {"NoEndBonus", [](World& w) { at(w, "endbonus").setActive(false); },
-     "no active object named \"endbonus\" for the finish line"},
+     "no active object named \"endbonus\" (the finish line looks it up)"},
     {"EndBonusBeforeTheFinish",
      [](World& w) {
        at(w, "endbonus").transform().setLocalPosition({0, 0, 100});
      },
      "endbonus: the end-bonus stretch must start past the finish line (a greater z)"},
     {"EndBonusWithoutChild", [](World& w) { at(w, "endbonus/bonus").setParent(nullptr); },
-     "endbonus: the end-bonus object needs a child 0 to show on a win"},
+     "endbonus: missing child 0 (shown on a win)"},
     {"TwoOpponents", [](World& w) { w.createObject("Opponent2").addComponent<slide1>(); },
      "expected one opponent car (slide1), found 2"},
     {"OpponentWithoutEnemyTag", [](World& w) { at(w, "Opponent/collider").setTag("Player"); },
@@ -88,15 +81,15 @@ const Broken kBroken[] = {
      "Opponent: slide1 \"i\" is 4, outside 0..3"},
     {"SegmentWithoutAnchor", [](World& w) { at(w, "Opponent/segments/seg1/anchor4").setParent(nullptr); },
      "Opponent/segments/seg1: missing child 4 (used when the rear part moves)"},
-    {"RearPieceDeaf",
+    {"RearPartOfTheOtherKind",
      [](World& w) {
-       SceneObject& mute = at(w, "Opponent").addChild("rear2");
-       mute.addComponent<MuteRearback>();
-       mute.addChild("light0").addComponent<FakeFollowstatic>();
-       mute.addChild("light1").addComponent<FakeFollowstatic>();
-       opponent(w).rear = &mute;
+       SceneObject& other = at(w, "Opponent").addChild("rear2");
+       other.addComponent<rearback1>();  // the opponent commands only a rearback
+       other.addChild("light0").addComponent<followstatic>();
+       other.addChild("light1").addComponent<followstatic>();
+       opponent(w).rear = &other;
      },
-     "Opponent/rear2: rearback has no field \"getforward\""},
+     "Opponent/rear2: missing a rearback"},
     {"BareAnchorsMissing",
      [](World& w) {
        for (const char* name : {"looks", "segments", "effects", "rear", "anchor5"})
@@ -106,13 +99,13 @@ const Broken kBroken[] = {
     {"EyetargetInside", [](World& w) { at(w, "Opponent/body").addChild("eyetarget"); },
      "Opponent: the opponent holds an \"eyetarget\"; the chase camera would aim at it"},
     {"NoEnemySlider", [](World& w) { at(w, "eslider").setName("bar"); },
-     "no active object named \"eslider\" for the opponent"},
+     "no active object named \"eslider\" (the opponent looks it up)"},
     {"EnemyFillIsNotAnImage",
      [](World& w) {
        at(w, "eislider").setActive(false);
        w.createObject("eislider");
      },
-     "eislider: missing a UiImage (the opponent's progress fill)"},
+     "eislider: missing a UiImage"},
     {"ThreeLooks", [](World& w) { at(w, "Opponent/looks/look3").setParent(nullptr); },
      "Opponent/looks: randomopponent needs four looks as its children"},
     {"OrnamentUnset",
@@ -125,10 +118,7 @@ class BrokenRaceLayoutTest : public ::testing::TestWithParam<Broken> {};
 TEST_P(BrokenRaceLayoutTest, IsNamed) {
   World w;
   buildRaceScene(w);
-  GetParam().breakIt(w);
-  const std::vector<std::string> problems = check(w);
-  EXPECT_NE(std::find(problems.begin(), problems.end(), GetParam().problem), problems.end())
-      << ::testing::PrintToString(problems);
+  expectReported(w, GetParam(), check, Reported::Among);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rules, BrokenRaceLayoutTest, ::testing::ValuesIn(kBroken),

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "car/scaler.h"
 #include "engine/engine.h"
 #include "engine/physics/bullet_physics.h"
 #include "flow/level_scene.h"
@@ -25,7 +26,6 @@
 #include "world/rot.h"
 #include "world/rotate.h"
 #include "world/rotateui.h"
-#include "world/scaler.h"
 #include "world/track_layout_rules.h"
 
 namespace axle::test {
@@ -361,7 +361,7 @@ TEST(TrackPropsLayout, NamesAScalerWithNothingToPopAndAMineWithoutItsBlast) {
        {"mine: a mine needs a particle effect on its child 1 for its blast"}},
       {"MineWithoutLandingEffect",
        [&](World& w) { mineWith(w, true, false); },
-       {"mine: mine field \"expose\" is not set (played where it lands)"}},
+       {"mine: mine field \"expose\" is not set"}},
       {"PlainMineWithoutBlast",
        [](World& w) {
          SceneObject& m = w.createObject("lanemine");

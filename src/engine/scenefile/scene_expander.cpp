@@ -1,6 +1,9 @@
 #include "engine/scenefile/scene_expander.h"
 
 #include <algorithm>
+#include <functional>
+#include <span>
+#include <string_view>
 #include <tuple>
 #include <utility>
 
@@ -73,6 +76,42 @@ void setField(ComponentDecl& component, FieldDecl field) {
     }
   component.fields.push_back(std::move(field));
 }
+
+// Sets `fields` (and "enabled") on `c`; values written in a scene file have no instance scope.
+void setFields(ComponentDecl& c, const Json& fields, const Origin& at, int scope) {
+  requireObject(fields, at, "an object of fields");
+  for (const auto& [key, value] : fields.items()) {
+    if (key == "enabled") {
+      c.enabled = readBool(value, at.at(key, fields, value));
+    } else {
+      setField(c, {key, &value, at.at(key, fields, value), scope});
+    }
+  }
+}
+
+// Every component of `type` at or below `node`.
+void forEachOfType(ObjectDecl& node, std::string_view type, const std::function<void(ComponentDecl&)>& f) {
+  for (ComponentDecl& c : node.components)
+    if (c.type == type) f(c);
+  for (ObjectDecl& child : node.children) forEachOfType(child, type, f);
+}
+
+// An include's "every": fields set on every component of each named type in what it included.
+void setEverywhere(std::span<ObjectDecl> roots, const std::string& included, const Json& every,
+                   const Origin& at) {
+  requireObject(every, at, "an object of fields by component type");
+  for (const auto& entry : every.items()) {
+    const std::string& type = entry.key();
+    const Origin where = at.at(type, every, entry.value());
+    int found = 0;
+    for (ObjectDecl& root : roots)
+      forEachOfType(root, type, [&](ComponentDecl& c) {
+        setFields(c, entry.value(), where, kNoInstance);
+        ++found;
+      });
+    if (found == 0) fail(where, "no " + type + " component in " + included);
+  }
+}
 }  // namespace
 
 SceneDecl SceneExpander::expand(const SourceFile& scene) {
@@ -80,15 +119,48 @@ SceneDecl SceneExpander::expand(const SourceFile& scene) {
   requireObject(scene.json, top, "a scene {\"objects\": [...]}");
   checkKeys(scene.json, top, {"objects"});
   if (!scene.json.contains("objects")) fail(top, "missing \"objects\"");
-  const Json& objects = scene.json["objects"];
-  requireArray(objects, top.at("objects"), "an array of objects");
   SceneDecl decl;
-  decl.roots.reserve(objects.size());
-  for (std::size_t i = 0; i < objects.size(); ++i)
-    decl.roots.push_back(readObject(objects[i], top.at("objects").at(i), kNoInstance, 0));
+  readRoots(scene.json["objects"], top.at("objects"), decl.roots);
   decl.objectCount = objects_;
   decl.instances = std::move(instances_);
   return decl;
+}
+
+void SceneExpander::readRoots(const Json& objects, const Origin& at, std::vector<ObjectDecl>& roots) {
+  requireArray(objects, at, "an array of objects");
+  roots.reserve(roots.size() + objects.size());
+  for (std::size_t i = 0; i < objects.size(); ++i) {
+    const Json& v = objects[i];
+    if (v.is_object() && v.contains("include")) {
+      readInclude(v, at.at(i), roots);
+    } else {
+      roots.push_back(readObject(v, at.at(i), kNoInstance, 0));
+    }
+  }
+}
+
+void SceneExpander::readInclude(const Json& v, const Origin& at, std::vector<ObjectDecl>& roots) {
+  checkKeys(v, at, {"include", "every"});
+  const Member include = member(v, at, "include");
+  const std::string relative = readString(*include.value, include.at);
+  std::string why;
+  const auto file = dir_.resolve(relative, why);
+  if (!file) fail(include.at, why);
+  if (std::find(including_.begin(), including_.end(), *file) != including_.end())
+    fail(include.at, "\"" + relative + "\" includes itself");
+  if (including_.size() >= kMaxIncludes)
+    fail(include.at, "includes nested deeper than " + std::to_string(kMaxIncludes));
+  const SourceFile& doc = docs_.load(*file, dir_.displayName(relative));
+  const Origin top(&doc);
+  requireObject(doc.json, top, "a scene piece {\"objects\": [...]}");
+  checkKeys(doc.json, top, {"objects"});
+  if (!doc.json.contains("objects")) fail(top, "missing \"objects\"");
+  const std::size_t first = roots.size();
+  including_.push_back(*file);
+  readRoots(doc.json["objects"], top.at("objects"), roots);
+  including_.pop_back();
+  if (const Member every = member(v, at, "every"))
+    setEverywhere(std::span(roots).subspan(first), relative, *every.value, every.at);
 }
 
 ObjectDecl SceneExpander::readObject(const Json& v, const Origin& at, int scope, int depth) {
@@ -285,14 +357,7 @@ void SceneExpander::applyOverride(ObjectDecl& node, const Json& v, const Origin&
     auto it = std::find_if(node.components.begin(), node.components.end(),
                            [&](const ComponentDecl& c) { return c.type == type; });
     if (it == node.components.end()) fail(where, "no " + type + " component on this object to override");
-    requireObject(fields, where, "an object of fields");
-    for (const auto& [key, value] : fields.items()) {
-      if (key == "enabled") {
-        it->enabled = readBool(value, where.at(key, fields, value));
-      } else {
-        setField(*it, {key, &value, where.at(key, fields, value), scope});
-      }
-    }
+    setFields(*it, fields, where, scope);
   }
 }
 

@@ -45,6 +45,9 @@ class SceneExpander {
   SceneDecl expand(const SourceFile& scene);
 
  private:
+  // A scene's list of roots (or an included scene piece's): objects, prefab instances and includes.
+  void readRoots(const nlohmann::json& objects, const Origin& at, std::vector<ObjectDecl>& roots);
+  void readInclude(const nlohmann::json& v, const Origin& at, std::vector<ObjectDecl>& roots);
   ObjectDecl readObject(const nlohmann::json& v, const Origin& at, int scope, int depth);
   ObjectDecl readInstance(const nlohmann::json& v, const Origin& at, int scope, int depth);
   ObjectDecl readPrefab(const nlohmann::json& path, const Origin& at, int depth);

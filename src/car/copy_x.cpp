@@ -1,4 +1,4 @@
-#include "world/copy_x.h"
+#include "car/copy_x.h"
 
 #include "platform/fields.h"
 #include "platform/scene_object.h"

@@ -2,7 +2,7 @@
 // SegmentFollower). Without a renderer of its own it rides 0.5 higher than its body.
 #pragma once
 
-#include "world/segment_follower.h"
+#include "car/segment_follower.h"
 
 namespace axle {
 

@@ -1,4 +1,4 @@
-#include "world/follow.h"
+#include "car/follow.h"
 
 #include "platform/fields.h"
 #include "platform/runtime.h"

@@ -1,4 +1,4 @@
-#include "world/follow1.h"
+#include "car/follow1.h"
 
 #include "platform/mesh_renderer.h"
 #include "platform/scene_object.h"

@@ -1,4 +1,4 @@
-#include "world/scaler.h"
+#include "car/scaler.h"
 
 #include "platform/fields.h"
 #include "platform/runtime.h"

@@ -1,14 +1,14 @@
-#include "world/segment_follower.h"
+#include "car/segment_follower.h"
 
 #include <string_view>
 
+#include "car/follow.h"
+#include "car/follow1.h"
 #include "car/slide.h"
 #include "platform/fields.h"
 #include "platform/mesh_renderer.h"
 #include "platform/runtime.h"
 #include "platform/scene_object.h"
-#include "world/follow.h"
-#include "world/follow1.h"
 
 namespace axle {
 
@@ -19,16 +19,6 @@ constexpr float kGrowRate = 300.0f;
 constexpr float kSettleRate = 200.0f;
 constexpr float kFlyRate = 8.0f;  // pop pieces, units per second
 constexpr float kHeightRate = 20.0f;
-
-// Looked up by type name so the world library needs nothing of the car library's code.
-slide* carUnder(const SceneObject& o) {
-  if (!o.activeInHierarchy()) return nullptr;
-  for (const auto& c : o.components())
-    if (c->typeName() == slide::kType) return static_cast<slide*>(c.get());
-  for (std::size_t k = 0; k < o.childCount(); ++k)
-    if (slide* s = carUnder(*o.child(k))) return s;
-  return nullptr;
-}
 
 // Switches on every renderer and wheel or body follower at and below `o`.
 void switchOn(SceneObject& o) {
@@ -55,7 +45,7 @@ void SegmentFollower::describe(FieldVisitor& v) {
   v.field("scale", scale);
 }
 
-void SegmentFollower::creation() { car_ = carUnder(object().root()); }
+void SegmentFollower::creation() { car_ = object().root().getComponentInChildren<slide>(); }
 
 void SegmentFollower::frame() {
   const float dt = rt().deltaTime();

@@ -1,8 +1,8 @@
-#include "world/followstatic.h"
+#include "car/followstatic.h"
 
+#include "car/copy_x.h"
 #include "platform/fields.h"
 #include "platform/scene_object.h"
-#include "world/copy_x.h"
 
 namespace axle {
 

@@ -2,7 +2,7 @@
 // SegmentFollower).
 #pragma once
 
-#include "world/segment_follower.h"
+#include "car/segment_follower.h"
 
 namespace axle {
 

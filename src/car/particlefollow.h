@@ -1,7 +1,7 @@
 // Keeps 1.25 units to the right of `w` in world x every frame (an effect riding beside a piece).
 #pragma once
 
-#include "world/copy_x.h"
+#include "car/copy_x.h"
 
 namespace axle {
 

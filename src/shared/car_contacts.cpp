@@ -1,4 +1,4 @@
-#include "car/car_contacts.h"
+#include "shared/car_contacts.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "car/car_motion.h"
+#include "shared/car_motion.h"
 
 #include <cmath>
 #include <cstring>

@@ -1,0 +1,31 @@
+# scan_sources(OUT FOLDERS REGEX...): every line of the .h and .cpp files below FOLDERS that
+# matches one of the REGEXes, as "file: line", into OUT.
+function(scan_sources out folders)
+  set(found)
+  foreach(folder ${folders})
+    file(GLOB_RECURSE sources ${folder}/*.h ${folder}/*.cpp)
+    foreach(source ${sources})
+      set(lines)
+      foreach(regex ${ARGN})
+        file(STRINGS ${source} matched REGEX "${regex}")
+        list(APPEND lines ${matched})
+      endforeach()
+      foreach(line ${lines})
+        string(STRIP "${line}" line)
+        list(APPEND found "${source}: ${line}")
+      endforeach()
+    endforeach()
+  endforeach()
+  set(${out} ${found} PARENT_SCOPE)
+endfunction()
+
+# scan_verdict(FOUND EXPECT REFUSED MISSED): with EXPECT "pass" any line found fails with REFUSED
+# and the lines; with "fail" finding none fails with MISSED (the scan must see its probe).
+function(scan_verdict found expect refused missed)
+  if(expect STREQUAL "pass" AND found)
+    list(JOIN found "\n" shown)
+    message(FATAL_ERROR "${refused}:\n${shown}")
+  elseif(expect STREQUAL "fail" AND NOT found)
+    message(FATAL_ERROR "${missed}")
+  endif()
+endfunction()

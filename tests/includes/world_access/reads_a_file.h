@@ -1,0 +1,2 @@
+// Reads a file itself: the scan of the game folders must refuse it.
+#include <fstream>
