@@ -53,6 +53,13 @@ function instrument() {
   requestAnimationFrame(count);
 }
 
+// Edits a stored entry by hand, from a page of the game's origin that does not run the game
+// (a running game would write its own settings over the edit at the end of its next frame).
+async function editStorage(page, key, text) {
+  await page.goto(url + 'events.html', { waitUntil: 'load' });
+  await page.evaluate((k, t) => localStorage.setItem(k, t), key, text);
+}
+
 async function open(page, query) {
   const responses = [];
   const onResponse = (r) => responses.push(r);
@@ -256,16 +263,17 @@ async function fps(page, seconds) {
     // 6. With vibration off in the stored settings, a race asks for none.
     const off = await settings(page);
     off.vibrate = 1;
-    await page.evaluate((key, text) => localStorage.setItem(key, text), kPrefix + 'settings.json', JSON.stringify(off, null, 2));
+    await editStorage(page, kPrefix + 'settings.json', JSON.stringify(off, null, 2));
     await open(page, '?autopilot');
     await waitFor('the computer player wins level 2', 120, async () => (await settings(page)).currentlevel >= 2);
+    if ((await settings(page)).vibrate !== 1) fail('the stored "vibrate": 1 did not hold through the race');
     const feltOff = await felt(page);
     if (feltOff !== 0) fail(feltOff + ' vibrations requested with vibration off');
     ok('with vibration off a whole race requests no vibration');
 
     // 7. A stored value corrupted by hand is set aside and the game still starts.
     const corrupt = '{"currentlevel": 4, "gem": ';
-    await page.evaluate((key, text) => localStorage.setItem(key, text), kPrefix + 'settings.json', corrupt);
+    await editStorage(page, kPrefix + 'settings.json', corrupt);
     consoleLines.length = 0;
     await open(page, '');
     await sleep(300);
