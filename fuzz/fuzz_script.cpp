@@ -1,5 +1,6 @@
 // Session scripts: parsing any text gives either a one-line error naming the script and a line,
-// or commands whose numbers are in range (so running them ends).
+// or commands whose numbers are in range (so running them ends) and a recorded start that is
+// written back as it was read.
 #include <cmath>
 #include <cstdint>
 
@@ -17,6 +18,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::require(error.starts_with("fuzz.txt:"), "an error names the script", error);
     fuzz::require(script.commands().empty(), "a refused script keeps no command");
     return 0;
+  }
+  // What a recording started from is written back as the same lines.
+  if (const auto& start = script.start()) {
+    SessionScript again;
+    fuzz::require(again.parse(recordedStartText(*start), "again", error), "a recorded start is written back",
+                  error);
+    fuzz::require(again.start() && again.start()->seed == start->seed && again.start()->ads == start->ads &&
+                      again.start()->level == start->level && again.start()->levels == start->levels &&
+                      again.start()->progress == start->progress,
+                  "a recorded start reads back as it was");
   }
   auto seconds = [](float s) { return std::isfinite(s) && s >= 0 && s <= SessionScript::kMaxSeconds; };
   for (const auto& c : script.commands()) {

@@ -21,6 +21,11 @@ targets=(${AXLE_FUZZ_TARGETS:-fuzz_scene fuzz_settings fuzz_script fuzz_ads})
   -DCMAKE_CXX_COMPILER=clang++ -DAXLE_FUZZ=ON -DAXLE_WINDOW=OFF -DAXLE_BENCH=OFF -- "${targets[@]}"
 
 mkdir -p "$build/crashes"
+# The targets' scratch folders go in one of ours, removed at the end: libFuzzer ends some runs
+# (a time limit, a crash) without the exit handlers that would remove them.
+scratch="$(mktemp -d -t axle-fuzz-XXXXXX)"
+trap 'rm -rf "$scratch"' EXIT
+export TMPDIR="$scratch"
 for t in "${targets[@]}"; do
   bin="$build/fuzz/$t"
   shopt -s nullglob

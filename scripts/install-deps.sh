@@ -27,7 +27,10 @@ if [ "$(id -u)" -eq 0 ]; then
 elif command -v sudo >/dev/null 2>&1; then
   as_root=(sudo)
 else
-  echo "install-deps: missing packages (${missing[*]}) and no sudo; run this script as root" >&2
+  # Only the installing needs root: the build and the game run as the user.
+  echo "install-deps: missing packages: ${missing[*]}" >&2
+  echo "install-deps: there is no sudo; as root, run: $(cd "$(dirname "$0")" && pwd)/install-deps.sh" >&2
+  echo "install-deps: then run again, as yourself, the command that needed them" >&2
   exit 1
 fi
 

@@ -8,7 +8,12 @@ build="${AXLE_BUILD_DIR:-$root/build}"
 
 # Before installing or building anything: a window needs a display.
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-  echo "play: no display (set DISPLAY or run under xvfb-run); nothing was installed or built" >&2
+  echo "play: no display (DISPLAY and WAYLAND_DISPLAY are unset); nothing was installed or built" >&2
+  if command -v xvfb-run >/dev/null 2>&1; then
+    echo "play: run it in a virtual display: xvfb-run -a $0 $*" >&2
+  else
+    echo "play: start it from a terminal on a desktop, or for a virtual display install the package xvfb (as root: $root/scripts/install-deps.sh installs it) and run: xvfb-run -a $0 $*" >&2
+  fi
   exit 1
 fi
 

@@ -21,6 +21,8 @@ namespace {
 constexpr float kMinX = 0.7f, kMaxX = 3.5f, kMinY = 0.0f, kMaxY = 3.0f;
 // The drag grid the planner tries, in spread units either way.
 constexpr float kStep = 0.05f;
+// Steps either way: from the narrowest, lowest shape to the widest, highest.
+constexpr int kSteps = static_cast<int>((kMaxX - kMinX + kMaxY) / kStep + 0.5f);
 // Where the finger goes back to when it runs out of screen.
 constexpr float kEdge = 60.0f;
 // Pieces within this many metres of the next one are met together; later ones weigh this much.
@@ -105,9 +107,10 @@ const BoxCollider* enabledBox(const SceneObject& o) {
 
 // Where a piece can be met: its collider box, or, when it spins, the room it sweeps. How much
 // of that room a player allows for grows with skill: a beginner goes by where the blade is now.
-void pieceBox(const SceneObject& o, const BoxCollider& box, float skill, Vec3& min, Vec3& max) {
+// `spin` is the rotate on the piece or above it, if any.
+void pieceBox(const SceneObject& o, const BoxCollider& box, const rotate* spin, float skill, Vec3& min,
+              Vec3& max) {
   worldBox(o, box, min, max);
-  const rotate* spin = o.getComponentInParent<rotate>();
   if (!spin || !spin->isActiveAndEnabled() || lengthSquared(spin->startp) == 0) return;
   const SceneObject& pivot = spin->object();
   Vec3 sweptMin, sweptMax;
@@ -132,9 +135,11 @@ std::optional<float> openingsTop(const SceneObject& wall) {
   return top;
 }
 
-slide* playerCar(Engine& engine) {
-  SceneObject* root = engine.find("MainCar");
-  return root ? root->getComponentInChildren<slide>() : nullptr;
+// A gate is passed through its openings: its frame closes the sky above a wall that is as high
+// as they are, so the planner does not try to hop over a beam.
+void closeSky(const SceneObject& wall, Vec3& max) {
+  const std::optional<float> top = openingsTop(wall);
+  if (top && max.y >= *top - 1e-3f) max.y += kOverhead;
 }
 
 // A point to hold the finger on that presses no button.
@@ -170,6 +175,7 @@ std::optional<AutopilotSkill> AutopilotSkill::parse(std::string_view text) {
 Autopilot::Autopilot(Engine& engine, AutopilotSkill skill, bool onlyStart)
     : engine_(engine), skill_(skill), random_(engine.seed() ^ 0x5eedf00dcafeULL), onlyStart_(onlyStart) {
   pieces_.reserve(256);
+  bound_.reserve(16);
 }
 
 Pointer Autopilot::up() const {
@@ -194,7 +200,8 @@ Pointer Autopilot::sample() {
     idleSince_ = now;
     return up();
   }
-  slide* car = playerCar(engine_);
+  listScene();
+  slide* car = playerCar();
   // A new screen (a scene load) is read afresh before anything on it is tapped.
   if (engine_.activeSceneIndex() != scene_ || car != sceneCar_) {
     scene_ = engine_.activeSceneIndex();
@@ -217,16 +224,24 @@ Pointer Autopilot::menus() {
   if (engine_.time() - idleSince_ < std::max(0.6f, 3 * skill_.reaction)) return up();
   static constexpr const char* kButtons[] = {"startgame", "replay", "gemanim", "nothanks", "rewardclaim"};
   for (const char* operation : kButtons) {
+    bound_.clear();
+    for (UiButton* b : buttons_)
+      if (b->object().activeInHierarchy() && b->operation == operation && b->isActiveAndEnabled() &&
+          b->bound())
+        bound_.push_back(b);
     Vec2 at;
-    std::string why;
-    if (buttonPressPoint(engine_.world(), operation, at, why)) return tapAt(at);
+    if (pressPointAmong(engine_.world(), bound_, at)) return tapAt(at);
     if (onlyStart_) break;
   }
   return up();
 }
 
 bool Autopilot::gatherPieces(slide& car, CarView& view) {
-  const SceneObject* collider = car.object().findChild("collider");
+  if (&car != colliderCar_) {
+    colliderCar_ = &car;
+    collider_ = car.object().findChild("collider");
+  }
+  const SceneObject* collider = collider_;
   const BoxCollider* bodyBox = collider ? enabledBox(*collider) : nullptr;
   const BoxCollider* wheelBox = car.rw ? enabledBox(*car.rw) : nullptr;
   if (!bodyBox || !wheelBox) return false;
@@ -253,14 +268,33 @@ bool Autopilot::gatherPieces(slide& car, CarView& view) {
   const float reach = front + std::max(car.speed, 5.0f) * skill_.lookAhead;
   const float sideReach = kMaxX + view.wheelHalf + skill_.room;
   pieces_.clear();
-  engine_.world().forEachObject([&](SceneObject& o) {
+  const std::uint64_t colliderChanges = Collider::changes();
+  for (Candidate& c : candidates_) {
+    if (!c.object->activeInHierarchy() || !c.box->isActiveAndEnabled()) continue;
+    auto away = [&](const Vec3& min, const Vec3& max) {
+      // What stands beyond the widest spread (the opponent's lane) is never met.
+      return max.z < view.backZ - 0.2f || min.z > reach || min.x > view.x + sideReach ||
+             max.x < view.x - sideReach;
+    };
+    // As pieceOf() has it, with what the listing found kept.
     Piece p;
-    if (!pieceOf(o, skill_.level, p)) return;
-    if (p.max.z < view.backZ - 0.2f || p.min.z > reach) return;
-    // What stands beyond the widest spread (the opponent's lane) is never met.
-    if (p.min.x > view.x + sideReach || p.max.x < view.x - sideReach) return;
+    p.value = c.value;
+    if (c.spin) {
+      pieceBox(*c.object, *c.box, c.spin, skill_.level, p.min, p.max);
+    } else {  // its world box, kept while nothing moved it
+      const std::uint64_t pose = c.object->transform().poseVersion();
+      if (pose != c.pose || colliderChanges != c.colliders) {
+        worldBox(*c.object, *c.box, c.min, c.max);
+        c.pose = pose;
+        c.colliders = colliderChanges;
+      }
+      p.min = c.min;
+      p.max = c.max;
+    }
+    if (away(p.min, p.max)) continue;
+    if (p.value < 0) closeSky(*c.object, p.max);
     pieces_.push_back(p);
-  });
+  }
   // One thing at a time, as a player does: the shape is for the next piece (and whatever stands
   // with it); those further on only break ties, since there is time to change after it.
   float next = reach;
@@ -270,45 +304,86 @@ bool Autopilot::gatherPieces(slide& car, CarView& view) {
   return true;
 }
 
+void Autopilot::listScene() {
+  const World& world = engine_.world();
+  if (&world == listedWorld_ && world.structureVersion() == listedVersion_) return;
+  listedWorld_ = &world;
+  listedVersion_ = world.structureVersion();
+  candidates_.clear();
+  colliderCar_ = nullptr;
+  mainCars_.clear();
+  buttons_.clear();
+  world.forEachObject([&](SceneObject& o) {
+    if (o.name() == "MainCar") mainCars_.push_back(&o);
+    for (const auto& c : o.components())
+      if (auto* b = dynamic_cast<UiButton*>(c.get())) buttons_.push_back(b);
+    const auto* box = o.getComponent<BoxCollider>();
+    const float value = box ? tagValue(o.tag()) : 0;
+    if (value == 0) return;
+    Candidate c;
+    c.object = &o;
+    c.box = box;
+    c.value = value;
+    // The one an active piece finds above it (its parents are active then too).
+    c.spin = o.getComponentInParent<rotate>(true);
+    candidates_.push_back(c);
+  });
+}
+
+// The first active "MainCar", as a player sees it, and the car in it.
+slide* Autopilot::playerCar() const {
+  for (SceneObject* root : mainCars_)
+    if (root->activeInHierarchy()) return root->getComponentInChildren<slide>();
+  return nullptr;
+}
+
 bool Autopilot::pieceOf(const SceneObject& o, float skill, Piece& piece) {
   const float value = tagValue(o.tag());
   if (value == 0 || !o.activeInHierarchy()) return false;
   const BoxCollider* box = enabledBox(o);
   if (!box) return false;
-  pieceBox(o, *box, skill, piece.min, piece.max);
-  // A gate is passed through its openings: its frame closes the sky above a wall that is as
-  // high as they are, so the planner does not try to hop over a beam.
-  if (value < 0) {
-    const std::optional<float> top = openingsTop(o);
-    if (top && piece.max.y >= *top - 1e-3f) piece.max.y += kOverhead;
-  }
+  pieceBox(o, *box, o.getComponentInParent<rotate>(), skill, piece.min, piece.max);
+  if (value < 0) closeSky(o, piece.max);
   piece.value = value;
   return true;
 }
 
 Autopilot::Shape Autopilot::plan(const CarView& car, Shape now, const std::vector<Piece>& pieces,
                                  float room) {
+  // Every drag's shape and score; each piece adds to the scores in piece order, as if the
+  // shapes were scored one after another. Laid out for the vector unit: one lane a shape.
+  constexpr int kShapes = 2 * kSteps + 1;
+  std::array<float, kShapes> posX, posY, scores;
+  for (int k = 0; k < kShapes; ++k) {
+    const float u = static_cast<float>(k - kSteps) * kStep;
+    posX[k] = std::clamp(now.posX + u, kMinX, kMaxX);
+    posY[k] = std::clamp(now.posY + u, kMinY, kMaxY);
+    scores[k] = -0.3f * std::fabs(u);
+  }
+  for (const Piece& p : pieces) {
+    // Keep clear of what hurts; really touch what is worth taking.
+    const float grow = p.value < 0 ? room : -room;
+    const float x0 = p.min.x - grow, x1 = p.max.x + grow, y0 = p.min.y - grow, y1 = p.max.y + grow;
+    // What does not change with the drag: whether the piece is at the wheels' height, and
+    // whether it stands across the body's width.
+    const bool wheelHeight = overlaps(car.wheelBottom, car.wheelTop, y0, y1);
+    const bool bodyWidth = overlaps(car.x - car.bodyHalf, car.x + car.bodyHalf, x0, x1);
+    if (!wheelHeight && !bodyWidth) continue;
+    const float value = p.value;
+    for (int k = 0; k < kShapes; ++k) {
+      const float right = car.x + posX[k], left = car.x - posX[k];
+      const bool wheels = wheelHeight & (((right - car.wheelHalf < x1) & (x0 < right + car.wheelHalf)) |
+                                         ((left - car.wheelHalf < x1) & (x0 < left + car.wheelHalf)));
+      const bool body = bodyWidth & (car.bodyBottom + posY[k] < y1) & (y0 < car.bodyTop + posY[k]);
+      scores[k] += wheels | body ? value : 0.0f;  // adding nought changes no score
+    }
+  }
   Shape best = now;
   float bestScore = -1e30f;
-  const int steps = static_cast<int>(std::lround((kMaxX - kMinX + kMaxY) / kStep));
-  for (int k = -steps; k <= steps; ++k) {
-    const float u = static_cast<float>(k) * kStep;
-    const Shape s{std::clamp(now.posX + u, kMinX, kMaxX), std::clamp(now.posY + u, kMinY, kMaxY)};
-    float score = -0.3f * std::fabs(u);
-    for (const Piece& p : pieces) {
-      // Keep clear of what hurts; really touch what is worth taking.
-      const float grow = p.value < 0 ? room : -room;
-      const float x0 = p.min.x - grow, x1 = p.max.x + grow, y0 = p.min.y - grow, y1 = p.max.y + grow;
-      const bool wheels = overlaps(car.wheelBottom, car.wheelTop, y0, y1) &&
-                          (overlaps(car.x + s.posX - car.wheelHalf, car.x + s.posX + car.wheelHalf, x0, x1) ||
-                           overlaps(car.x - s.posX - car.wheelHalf, car.x - s.posX + car.wheelHalf, x0, x1));
-      const bool body = overlaps(car.bodyBottom + s.posY, car.bodyTop + s.posY, y0, y1) &&
-                        overlaps(car.x - car.bodyHalf, car.x + car.bodyHalf, x0, x1);
-      if (wheels || body) score += p.value;
-    }
-    if (score > bestScore + 1e-4f) {
-      bestScore = score;
-      best = s;
+  for (int k = 0; k < kShapes; ++k) {
+    if (scores[k] > bestScore + 1e-4f) {
+      bestScore = scores[k];
+      best = {posX[k], posY[k]};
     }
   }
   return best;

@@ -27,8 +27,12 @@
 
 namespace axle {
 
+class BoxCollider;
 class Engine;
 class SceneObject;
+class UiButton;
+class World;
+class rotate;
 class slide;
 
 struct AutopilotSkill {
@@ -82,6 +86,10 @@ class Autopilot final : public PointerSource {
   Pointer drive(slide& car);
   Pointer menus();
   bool gatherPieces(slide& car, CarView& view);
+  // Lists what the frames look at (the cars, the buttons, the pieces) again when the tree has
+  // changed since the last listing.
+  void listScene();
+  slide* playerCar() const;
   float aimNoise();
   Shape delayedTarget(Shape target);
 
@@ -100,6 +108,27 @@ class Autopilot final : public PointerSource {
   float restBodyBottom_ = 0, restBodyTop_ = 0, restBodyY_ = 0;
   const slide* measured_ = nullptr;  // the car whose rest shape was measured
   std::vector<Piece> pieces_;
+
+  // The objects whose tag matters to the car and that carry a box collider, listed once per
+  // tree: the frame looks at these instead of the whole scene. A piece that does not spin keeps
+  // its world box until its pose or some collider changes.
+  struct Candidate {
+    const SceneObject* object = nullptr;
+    const BoxCollider* box = nullptr;
+    const rotate* spin = nullptr;  // the rotate on it or above it
+    float value = 0;
+    std::uint64_t pose = ~std::uint64_t{0};
+    std::uint64_t colliders = ~std::uint64_t{0};
+    Vec3 min, max;
+  };
+  std::vector<Candidate> candidates_;
+  std::vector<SceneObject*> mainCars_;  // every object named "MainCar", in scene order
+  std::vector<UiButton*> buttons_;      // every button, in scene order
+  std::vector<UiButton*> bound_;        // scratch: the live ones bound to one operation
+  const slide* colliderCar_ = nullptr;  // the car whose body box `collider_` is
+  const SceneObject* collider_ = nullptr;
+  const World* listedWorld_ = nullptr;
+  std::uint64_t listedVersion_ = ~std::uint64_t{0};
 
   // Targets seen, waiting out the reaction time.
   struct Seen {

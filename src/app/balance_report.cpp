@@ -1,15 +1,21 @@
 #include "app/balance_report.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <mutex>
 #include <sstream>
 #include <thread>
 
+#include "app/all_components.h"
 #include "app/game_session.h"
 #include "app/levels_command.h"
+#include "app/report_progress.h"
+#include "app/usage_error.h"
 #include "car/slide.h"
 #include "engine/engine.h"
+#include "engine/scenefile/component_registry.h"
+#include "engine/scenefile/scene_library.h"
 #include "engine/store/atomic_file.h"
 #include "engine/store/file_settings_store.h"
 #include "flow/win.h"
@@ -92,7 +98,7 @@ void play(GameSession& session, LevelRun& run, const AutopilotSkill& skill) {
 }  // namespace
 
 LevelRun playLevel(const std::filesystem::path& levelsDir, int level, std::uint64_t seed,
-                   const AutopilotSkill& skill) {
+                   const AutopilotSkill& skill, SceneLibrary* levels) {
   LevelRun run;
   run.level = level;
   run.seed = seed;
@@ -105,6 +111,7 @@ LevelRun playLevel(const std::filesystem::path& levelsDir, int level, std::uint6
   options.seed = seed;
   options.ads = "nofill";  // no ad stands between the runs
   options.checkLevels = false;
+  options.levels = levels;
   {
     GameSession session;
     if (session.open(options, run.error)) {
@@ -152,15 +159,25 @@ std::string reportCsv(const std::vector<LevelSummary>& levels) {
   return out;
 }
 
+std::filesystem::path defaultReportDir(const std::filesystem::path& current,
+                                       const std::filesystem::path& sourceRoot) {
+  std::error_code ec;
+  const auto here = std::filesystem::weakly_canonical(current, ec);
+  const auto root = std::filesystem::weakly_canonical(sourceRoot, ec);
+  const auto [inRoot, inHere] = std::mismatch(root.begin(), root.end(), here.begin(), here.end());
+  if (root.empty() || inRoot != root.end()) return current;
+  return root / "build" / "report";
+}
+
 int runBalanceReport(const ReportOptions& options) {
   const std::optional<AutopilotSkill> skill = AutopilotSkill::parse(options.skill);
-  if (!skill) {
-    std::fprintf(stderr, "axle levels report: --skill: expected expert, beginner or a number from 0 to 1\n");
-    return 1;
-  }
+  if (!skill)
+    return usageError("levels report", "--skill: expected expert, beginner or a number from 0 to 1");
   std::error_code ec;
+  std::filesystem::create_directories(options.out, ec);
   if (!std::filesystem::is_directory(options.out, ec)) {
-    std::fprintf(stderr, "axle levels report: --out: no directory %s\n", options.out.string().c_str());
+    std::fprintf(stderr, "axle levels report: --out: cannot make the folder %s%s\n",
+                 options.out.string().c_str(), ec ? (": " + ec.message()).c_str() : "");
     return 1;
   }
   // The levels are checked once here; the runs then skip it.
@@ -185,18 +202,21 @@ int runBalanceReport(const ReportOptions& options) {
   const int total = levelCount * options.seeds;
   std::vector<LevelRun> runs(static_cast<std::size_t>(total));
   std::atomic<int> next{0};
-  int done = 0;
+  ReportProgress shown = ReportProgress::onStandardError(total);
   std::mutex progress;
   const auto worker = [&] {
+    // Each thread parses and expands the levels once for all the runs it plays.
+    ComponentRegistry registry;
+    registerAllComponents(registry);
+    SceneLibrary levels(registry);
+    std::string error;
+    SceneLibrary* shared = levels.open(options.levelsDir, error) ? &levels : nullptr;
     for (int k = next++; k < total; k = next++) {
       const int level = k / options.seeds;
       const auto seed = static_cast<std::uint64_t>(k % options.seeds + 1);
-      runs[static_cast<std::size_t>(k)] = playLevel(options.levelsDir, level, seed, *skill);
+      runs[static_cast<std::size_t>(k)] = playLevel(options.levelsDir, level, seed, *skill, shared);
       std::lock_guard lock(progress);
-      ++done;
-      std::fprintf(stderr, "\raxle levels report: %d/%d runs (level %d, seed %llu done)   ", done, total,
-                   level + 1, static_cast<unsigned long long>(seed));
-      std::fflush(stderr);
+      shown.runDone();
     }
   };
   const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
@@ -204,7 +224,6 @@ int runBalanceReport(const ReportOptions& options) {
   std::vector<std::thread> threads;
   for (int t = 0; t < jobs; ++t) threads.emplace_back(worker);
   for (auto& t : threads) t.join();
-  std::fprintf(stderr, "\n");
 
   std::vector<LevelSummary> levels;
   std::printf("%5s %4s %5s %9s %9s %8s %6s\n", "level", "runs", "wins", "time_s", "margin_m", "segments",
@@ -225,10 +244,12 @@ int runBalanceReport(const ReportOptions& options) {
   std::string error;
   const auto csv = options.out / "report.csv";
   const auto png = options.out / "report.png";
-  if (!replaceFileAtomically(csv, reportCsv(levels), error) || !writeReportPlot(levels, png, error)) {
+  if (!writeReportPlot(levels, png, error) || !replaceFileAtomically(csv, reportCsv(levels), error)) {
     std::fprintf(stderr, "axle levels report: %s\n", error.c_str());
     return 1;
   }
+  // The atomic write makes a private file; the table is shared as the plot is (the umask's mode).
+  std::filesystem::permissions(csv, std::filesystem::status(png, ec).permissions(), ec);
   std::printf("axle levels report: wrote %s and %s\n", csv.string().c_str(), png.string().c_str());
   return failures ? 1 : 0;
 }

@@ -17,12 +17,14 @@
 
 namespace axle {
 
+class SceneLibrary;
+
 struct ReportOptions {
   std::filesystem::path levelsDir;
   int seeds = 4;
   std::string skill = "expert";
-  std::filesystem::path out = ".";
-  int jobs = 0;  // 0: one per core
+  std::filesystem::path out = ".";  // made when missing
+  int jobs = 0;                     // 0: one per core
 };
 
 // One level played once.
@@ -49,13 +51,19 @@ struct LevelSummary {
 };
 
 // Plays build index `level` once from a fresh store.
+// `levels`, when given, are the scenes of `levelsDir` already opened on this thread.
 LevelRun playLevel(const std::filesystem::path& levelsDir, int level, std::uint64_t seed,
-                   const AutopilotSkill& skill);
+                   const AutopilotSkill& skill, SceneLibrary* levels = nullptr);
 LevelSummary summarize(int level, const std::vector<LevelRun>& runs);
 std::string reportCsv(const std::vector<LevelSummary>& levels);
 // Writes the plot; false with a one-line error.
 bool writeReportPlot(const std::vector<LevelSummary>& levels, const std::filesystem::path& file,
                      std::string& error);
+
+// Where the report goes without --out: the current folder, unless that is in the source tree
+// (whose git status should stay clean): then its build/report/ (git ignores build folders).
+std::filesystem::path defaultReportDir(const std::filesystem::path& current,
+                                       const std::filesystem::path& sourceRoot);
 
 int runBalanceReport(const ReportOptions& options);
 

@@ -50,6 +50,7 @@ GameSession::~GameSession() {
 
 bool GameSession::open(const SessionOptions& options, std::string& error) {
   levelsRejected_ = false;
+  optionsRejected_ = false;
   endsProcess_ = options.endsProcess;
   if (!AdMode::parse(options.ads)) {
     error = "unknown ads mode \"" + options.ads + "\" (expected fill, nofill, fail or close)";
@@ -69,30 +70,44 @@ bool GameSession::open(const SessionOptions& options, std::string& error) {
     levelsRejected_ = true;
     return false;
   }
-  if (options.level != 0 && (options.level < 1 || options.level > library_->sceneCount())) {
+  if (options.replay && options.replay->levels != levelsIdentity_) {
+    error = options.replay->name + ": recorded on other level files (levels " + options.replay->levels +
+            "; " + options.levelsDir.string() + " holds levels " + levelsIdentity_ +
+            "): replay it with --levels naming the files it was played on";
+    return false;
+  }
+  if (options.level != 0 && (options.level < 1 || options.level > levels_->sceneCount())) {
     error = "--level " + std::to_string(options.level) + ": expected a level from 1 to " +
-            std::to_string(library_->sceneCount());
+            std::to_string(levels_->sceneCount());
+    optionsRejected_ = true;
     return false;
   }
   if (dataDir_.empty()) {
     error = dataDirError;
     return false;
   }
-  if (!(options.level ? openCopy(options, error) : openData(options, error))) return false;
+  const bool inMemory = options.level || options.replay;
+  if (!(inMemory ? openCopy(options, error) : openData(options, error))) return false;
+  startProgress_ = copy_ ? copy_->values() : store_->values();
   wire(options);
-  // A designer's run of one level writes nothing, not even this. The record only saves the
-  // next start a check, so failing to write it is no fault of the run.
+  // A designer's run of one level and a replay write nothing, not even this. The record only
+  // saves the next start a check, so failing to write it is no fault of the run.
   std::string ignored;
-  if (record && !options.level) replaceFileAtomically(recordFile, *record, ignored);
+  if (record && !inMemory) replaceFileAtomically(recordFile, *record, ignored);
   engine_->start(options.level ? options.level - 1 : 0);
   return true;
 }
 
 bool GameSession::openLevels(const SessionOptions& options, const std::filesystem::path& recordFile,
                              std::optional<std::string>& record, std::string& error) {
+  if (options.levels) {
+    levels_ = options.levels;
+    return true;
+  }
   registry_ = std::make_unique<ComponentRegistry>();
   registerAllComponents(*registry_);
   library_ = std::make_unique<SceneLibrary>(*registry_);
+  levels_ = library_.get();
   if (!library_->open(options.levelsDir, error)) return false;
   if (!options.checkLevels) return true;
   // What this same program found good in these same files it need not check again.
@@ -100,12 +115,16 @@ bool GameSession::openLevels(const SessionOptions& options, const std::filesyste
   if (program && !recordFile.empty()) {
     const TextFile text = readTextFile(recordFile);
     const std::optional<CheckRecord> last = text.ok ? decodeCheckRecord(text.text) : std::nullopt;
-    if (last && library_->matches(*last, *program)) return true;
+    if (last && library_->matches(*last, *program)) {
+      levelsIdentity_ = levelFilesIdentity(last->files);
+      return true;
+    }
   }
   const std::vector<std::string> problems = library_->validateAll();
   if (problems.empty()) {
-    if (program && !recordFile.empty())
-      if (const auto passed = library_->passedCheck(*program)) record = encodeCheckRecord(*passed);
+    const auto passed = library_->passedCheck(program.value_or(""));
+    if (passed) levelsIdentity_ = levelFilesIdentity(passed->files);
+    if (passed && program && !recordFile.empty()) record = encodeCheckRecord(*passed);
     return true;
   }
   error.clear();
@@ -123,17 +142,22 @@ bool GameSession::openData(const SessionOptions& options, std::string& error) {
   return openEvents(options.eventsFile.empty() ? dataDir_ / "events.jsonl" : options.eventsFile, error);
 }
 
-// The stored progress as it is, read without the folder's lock and never written back: a
-// designer's run of one level leaves the player's progress alone. A file that cannot be used
-// is reported and the run starts from first-launch values.
+// The stored progress as it is (or as a replayed play found it), read without the folder's lock
+// and never written back: a designer's run of one level and a replay leave the player's
+// progress alone. A file that cannot be used is reported and the run starts from first-launch
+// values.
 bool GameSession::openCopy(const SessionOptions& options, std::string& error) {
   SettingsValues values;
-  const auto file = dataDir_ / FileSettingsStore::kFileName;
-  const TextFile text = readTextFile(file);
-  std::string why = text.why;
-  if ((text.ok && !decodeSettings(text.text, values, why)) || (!text.ok && !text.missing))
-    printLine(printable(file.string() + ": " + why + "; this run starts from first-launch values"));
-  values["currentlevel"] = options.level - 1;
+  if (options.replay) {
+    values = options.replay->progress;
+  } else {
+    const auto file = dataDir_ / FileSettingsStore::kFileName;
+    const TextFile text = readTextFile(file);
+    std::string why = text.why;
+    if ((text.ok && !decodeSettings(text.text, values, why)) || (!text.ok && !text.missing))
+      printLine(printable(file.string() + ": " + why + "; this run starts from first-launch values"));
+  }
+  if (options.level) values["currentlevel"] = options.level - 1;
   copy_ = std::make_unique<MemorySettingsStore>();
   copy_->replaceAll(std::move(values));
   engine_ = std::make_unique<Engine>(EngineOptions{.seed = options.seed, .headless = options.headless});
@@ -166,7 +190,7 @@ void GameSession::wire(const SessionOptions& options) {
   const AdSettings adSettings = AdSettings::load(dataDir_);
   if (!adSettings.ok()) printLine(adSettings.error());
 
-  e.setSceneProvider(library_.get());
+  e.setSceneProvider(levels_);
   e.setPhysics(physics_.get());
   if (copy_) {
     e.setSettings(copy_.get());

@@ -27,6 +27,8 @@
 #include <optional>
 #include <string>
 
+#include "engine/store/settings_file.h"
+
 namespace axle {
 
 class BulletPhysics;
@@ -52,10 +54,22 @@ struct SessionOptions {
   // The process ends with this session (the `axle` command): the parsed level files are left
   // to the system at the end instead of being freed one value at a time.
   bool endsProcess = false;
+  // Level scenes opened (and checked) by the caller, for sessions it runs one after another on
+  // one thread: parsed and expanded once for all of them. Null: the session opens `levelsDir`.
+  SceneLibrary* levels = nullptr;
   // 1 to the number of scenes: open that level directly, on a copy of the stored progress in
   // memory whose "currentlevel" is level - 1; nothing is written to the data directory (events
   // only to `eventsFile` when one is given). 0: the stored level, as the app does.
   int level = 0;
+  // A replay of a recorded play: the run starts from the progress the play started from, held
+  // in memory (nothing is written to the data directory, as with `level`), and only on the level
+  // files the play ran on (their identity, levelFilesIdentity).
+  struct Replay {
+    std::string name;  // how errors name the recording (its file)
+    std::string levels;
+    SettingsValues progress;
+  };
+  std::optional<Replay> replay;
 };
 
 class GameSession {
@@ -70,8 +84,11 @@ class GameSession {
   bool open(const SessionOptions& options, std::string& error);
   // The last open() failed because of the level files (the command then exits with 2).
   bool levelsRejected() const { return levelsRejected_; }
+  // The last open() failed because of what the options asked for (a usage error).
+  bool optionsRejected() const { return optionsRejected_; }
 
   Engine& engine() { return *engine_; }
+  BulletPhysics& physics() { return *physics_; }
   FileSettingsStore& store() { return *store_; }
   LocalAdNetwork& ads() { return *ads_; }
   LocalSocialNetwork& social() { return *social_; }
@@ -79,6 +96,11 @@ class GameSession {
   // Every analytics report of the run, in order (also written to the events file).
   const RecordingAnalytics& events() const { return *events_; }
   const std::filesystem::path& dataDir() const { return dataDir_; }
+  // The identity of the level files the run plays (levelFilesIdentity); empty when the caller
+  // had them checked already (SessionOptions::checkLevels false).
+  const std::string& levelsIdentity() const { return levelsIdentity_; }
+  // The stored progress as the run started from it.
+  const SettingsValues& startProgress() const { return startProgress_; }
 
   // The state dump with the stand-ins' records under "services".
   nlohmann::ordered_json dump();
@@ -96,7 +118,8 @@ class GameSession {
   void wire(const SessionOptions& options);
 
   std::unique_ptr<ComponentRegistry> registry_;
-  std::unique_ptr<SceneLibrary> library_;
+  std::unique_ptr<SceneLibrary> library_;  // when the session opened the levels itself
+  SceneLibrary* levels_ = nullptr;         // the levels it plays
   std::unique_ptr<BulletPhysics> physics_;
   std::unique_ptr<FileSettingsStore> store_;
   std::unique_ptr<MemorySettingsStore> copy_;  // the progress of a chosen level's run
@@ -107,7 +130,10 @@ class GameSession {
   std::unique_ptr<JsonlAnalytics> jsonl_;
   std::unique_ptr<RecordingAnalytics> events_;
   std::filesystem::path dataDir_;
+  std::string levelsIdentity_;
+  SettingsValues startProgress_;
   bool levelsRejected_ = false;
+  bool optionsRejected_ = false;
   bool endsProcess_ = false;
 };
 

@@ -4,17 +4,20 @@
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 
+#include "app/autopilot.h"
 #include "app/balance_report.h"
 #include "app/levels_command.h"
 #include "app/session_script.h"
 #include "app/sim_command.h"
 #include "app/store_command.h"
+#include "app/usage_error.h"
 #if defined(AXLE_WINDOW) || defined(AXLE_WINDOW_MODULE)
 #include "app/play_command.h"
 #endif
@@ -62,6 +65,43 @@ const CLI::Validator kLevel(
       return "expected a level number from 1";
     },
     "N");
+
+const CLI::Validator kSkill(
+    [](std::string& text) -> std::string {
+      if (axle::AutopilotSkill::parse(text)) return "";
+      return "expected expert, beginner or a number from 0 to 1";
+    },
+    "SKILL");
+
+// The innermost subcommand the parser had reached, and its path ("store get"; empty at the top).
+const CLI::App& reachedCommand(const CLI::App& app, std::string& path) {
+  const CLI::App* at = &app;
+  for (std::vector<CLI::App*> chosen; !(chosen = at->get_subcommands()).empty();) {
+    at = chosen.front();
+    path += (path.empty() ? "" : " ") + at->get_name();
+  }
+  return *at;
+}
+
+// What the parser found wrong, as a usage error of the command it was parsing.
+int parseError(const CLI::App& app, const CLI::ParseError& e) {
+  std::string command;
+  const CLI::App& at = reachedCommand(app, command);
+  std::string message = e.what();
+  if (dynamic_cast<const CLI::RequiredError*>(&e) && at.get_require_subcommand_min() > 0 &&
+      at.get_subcommands().empty()) {
+    const auto subs = at.get_subcommands([](const CLI::App*) { return true; });
+    message = "expected a command (";
+    for (std::size_t i = 0; i < subs.size(); ++i)
+      message += (i == 0 ? "" : i + 1 == subs.size() ? " or " : ", ") + subs[i]->get_name();
+    message += ")";
+  } else if (message.size() > 1 && std::isupper(static_cast<unsigned char>(message[0])) &&
+             std::islower(static_cast<unsigned char>(message[1]))) {
+    // The parser's sentences ("The following argument...") read as the rest of our line.
+    message[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(message[0])));
+  }
+  return axle::usageError(command, message);
+}
 
 // The options every run of the game takes; `S` is SessionOptions or PlayOptions.
 template <class S>
@@ -117,7 +157,7 @@ void heapInLargeSteps() {
 
 int main(int argc, char** argv) {
   heapInLargeSteps();
-  CLI::App app{"Axle: a casual 3D racing game on a small engine of its own"};
+  CLI::App app{"Axle: a casual 3D racing game on a small engine of its own", "axle"};
   app.require_subcommand(1);
 
 #if defined(AXLE_WINDOW) || defined(AXLE_WINDOW_MODULE)
@@ -129,6 +169,7 @@ int main(int argc, char** argv) {
   playCommand->add_option("--screenshot", play.screenshot, "Write the last frame to this PNG file");
   playCommand->add_flag("--autopilot", play.autopilot, "The computer player drives the car (a demo)");
   playCommand->add_option("--skill", play.skill, "The computer player's skill: expert, beginner or 0..1")
+      ->check(kSkill)
       ->capture_default_str();
   playCommand->add_option("--record", play.record,
                           "Write the play as a session script for axle sim --script");
@@ -150,6 +191,7 @@ int main(int argc, char** argv) {
                          "Write a picture of the last frame (needs a display)");
   simCommand->add_flag("--autopilot", sim.autopilot, "The computer player drives the car");
   simCommand->add_option("--skill", sim.skill, "The computer player's skill: expert, beginner or 0..1")
+      ->check(kSkill)
       ->capture_default_str();
 
   axle::StoreOptions store;
@@ -183,8 +225,12 @@ int main(int argc, char** argv) {
       ->check(CLI::Range(1, 1000))
       ->capture_default_str();
   reportCommand->add_option("--skill", report.skill, "The computer player's skill: expert, beginner or 0..1")
+      ->check(kSkill)
       ->capture_default_str();
-  reportCommand->add_option("--out", report.out, "Folder for report.csv and report.png")->default_str(".");
+  CLI::Option* reportOut =
+      reportCommand
+          ->add_option("--out", report.out, "Folder for report.csv and report.png (made when missing)")
+          ->default_str(". (build/report/ in the source tree)");
   reportCommand->add_option("--jobs", report.jobs, "Levels played at once (0: one per core)")
       ->check(CLI::Range(0, 256))
       ->capture_default_str();
@@ -192,10 +238,14 @@ int main(int argc, char** argv) {
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
-    return app.exit(e);
+    // --help is the one "error" that is not one.
+    if (e.get_exit_code() == 0) return app.exit(e);
+    return parseError(app, e);
   }
 
   sim.secondsGiven = simSeconds->count() > 0;
+  sim.seedGiven = simCommand->get_option("--seed")->count() > 0;
+  sim.adsGiven = simCommand->get_option("--ads")->count() > 0;
   sim.session.endsProcess = true;
   if (sim.session.levelsDir.empty()) sim.session.levelsDir = defaultLevels();
   if (levelsDir.empty()) levelsDir = defaultLevels();
@@ -207,6 +257,9 @@ int main(int argc, char** argv) {
   if (storeCommand->parsed()) return axle::runStore(store);
   if (reportCommand->parsed()) {
     report.levelsDir = levelsDir;
+    if (reportOut->count() == 0)
+      report.out = axle::defaultReportDir(std::filesystem::current_path(),
+                                          std::filesystem::path(AXLE_LEVELS_DIR).parent_path());
     return axle::runBalanceReport(report);
   }
   return axle::runLevelsCheck(levelsDir);

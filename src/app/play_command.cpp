@@ -5,7 +5,9 @@
 #include "app/autopilot.h"
 #include "app/game_session.h"
 #include "app/play_recorder.h"
+#include "app/session_script.h"
 #include "app/sim_command.h"
+#include "app/usage_error.h"
 #include "engine/engine.h"
 #include "engine/sdk/local_ad_network.h"
 #include "render/game_window.h"
@@ -41,12 +43,12 @@ class RecordedAdScreen final : public AdScreen {
 
 int runPlay(const PlayOptions& options) {
   if (!options.screenshot.empty() && options.seconds <= 0)
-    return fail(1, "--screenshot needs --seconds (how long to play before the picture)");
+    return usageError("play", "--screenshot needs --seconds (how long to play before the picture)");
   if (options.width <= 0 || options.height <= 0) return fail(1, "the window size must be positive");
   const std::optional<AutopilotSkill> skill = AutopilotSkill::parse(options.skill);
-  if (!skill) return fail(1, "--skill: expected expert, beginner or a number from 0 to 1");
+  if (!skill) return usageError("play", "--skill: expected expert, beginner or a number from 0 to 1");
   // Before anything else, so a run without a display touches no stored progress.
-  if (!GameWindow::displayAvailable()) return fail(1, "no display (set DISPLAY or run under xvfb-run)");
+  if (!GameWindow::displayAvailable()) return fail(1, GameWindow::kNoDisplay);
 
   GameSession session;
   SessionOptions sessionOptions;
@@ -59,6 +61,7 @@ int runPlay(const PlayOptions& options) {
   sessionOptions.eventsFile = options.events;
   std::string error;
   if (!session.open(sessionOptions, error)) {
+    if (session.optionsRejected()) return usageError("play", error);
     // The session's lines may be several (one per broken scene); print them as they are.
     if (!error.empty()) std::fprintf(stderr, "%s\n", error.c_str());
     return session.levelsRejected() ? 2 : 1;
@@ -76,7 +79,9 @@ int runPlay(const PlayOptions& options) {
   Engine& engine = session.engine();
   Autopilot autopilot(engine, *skill);
   PointerSource& source = options.autopilot ? static_cast<PointerSource&>(autopilot) : window.pointer();
-  PlayRecorder recorder(engine, source, "--seed " + std::to_string(options.seed) + " --ads " + options.ads);
+  PlayRecorder recorder(engine, source,
+                        recordedStartText({options.seed, options.ads, options.level, session.levelsIdentity(),
+                                           session.startProgress()}));
   const bool recording = !options.record.empty();
   LocalAdScreen localAds(session.ads());
   RecordedAdScreen ads(localAds, recording ? &recorder : nullptr);
@@ -94,6 +99,7 @@ int runPlay(const PlayOptions& options) {
   const bool stored = session.shutdown();
   if (!drawn) return fail(1, error);
   if (!options.screenshot.empty()) std::printf("axle play: wrote %s\n", options.screenshot.string().c_str());
+  sayWhenPastLastScene("play", engine);
   // As `axle sim`: the first scene refused at load (the engine has said why) is a broken level.
   if (engine.activeSceneIndex() < 0 && !engine.loadError().empty()) return 2;
   return stored ? 0 : 1;

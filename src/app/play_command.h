@@ -36,7 +36,8 @@ struct PlayOptions {
 
 // Plays until the window closes (or `seconds` pass). Exit status: 0 when done, 1 for no
 // display, a window that cannot open or a screenshot that cannot be written, 2 when the level
-// files are refused. Problems are printed to standard error, one line each.
+// files are refused, kUsageStatus for options that do not go together (app/usage_error.h). Problems are
+// printed to standard error, one line each.
 int runPlay(const PlayOptions& options);
 
 }  // namespace axle

@@ -14,10 +14,12 @@ std::string exactFloat(float value) {
   return ec == std::errc{} ? std::string(buffer, end) : std::string("0");
 }
 
-PlayRecorder::PlayRecorder(Engine& engine, PointerSource& inner, const std::string& replayWith)
+PlayRecorder::PlayRecorder(Engine& engine, PointerSource& inner, const std::string& start)
     : engine_(engine), inner_(inner) {
-  text_ = "# A recorded play: replay it with axle sim --script FILE" +
-          (replayWith.empty() ? "" : " " + replayWith) + " (the same levels and stored progress)\n";
+  text_ = start.empty()
+              ? "# A recorded play: replay it with axle sim --script FILE (the same options, levels "
+                "and stored progress)\n"
+              : "# A recorded play: axle sim --script FILE replays it from where it started\n" + start;
 }
 
 Pointer PlayRecorder::sample() {

@@ -15,8 +15,9 @@ class Engine;
 
 class PlayRecorder final : public PointerSource {
  public:
-  // `replayWith`: the options the replay needs, written into the script's first line.
-  PlayRecorder(Engine& engine, PointerSource& inner, const std::string& replayWith = "");
+  // `start`: what the play started from (recordedStartText), written at the top so the replay
+  // starts there too; without it the replay needs the same options and stored progress.
+  PlayRecorder(Engine& engine, PointerSource& inner, const std::string& start = "");
 
   // Samples the real source for this frame and writes what it gave.
   Pointer sample() override;

@@ -8,6 +8,7 @@
 #include "engine/engine.h"
 #include "engine/pointer_source.h"
 #include "engine/printable.h"
+#include "engine/sdk/local_ad_network.h"
 #include "engine/sdk/recording_analytics.h"
 #include "engine/ui_taps.h"
 #include "platform/pointer.h"
@@ -199,6 +200,14 @@ const char* untilWhat(Kind kind) {
 
 // The canvas point a finger would tap to press the button bound to `operation`: the centre of
 // the first such active, enabled button that is on top there. False with why not.
+bool pressPointAmong(const World& world, const std::vector<UiButton*>& candidates, Vec2& at) {
+  for (UiButton* b : candidates) {
+    at = centreOf(*b);
+    if (onCanvas(at) && uiHitAt(world, at).button == b) return true;
+  }
+  return false;
+}
+
 bool buttonPressPoint(const World& world, const std::string& operation, Vec2& at, std::string& error) {
   std::vector<UiButton*> candidates;
   world.forEachObject([&](SceneObject& o) {
@@ -212,10 +221,7 @@ bool buttonPressPoint(const World& world, const std::string& operation, Vec2& at
     error = "press " + operation + ": no active, enabled button is bound to \"" + operation + "\"";
     return false;
   }
-  for (UiButton* b : candidates) {
-    at = centreOf(*b);
-    if (onCanvas(at) && uiHitAt(world, at).button == b) return true;
-  }
+  if (pressPointAmong(world, candidates, at)) return true;
   const UiButton& first = *candidates.front();
   at = centreOf(first);
   const std::string where = "the button \"" + first.object().path() + "\" at " + pointText(at);
@@ -228,10 +234,90 @@ bool buttonPressPoint(const World& world, const std::string& operation, Vec2& at
   return false;
 }
 
+std::string recordedStartText(const RecordedStart& start) {
+  // The settings text has line breaks (and indents) only between its items, its keys being
+  // escaped JSON strings: joined, it is one line of the same JSON.
+  std::string progress;
+  const std::string text = encodeSettings(start.progress);
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '\n') {
+      progress += text[i];
+      continue;
+    }
+    while (i + 1 < text.size() && text[i + 1] == ' ') ++i;
+    if (progress.ends_with(',')) progress += ' ';
+  }
+  return "recorded seed " + std::to_string(start.seed) + "\nrecorded ads " + start.ads + "\nrecorded level " +
+         std::to_string(start.level) + "\nrecorded levels " + start.levels + "\nrecorded progress " +
+         progress + "\n";
+}
+
+namespace {
+
+constexpr const char* kStartItems[] = {"seed", "ads", "level", "levels", "progress"};
+constexpr int kRequiredItems = 0b11011;  // every one but level
+
+bool startItem(std::string_view what, std::string_view value, RecordedStart& start, std::string& why) {
+  const std::string text(value);
+  if (what == "seed") {
+    const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), start.seed);
+    if (ec == std::errc{} && !text.empty() && ptr == text.data() + text.size()) return true;
+    why = "expected a whole number from 0 to 18446744073709551615, got \"" + text + "\"";
+    return false;
+  }
+  if (what == "ads") {
+    start.ads = text;
+    if (AdMode::parse(text)) return true;
+    why = "expected fill, nofill, fail or close, got \"" + text + "\"";
+    return false;
+  }
+  if (what == "level") {
+    const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), start.level);
+    if (ec == std::errc{} && !text.empty() && ptr == text.data() + text.size() && start.level >= 0)
+      return true;
+    why = "expected a level number (0: the stored level), got \"" + text + "\"";
+    return false;
+  }
+  if (what == "levels") {
+    start.levels = text;
+    if (text.size() == 16 && text.find_first_not_of("0123456789abcdef") == std::string::npos) return true;
+    why = "expected 16 hex digits, got \"" + text + "\"";
+    return false;
+  }
+  return decodeSettings(text, start.progress, why);
+}
+
+}  // namespace
+
+bool SessionScript::parseRecorded(std::string_view line, int lineNo, std::string& error) {
+  const std::string_view rest = trim(line.substr(std::string_view("recorded").size()));
+  const std::string_view what = rest.substr(0, rest.find_first_of(kSpace));
+  const std::string_view value = trim(rest.substr(what.size()));
+  const auto item = std::find(std::begin(kStartItems), std::end(kStartItems), what);
+  std::string why;
+  if (item == std::end(kStartItems)) {
+    why = "recorded: expected seed, ads, level, levels or progress, got \"" + std::string(what) + "\"";
+  } else if (!commands_.empty()) {
+    why = "recorded: the lines of what the play started from come before its commands";
+  } else if (const int bit = 1 << (item - std::begin(kStartItems)); startLines_ & bit) {
+    why = "recorded " + std::string(what) + ": given twice";
+  } else {
+    startLines_ |= bit;
+    if (!start_) start_.emplace();
+    if (startItem(what, value, *start_, why)) return true;
+    why = "recorded " + std::string(what) + ": " + why;
+  }
+  error = printable(name_ + ":" + std::to_string(lineNo) + ": " + why);
+  return false;
+}
+
 bool SessionScript::parse(std::string_view text, std::string name, std::string& error) {
   name_ = std::move(name);
   commands_.clear();
+  start_.reset();
+  startLines_ = 0;
   eventCursor_ = 0;
+  int firstStartLine = 0;
   int lineNo = 0;
   while (!text.empty()) {
     const auto end = text.find('\n');
@@ -239,15 +325,34 @@ bool SessionScript::parse(std::string_view text, std::string name, std::string& 
     text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
     ++lineNo;
     if (line.empty() || line.front() == '#') continue;
+    if (words(line).front() == "recorded") {
+      if (!firstStartLine) firstStartLine = lineNo;
+      if (parseRecorded(line, lineNo, error)) continue;
+      commands_.clear();
+      start_.reset();
+      return false;
+    }
     Command c;
     c.line = lineNo;
     std::string why;
     if (!LineParser(line, c).parse(why)) {
       error = printable(name_ + ":" + std::to_string(lineNo) + ": " + why);
       commands_.clear();
+      start_.reset();
       return false;
     }
     commands_.push_back(std::move(c));
+  }
+  if (start_ && (startLines_ & kRequiredItems) != kRequiredItems) {
+    for (int i = 0; i < static_cast<int>(std::size(kStartItems)); ++i) {
+      if (!(kRequiredItems & (1 << i)) || (startLines_ & (1 << i))) continue;
+      error = printable(name_ + ":" + std::to_string(firstStartLine) + ": recorded: no \"recorded " +
+                        kStartItems[i] + "\" line");
+      break;
+    }
+    commands_.clear();
+    start_.reset();
+    return false;
   }
   return true;
 }
@@ -260,6 +365,8 @@ bool SessionScript::recorded() const {
 bool SessionScript::run(ScriptTarget& target, std::string& error) {
   if (target.engine.frameCount() == 0 && !recorded()) target.engine.runFrame();
   for (const Command& c : commands_) {
+    // The game has nothing more to play: the run ends here, as a recorded play did.
+    if (target.engine.pastLastScene()) return true;
     std::string why;
     if (!execute(c, target, why)) {
       error = printable(name_ + ":" + std::to_string(c.line) + ": " + why);
@@ -332,6 +439,12 @@ bool SessionScript::until(const Command& c, ScriptTarget& target, std::string& e
   Engine& engine = target.engine;
   const float start = engine.time();
   while (!conditionHolds(c, target)) {
+    if (engine.pastLastScene()) {
+      error = std::string("until ") + untilWhat(c.kind) +
+              ": the game went past the last scene of the build list (" +
+              std::to_string(engine.sceneCount()) + " scenes) first";
+      return false;
+    }
     // A 2 s timeout gives up after 120 frames, not 121.
     if (waitIsOver(engine.time(), start, c.b)) {
       const std::string what = c.kind == Kind::UntilScene ? std::to_string(c.scene) : c.text;

@@ -27,16 +27,21 @@
 //                           is a recorded play: it runs on its own frame times from its first
 //                           line (no frame is run before it), the way `axle play --record`
 //                           wrote it, so it replays exactly
+//   recorded WHAT VALUE     what a recorded play started from (RecordedStart); only at the top
 //
 // Blank lines and lines starting with '#' are skipped. The whole script is checked before it
 // runs; every error, at parse or at run time, is one line "FILE:LINE: message".
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "engine/store/settings_file.h"
 
 namespace axle {
 
@@ -45,10 +50,14 @@ class World;
 struct Vec2;
 class RecordingAnalytics;
 class ScriptedPointer;
+class UiButton;
 
 // The canvas point a finger would tap to press the button bound to `operation`: the centre of
 // the first such active, enabled button that is on top there. False with why not.
 bool buttonPressPoint(const World& world, const std::string& operation, Vec2& at, std::string& error);
+// The same for buttons already found to be bound to the operation (active, enabled, in scene
+// order): the centre of the first one on top there; false when none is.
+bool pressPointAmong(const World& world, const std::vector<UiButton*>& candidates, Vec2& at);
 
 // What a script acts on.
 struct ScriptTarget {
@@ -58,6 +67,25 @@ struct ScriptTarget {
   std::function<bool(std::string_view args, std::string& error)> ads;
   std::function<bool(const std::filesystem::path& file, std::string& error)> dump;
 };
+
+// What a recorded play started from, written at its top by `axle play --record` so that its
+// replay starts from the same place wherever it runs. Each line once, before any command:
+//
+//   recorded seed 7
+//   recorded ads fill
+//   recorded level 0                   the --level it was played with (0: the stored level)
+//   recorded levels 3f0c2a1b9d8e7f60   the identity of its level files (levelFilesIdentity)
+//   recorded progress {"gem": 120}     the stored progress at its start, as settings.json on one line
+struct RecordedStart {
+  std::uint64_t seed = 1;
+  std::string ads = "fill";
+  int level = 0;
+  std::string levels;
+  SettingsValues progress;
+};
+
+// The lines above for `start`, each ending in a line break.
+std::string recordedStartText(const RecordedStart& start);
 
 class SessionScript {
  public:
@@ -72,6 +100,9 @@ class SessionScript {
   bool run(ScriptTarget& target, std::string& error);
   // The script has frame lines: a recorded play, on its own clock.
   bool recorded() const;
+  // What the recorded play started from; nullopt for a script without `recorded` lines (a
+  // hand-written one, or a recording from before they were written).
+  const std::optional<RecordedStart>& start() const { return start_; }
 
   struct Command {
     enum class Kind {
@@ -103,8 +134,12 @@ class SessionScript {
   bool until(const Command& c, ScriptTarget& target, std::string& error);
   bool conditionHolds(const Command& c, ScriptTarget& target);
 
+  bool parseRecorded(std::string_view line, int lineNo, std::string& error);
+
   std::string name_;
   std::vector<Command> commands_;
+  std::optional<RecordedStart> start_;
+  int startLines_ = 0;  // which `recorded` lines were seen, one bit each
   std::size_t eventCursor_ = 0;
 };
 

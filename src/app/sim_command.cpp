@@ -5,6 +5,7 @@
 
 #include "app/autopilot.h"
 #include "app/session_script.h"
+#include "app/usage_error.h"
 #include "engine/engine.h"
 #include "engine/pointer_source.h"
 #include "engine/printable.h"
@@ -60,7 +61,36 @@ bool screenshot(GameSession& session, const std::filesystem::path& file, std::st
 #endif
 }
 
+// A recorded play starts where it started; options that say otherwise are a mistake.
+bool replayFrom(const RecordedStart& start, const SimOptions& options, SessionOptions& session,
+                std::string& error) {
+  const std::string file = options.script.string();
+  if (options.seedGiven && session.seed != start.seed)
+    error = "--seed " + std::to_string(session.seed) + ": " + file + " was recorded with --seed " +
+            std::to_string(start.seed) + " (leave --seed out to replay it)";
+  else if (options.adsGiven && session.ads != start.ads)
+    error = "--ads " + session.ads + ": " + file + " was recorded with --ads " + start.ads +
+            " (leave --ads out to replay it)";
+  else if (session.level && session.level != start.level)
+    error = "--level " + std::to_string(session.level) + ": " + file + " was recorded " +
+            (start.level ? "with --level " + std::to_string(start.level) : "on the stored level") +
+            " (leave --level out to replay it)";
+  if (!error.empty()) return false;
+  session.seed = start.seed;
+  session.ads = start.ads;
+  session.level = start.level;
+  session.replay = SessionOptions::Replay{file, start.levels, start.progress};
+  return true;
+}
+
 }  // namespace
+
+void sayWhenPastLastScene(const char* command, const Engine& engine) {
+  if (!engine.pastLastScene()) return;
+  std::printf(
+      "axle %s: the last of the build list's %d scenes is played through at %.2f s; the run ends there\n",
+      command, engine.sceneCount(), static_cast<double>(engine.time()));
+}
 
 bool writeJsonFile(const std::filesystem::path& file, const nlohmann::ordered_json& json,
                    std::string& error) {
@@ -90,18 +120,23 @@ int runSim(const SimOptions& options) {
   std::string error;
   SessionScript script;
   const bool scripted = !options.script.empty();
+  if (scripted && options.autopilot)
+    return usageError("sim", "--autopilot and --script both drive the pointer; give one of them");
+  const std::optional<AutopilotSkill> skill = AutopilotSkill::parse(options.skill);
+  if (!skill) return usageError("sim", "--skill: expected expert, beginner or a number from 0 to 1");
   // A broken script is refused before the session touches anything.
   if (scripted && !readScript(options.script, script, error)) return failWith(error);
-  if (scripted && options.autopilot)
-    return failWith("axle sim: --autopilot and --script both drive the pointer; give one of them");
-  const std::optional<AutopilotSkill> skill = AutopilotSkill::parse(options.skill);
-  if (!skill) return failWith("axle sim: --skill: expected expert, beginner or a number from 0 to 1");
 
   SessionOptions sessionOptions = options.session;
   // A recorded play replays on the clock it was recorded on: its own frame times.
   sessionOptions.headless = !script.recorded();
+  if (script.start() && !replayFrom(*script.start(), options, sessionOptions, error))
+    return usageError("sim", error);
   GameSession session;
-  if (!session.open(sessionOptions, error)) return failWith(error, session.levelsRejected() ? 2 : 1);
+  if (!session.open(sessionOptions, error)) {
+    if (session.optionsRejected()) return usageError("sim", error);
+    return failWith(error, session.levelsRejected() ? 2 : 1);
+  }
 
   Engine& engine = session.engine();
   ScriptedPointer pointer;
@@ -130,6 +165,7 @@ int runSim(const SimOptions& options) {
   if (ok && !options.state.empty()) ok = writeJsonFile(options.state, session.dump(), error);
   const bool flushed = session.shutdown();
   if (!ok) return failWith(error);
+  sayWhenPastLastScene("sim", engine);
   // The first scene was refused when it loaded (the engine has said why): a broken level, as
   // the start-up check would have found had a stale record not vouched for it.
   if (engine.activeSceneIndex() < 0 && !engine.loadError().empty()) return 2;

@@ -4,7 +4,8 @@
 // in builds with the window, a screenshot (--screenshot).
 //
 // Exit status: 0 done; 1 a script, dump or I/O error (one line "FILE:LINE: message" for
-// scripts); 2 broken level scenes (one line per problem), with nothing written to the store.
+// scripts); 2 broken level scenes (one line per problem), with nothing written to the store;
+// kUsageStatus for options that do not go together (app/usage_error.h).
 #pragma once
 
 #include <filesystem>
@@ -14,8 +15,13 @@
 
 namespace axle {
 
+class Engine;
+
 struct SimOptions {
   SessionOptions session;
+  // --seed and --ads were given (a recorded play brings its own; they must agree with it).
+  bool seedGiven = false;
+  bool adsGiven = false;
   float seconds = 10;
   bool secondsGiven = false;
   std::filesystem::path script;
@@ -26,7 +32,14 @@ struct SimOptions {
   std::string skill = "expert";
 };
 
+// A script that is a recorded play with the lines of what it started from (RecordedStart) is
+// replayed from there: its seed, ads mode and level, on a copy of its stored progress in memory,
+// writing nothing to the data directory; on other level files it is refused in one line.
 int runSim(const SimOptions& options);
+
+// When the game went past the last scene of the build list, says so in one line on standard
+// output ("axle sim: ..."): the run ended there, before the time asked for.
+void sayWhenPastLastScene(const char* command, const Engine& engine);
 
 // Writes `json` to `file` as one JSON text; false with a one-line error.
 bool writeJsonFile(const std::filesystem::path& file, const nlohmann::ordered_json& json, std::string& error);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "app/usage_error.h"
 #include "engine/printable.h"
 #include "engine/store/data_dir.h"
 #include "engine/store/file_settings_store.h"
@@ -13,10 +14,12 @@ namespace axle {
 
 namespace {
 
-int fail(const std::string& message, int status = 1) {
+int fail(const std::string& message) {
   std::fprintf(stderr, "axle store: %s\n", printable(message).c_str());
-  return status;
+  return 1;
 }
+
+int usage(const std::string& message) { return usageError("store", message); }
 
 std::string show(const MemorySettingsStore::Value& value) {
   if (const int* i = std::get_if<int>(&value)) return std::to_string(*i);
@@ -40,15 +43,15 @@ int set(FileSettingsStore& store, const StoreOptions& o) {
   const std::string value = o.value.starts_with('+') ? o.value.substr(1) : o.value;
   auto sign = [](char c) { return c == '+' || c == '-'; };
   if (o.value.size() > 1 && sign(o.value[0]) && sign(o.value[1]))
-    return fail("\"" + o.value + "\" has more than one sign", 2);
+    return usage("\"" + o.value + "\" has more than one sign");
   if (looksLikeInt(o.value)) {
     int i = 0;
-    if (!parseWhole(value, i)) return fail("\"" + o.value + "\" does not fit an int", 2);
+    if (!parseWhole(value, i)) return usage("\"" + o.value + "\" does not fit an int");
     store.writeInt(o.key, i);
   } else {
     float f = 0;
     if (!parseWhole(value, f) || !std::isfinite(f))
-      return fail("\"" + o.value + "\" is neither an int (12) nor a float (0.5, 1e-3)", 2);
+      return usage("\"" + o.value + "\" is neither an int (12) nor a float (0.5, 1e-3)");
     store.writeFloat(o.key, f);
   }
   return store.flush() ? 0 : 1;
@@ -81,16 +84,16 @@ int runStore(const StoreOptions& o) {
     if (!found) return fail(error);
     dir = *found;
   }
-  if ((o.action == "get" || o.action == "set") && o.key.empty()) return fail("a key must not be empty", 2);
+  if ((o.action == "get" || o.action == "set") && o.key.empty()) return usage("a key must not be empty");
   std::string why;
-  if (o.action == "set" && !FileSettingsStore::acceptsKey(o.key, why)) return fail(why, 2);
+  if (o.action == "set" && !FileSettingsStore::acceptsKey(o.key, why)) return usage(why);
   if (o.action == "list" || o.action == "get") return look(dir, o);
   FileSettingsStore store(dir);
   // The store has said why, in one line.
   if (store.load() == FileSettingsStore::LoadResult::Unreadable) return 1;
   if (o.action == "set") return set(store, o);
   if (o.action == "reset") return store.reset() ? 0 : 1;
-  return fail("unknown action \"" + o.action + "\"", 2);
+  return usage("unknown action \"" + o.action + "\"");
 }
 
 }  // namespace axle

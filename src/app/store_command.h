@@ -6,6 +6,8 @@
 //   set    stores VALUE as an int when it is written as one ("12", "-3"), as a float when it
 //          has a point or an exponent ("0.5", "1e-3", "2.0"); anything else is refused
 //   reset  removes every key (the file is replaced atomically)
+//
+// A key or value that cannot be stored is a usage error (app/usage_error.h).
 #pragma once
 
 #include <filesystem>

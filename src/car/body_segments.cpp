@@ -75,6 +75,19 @@ RearHost onSegment(SceneObject* segment) {
 
 }  // namespace
 
+void BodySegments::makeRoom(slide& car) {
+  constexpr std::size_t kMovedIn = 2;  // the rear and its piece
+  auto room = [](SceneObject* o) {
+    if (o) o->reserveChildren(o->childCount() + kMovedIn);
+  };
+  room(&car.object());
+  room(car.body);
+  for (SceneObject* segment : car.carbody) {
+    room(segment);
+    room(childOf(segment, 0));
+  }
+}
+
 void BodySegments::gain(slide& car) {
   popup(car);
   // Every segment in use (or a scene whose count is off): the pickup shows and that is all.

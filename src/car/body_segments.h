@@ -11,6 +11,9 @@ class slide;
 class BodySegments {
  public:
   static void gain(slide& car);
+  // Room, before the race, in the child lists the rear parts are moved into (each segment and
+  // its body, and the car's own), so a gain or a drop mid-race allocates nothing.
+  static void makeRoom(slide& car);
   // How the dropped segment disappears depends on the rule that dropped it.
   enum class Drop { TriggerBlock, SolidBlock, EndBonusBlock };
   static void drop(slide& car, Drop how);

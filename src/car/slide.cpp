@@ -109,6 +109,7 @@ void slide::creation() {
     restY_ = collider_->transform().localPosition().y;
     liftBy_ = restY_ - body->transform().localPosition().y;
   }
+  BodySegments::makeRoom(*this);
   startRoutine(cubecheck());
 }
 

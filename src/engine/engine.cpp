@@ -101,7 +101,7 @@ void Engine::runFrames(int count) {
 
 void Engine::runFor(float seconds) {
   const double end = time_ + seconds;
-  while (time_ < end - 1e-6) runFrame(1.0f / static_cast<float>(options_.headlessFps));
+  while (time_ < end - 1e-6 && !pastLastScene_) runFrame(1.0f / static_cast<float>(options_.headlessFps));
 }
 
 void Engine::runFrame(float realDt) {
@@ -145,13 +145,13 @@ void Engine::samplePointer() {
 void Engine::applySceneLoad() {
   const int index = pendingLoad_;
   pendingLoad_ = -1;
-  std::string error;
-  if (!scenes_) {
-    error = "no scenes to load";
-  } else if (index < 0 || index >= scenes_->sceneCount()) {
-    error = "scene " + std::to_string(index) + " is not in the build list (" +
-            std::to_string(scenes_->sceneCount()) + " scenes)";
+  // Only indices from 0 are ever pending; one past the build list is the end of play.
+  if (scenes_ && index >= scenes_->sceneCount()) {
+    pastLastScene_ = true;
+    return;
   }
+  std::string error;
+  if (!scenes_) error = "no scenes to load";
   // Build into a side world first, so a broken scene leaves the current one running.
   World fresh(this);
   if (error.empty() && !scenes_->build(index, fresh, error) && error.empty()) error = "scene build failed";

@@ -76,11 +76,15 @@ class Engine final : public Runtime, private WorldListener {
   // Runs one frame. Headless engines ignore realDt and advance by their fixed frame.
   void runFrame(float realDt = 0);
   void runFrames(int count);
-  // Runs frames until `seconds` of engine time have passed.
+  // Runs frames until `seconds` of engine time have passed, or the game is past its last scene.
   void runFor(float seconds);
 
   // The last scene build failure, empty when none.
   const std::string& loadError() const { return loadError_; }
+  // The game asked for a scene past the end of the build list (a folder of fewer scenes than the
+  // game's levels, played through): the current scene stays, and there is nothing more to
+  // play, so a run ends here.
+  bool pastLastScene() const { return pastLastScene_; }
   bool headless() const { return options_.headless; }
   std::uint64_t seed() const { return options_.seed; }
 
@@ -181,6 +185,7 @@ class Engine final : public Runtime, private WorldListener {
   int pendingLoad_ = -1;
   int activeScene_ = -1;
   std::string loadError_;
+  bool pastLastScene_ = false;
   float physicsMs_ = 0;
   int stepsLastFrame_ = 0;
 

@@ -32,6 +32,7 @@ std::string percent(float fraction) {
 }  // namespace
 
 void progressionUI::creation() {
+  reserveRoutines(1);  // the animation starts as the race is won: its room is made now
   Loadprogression();
   if (levelLoader.progression < kFull) {
     show(levelLoader.progression);

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <functional>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/contact.h"
@@ -131,5 +132,31 @@ class Component {
   Lifecycle lifecycle_;
   std::vector<Routine> routines_;
 };
+
+// dynamic_cast<T*>(component), remembered per dynamic type: whether a component type is a T
+// (and where its T part sits) never changes, and the scene walks (layout rules, lookups by
+// type) ask it of the same few types again and again. Each thread keeps its own small table.
+template <class T>
+T* componentAs(Component* c) {
+  if (!c) return nullptr;
+  struct Entry {
+    const std::type_info* type = nullptr;
+    std::ptrdiff_t offset = 0;  // from the component to its T part
+    bool is = false;
+  };
+  static thread_local std::array<Entry, 32> seen{};
+  const std::type_info& type = typeid(*c);
+  Entry& e = seen[(reinterpret_cast<std::uintptr_t>(&type) >> 4) % seen.size()];
+  if (e.type != &type) {
+    T* t = dynamic_cast<T*>(c);
+    e = {&type, t ? reinterpret_cast<const char*>(t) - reinterpret_cast<const char*>(c) : 0, t != nullptr};
+    return t;
+  }
+  return e.is ? reinterpret_cast<T*>(reinterpret_cast<char*>(c) + e.offset) : nullptr;
+}
+template <class T>
+const T* componentAs(const Component* c) {
+  return componentAs<const T>(const_cast<Component*>(c));
+}
 
 }  // namespace axle

@@ -32,7 +32,7 @@ struct ComponentKind {
 
 template <class T>
 ComponentKind componentKind() {
-  return {T::kType, [](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; }};
+  return {T::kType, [](const Component* c) { return componentAs<T>(c) != nullptr; }};
 }
 
 class FieldVisitor {

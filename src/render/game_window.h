@@ -45,6 +45,10 @@ class GameWindow {
 
   // Whether the environment names a display to open a window on (X11 or Wayland).
   static bool displayAvailable();
+  // What to do without one, in one line; a fresh machine has no xvfb-run yet.
+  static constexpr const char* kNoDisplay =
+      "no display (DISPLAY and WAYLAND_DISPLAY are unset): run it on a desktop, or under xvfb-run -a "
+      "(Debian package xvfb; scripts/install-deps.sh installs it)";
 
   // False with a one-line error (no display, no OpenGL 3.3, shaders that do not build).
   bool open(const WindowOptions& options, std::string& error);

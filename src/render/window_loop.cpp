@@ -30,7 +30,7 @@ bool WindowLoop::frame(float realDt) {
   engine_.runFrame(realDt);
   window_.draw(engine_, realDt, frameMs_);
   frameMs_ = millisecondsSince(begin);
-  const bool last = options_.seconds > 0 && engine_.time() >= options_.seconds;
+  const bool last = (options_.seconds > 0 && engine_.time() >= options_.seconds) || engine_.pastLastScene();
   if (last && !options_.screenshot.empty() && !writePng(window_.capture(), options_.screenshot, error_))
     return false;
   window_.present();
@@ -48,7 +48,7 @@ bool runWindowLoop(Engine& engine, GameWindow& window, const LoopOptions& option
 
 bool writeScreenshot(Engine& engine, const std::string& path, std::string& error) {
   if (!GameWindow::displayAvailable()) {
-    error = "no display for the screenshot (set DISPLAY or run under xvfb-run)";
+    error = GameWindow::kNoDisplay;
     return false;
   }
   GameWindow window;

@@ -33,7 +33,8 @@ class WindowLoop {
   WindowLoop& operator=(const WindowLoop&) = delete;
 
   // Runs and draws one frame of `realDt` seconds. False when the run is over: its seconds are
-  // up, or the screenshot could not be written (error() says why).
+  // up, the game is past its last scene, or the screenshot could not be written (error() says
+  // why).
   bool frame(float realDt);
   const std::string& error() const { return error_; }
 
@@ -46,8 +47,9 @@ class WindowLoop {
 };
 
 // Runs frames (Engine::runFrame with the real frame time, at the game's target frame rate)
-// and draws each one. The engine must be real-time (headless false) and started. Returns
-// false with a one-line error when the screenshot cannot be written.
+// and draws each one, until the window closes, `seconds` pass or the game is past its last scene. The engine
+// must be real-time (headless false) and started. Returns false with a one-line error when the screenshot
+// cannot be written.
 bool runWindowLoop(Engine& engine, GameWindow& window, const LoopOptions& options, std::string& error);
 
 // Draws the engine's current state once in an invisible window of the default size and

@@ -14,6 +14,7 @@
 
 #include "app/balance_report.h"
 #include "app/sim_command.h"
+#include "app/usage_error.h"
 #include "platform/box_collider.h"
 #include "platform/scene_object.h"
 #include "platform/world.h"
@@ -303,10 +304,10 @@ TEST(AutopilotSim, RefusesAScriptBesideItAndAnUnknownSkill) {
   for (const auto& [options, says] :
        {std::pair{withScript, "give one of them"}, std::pair{badSkill, "--skill"}}) {
     ::testing::internal::CaptureStderr();
-    EXPECT_EQ(runSim(options), 1) << says;
+    EXPECT_EQ(runSim(options), kUsageStatus) << says;
     const std::string printed = ::testing::internal::GetCapturedStderr();
     EXPECT_NE(printed.find(says), std::string::npos) << printed;
-    EXPECT_EQ(std::count(printed.begin(), printed.end(), '\n'), 1) << printed;
+    EXPECT_EQ(std::count(printed.begin(), printed.end(), '\n'), 2) << "the fault and the hint: " << printed;
   }
 }
 

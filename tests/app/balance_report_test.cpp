@@ -2,6 +2,7 @@
 #include "app/balance_report.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -90,6 +91,41 @@ TEST_F(Reports, TheSameSeedsGiveTheSameReportOnOneCoreOrMany) {
   EXPECT_NE(printed.find("level runs  wins"), std::string::npos) << printed;
 }
 
+// --out names a folder that need not be there yet; the table and the plot are readable alike.
+TEST_F(Reports, TheOutFolderIsMadeAndBothFilesGetTheUmasksMode) {
+  const mode_t was = ::umask(022);
+  ::testing::internal::CaptureStdout();
+  ::testing::internal::CaptureStderr();
+  ReportOptions o = options(dir / "new" / "nested", 2);
+  o.seeds = 1;
+  const int status = runBalanceReport(o);
+  ::testing::internal::GetCapturedStdout();
+  const std::string progress = ::testing::internal::GetCapturedStderr();
+  ::umask(was);
+  ASSERT_EQ(status, 0) << progress;
+  for (const char* name : {"report.csv", "report.png"}) {
+    SCOPED_TRACE(name);
+    const auto perms = fs::status(o.out / name).permissions();
+    EXPECT_EQ(perms, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                         fs::perms::others_read);
+  }
+  EXPECT_EQ(progress.find('\r'), std::string::npos) << "standard error is no terminal here: " << progress;
+}
+
+TEST(ReportFolder, TheDefaultIsTheCurrentFolderUnlessThatIsInTheSourceTree) {
+  const fs::path root = fs::path(AXLE_SOURCE_DIR);
+  const fs::path outside = fs::temp_directory_path();
+  struct Case {
+    fs::path current;
+    fs::path expected;
+  };
+  const Case cases[] = {{outside, outside},
+                        {root, root / "build" / "report"},
+                        {root / "levels" / "tests", root / "build" / "report"},
+                        {root.parent_path(), root.parent_path()}};
+  for (const Case& c : cases) EXPECT_EQ(defaultReportDir(c.current, root), c.expected) << c.current;
+}
+
 TEST_F(Reports, BadOptionsAreRefusedWithOneLine) {
   struct Case {
     ReportOptions options;
@@ -97,10 +133,11 @@ TEST_F(Reports, BadOptionsAreRefusedWithOneLine) {
   };
   ReportOptions badSkill = options(dir, 1);
   badSkill.skill = "guru";
-  ReportOptions noOut = options(dir / "missing", 1);
+  std::ofstream(dir / "a-file") << "not a folder\n";
+  ReportOptions noOut = options(dir / "a-file" / "out", 1);
   ReportOptions noLevels = options(dir, 1);
   noLevels.levelsDir = dir / "nolevels";
-  const Case cases[] = {{badSkill, "--skill"}, {noOut, "no directory"}, {noLevels, "nolevels"}};
+  const Case cases[] = {{badSkill, "--skill"}, {noOut, "cannot make the folder"}, {noLevels, "nolevels"}};
   for (const Case& c : cases) {
     ::testing::internal::CaptureStderr();
     EXPECT_NE(runBalanceReport(c.options), 0) << c.says;

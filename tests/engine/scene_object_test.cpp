@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/box_collider.h"
 #include "platform/camera.h"
+#include "platform/mesh_collider.h"
 #include "platform/world.h"
 #include "support/engine_checks.h"
 
@@ -81,6 +83,37 @@ TEST_F(LookupTest, ComponentLookupsSkipInactiveObjectsUnlessAsked) {
   Camera& rootCam = r1.addComponent<Camera>();
   EXPECT_EQ(r1.getComponentInChildren<Camera>(), &rootCam);
   EXPECT_EQ(first->getComponentInParent<Camera>(), &rootCam);
+}
+
+// A component whose Component part does not start the object: a cast to it moves the pointer.
+struct Tagged {
+  virtual ~Tagged() = default;
+  int tag = 7;
+};
+class Mixed : public Tagged, public Component {
+  AXLE_COMPONENT(Mixed)
+};
+
+// The remembered casts answer as dynamic_cast does, on the first ask and the ones after, for
+// a base (Collider), exact types and a type whose part sits at an offset.
+TEST(ComponentCasts, AnswerAsDynamicCastDoesEveryTime) {
+  SceneObject o;
+  std::vector<Component*> all = {&o.addComponent<BoxCollider>(), &o.addComponent<MeshCollider>(),
+                                 &o.addComponent<Camera>(), &o.addComponent<Mixed>()};
+  for (int round = 0; round < 3; ++round) {
+    for (Component* c : all) {
+      SCOPED_TRACE(std::string(c->typeName()) + ", round " + std::to_string(round));
+      EXPECT_EQ(componentAs<Collider>(c), dynamic_cast<Collider*>(c));
+      EXPECT_EQ(componentAs<BoxCollider>(c), dynamic_cast<BoxCollider*>(c));
+      EXPECT_EQ(componentAs<Camera>(c), dynamic_cast<Camera*>(c));
+      EXPECT_EQ(componentAs<Mixed>(c), dynamic_cast<Mixed*>(c));
+      EXPECT_EQ(componentAs<const Collider>(static_cast<const Component*>(c)),
+                dynamic_cast<const Collider*>(c));
+    }
+  }
+  EXPECT_EQ(componentAs<Mixed>(all[3])->tag, 7);
+  EXPECT_EQ(o.getComponent<Mixed>(), dynamic_cast<Mixed*>(all[3]));
+  EXPECT_EQ(o.getComponent<Collider>(), all[0]);
 }
 
 TEST(Reparent, KeepsWorldPoseUnderRotatedAndScaledParent) {

@@ -288,20 +288,30 @@ TEST_F(SchedulingTest, SceneLoadRequestedMidFrameAppliesAfterTheFrameKeepingKept
   EXPECT_EQ(engine.world().roots().size(), 2u);
 }
 
-TEST_F(SchedulingTest, BrokenSceneLoadKeepsTheCurrentSceneAndSaysWhy) {
-  scenes.add([&](World& world) { world.createObject("old"); });
-  scenes.add([&](World& world) { world.createObject("other"); });
-  engine.setLogSink([](std::string_view) {});
-  engine.start(0);
-  engine.runFrame();
-  // Just past the end of the build list, and far past it.
+// A folder of fewer scenes than the game's levels, played through: the game asks for the scene
+// after the last (or, from a stored level past the folder, one further on). The current scene
+// stays, nothing is reported as broken, and runFor stops.
+TEST_F(SchedulingTest, AScenePastTheBuildListEndsPlayQuietly) {
   for (int index : {2, 5}) {
     SCOPED_TRACE(index);
-    engine.loadScene(index);
-    engine.runFrame();
-    EXPECT_EQ(engine.activeSceneIndex(), 0);
-    EXPECT_NE(engine.find("old"), nullptr);
-    EXPECT_NE(engine.loadError().find("scene " + std::to_string(index)), std::string::npos);
+    CodeScenes two;
+    two.add([&](World& world) { world.createObject("first"); });
+    two.add([&](World& world) { world.createObject("last"); });
+    Engine fresh;
+    fresh.setSceneProvider(&two);
+    std::vector<std::string> logged;
+    fresh.setLogSink([&](std::string_view line) { logged.emplace_back(line); });
+    fresh.start(1);
+    fresh.runFrame();
+    EXPECT_FALSE(fresh.pastLastScene());
+    fresh.loadScene(index);
+    fresh.runFor(10);
+    EXPECT_TRUE(fresh.pastLastScene());
+    EXPECT_EQ(fresh.activeSceneIndex(), 1);
+    EXPECT_NE(fresh.find("last"), nullptr);
+    EXPECT_EQ(fresh.loadError(), "");
+    EXPECT_TRUE(logged.empty()) << logged.front();
+    EXPECT_LT(fresh.time(), 0.1f) << "runFor ran on after the end";
   }
 }
 

@@ -2,7 +2,9 @@
 // recorded, and the recording replayed headless ends in the same state and the same events.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <string>
 
 #include "app/play_command.h"
@@ -15,13 +17,15 @@
 namespace axle {
 namespace {
 
-// The play, under Xvfb: `<out>` names the folder's files.
+// The play, under Xvfb, on the default data folder (XDG_DATA_HOME, set by the test below):
+// `<out>` names the folder's files.
 TEST_F(InXvfb, RecordDragAndTap) {
   const fs::path dir = fs::path(outPath).parent_path();
   PlayOptions options;
   options.levelsDir = fs::path(AXLE_SOURCE_DIR) / "levels";
-  options.dataDir = dir / "play-data";
   options.seconds = 5;
+  options.seed = 9;
+  options.ads = "nofill";
   options.record = dir / "play.script";
   options.state = dir / "play-state.json";
   options.events = dir / "play-events.jsonl";
@@ -47,32 +51,72 @@ TEST_F(InXvfb, RecordDragAndTap) {
   std::ofstream(outPath) << "played\n";
 }
 
-TEST_F(WindowUnderXvfb, ARecordedPlayReplaysHeadlessToTheSameStateAndEvents) {
+// Every file of a folder with its bytes, to see that a run left it as it was.
+std::map<std::string, std::string> folderContents(const fs::path& dir) {
+  std::map<std::string, std::string> files;
+  if (!fs::exists(dir)) return files;
+  for (const auto& entry : fs::recursive_directory_iterator(dir))
+    files[fs::relative(entry.path(), dir).string()] =
+        entry.is_regular_file() ? readAll(entry.path()) : "(folder)";
+  return files;
+}
+
+// A recording carries what the play started from: replayed on another data folder, or on the
+// one the play itself went on to change, it ends in the play's state and events, and neither
+// folder is touched.
+TEST_F(WindowUnderXvfb, ARecordedPlayReplaysHeadlessToTheSameStateAndEventsFromAnyDataFolder) {
+  const fs::path xdg = dir / "xdg";
+  const fs::path played = xdg / "axle";
+  fs::create_directories(played);
+  std::ofstream(played / "settings.json") << "{\n  \"gem\": 55,\n  \"progression\": 0.3\n}\n";
+  const char* wasXdg = std::getenv("XDG_DATA_HOME");
+  const std::string keptXdg = wasXdg ? wasXdg : "";
+  ::setenv("XDG_DATA_HOME", xdg.c_str(), 1);
   const fs::path out = dir / "played.txt";
   run("InXvfb.RecordDragAndTap", out);
   const std::string script = readAll(dir / "play.script");
-  // The recording holds the tap, the drag and the window's own uneven frame times.
+  // The recording names where it started, then holds the tap, the drag and the window's own
+  // uneven frame times.
+  EXPECT_NE(script.find("\nrecorded seed 9\nrecorded ads nofill\nrecorded level 0\nrecorded levels "),
+            std::string::npos)
+      << script.substr(0, 400);
+  EXPECT_NE(script.find("\nrecorded progress {\"gem\": 55, \"progression\": 0.3}\n"), std::string::npos)
+      << script.substr(0, 400);
   EXPECT_NE(script.find("pointer down"), std::string::npos);
   EXPECT_NE(script.find("pointer move"), std::string::npos);
   EXPECT_NE(script.find("pointer up"), std::string::npos);
   EXPECT_NE(script.find("frame "), std::string::npos);
-
-  SimOptions sim;
-  sim.session.levelsDir = fs::path(AXLE_SOURCE_DIR) / "levels";
-  sim.session.dataDir = dir / "sim-data";
-  sim.session.eventsFile = dir / "sim-events.jsonl";
-  sim.script = dir / "play.script";
-  sim.state = dir / "sim-state.json";
-  ASSERT_EQ(runSim(sim), 0);
-
-  const std::string played = readAll(dir / "play-state.json");
-  ASSERT_FALSE(played.empty());
-  EXPECT_EQ(readAll(dir / "sim-state.json"), played);
-  const std::string events = readAll(dir / "play-events.jsonl");
-  EXPECT_NE(events.find("level_start"), std::string::npos);
-  EXPECT_EQ(readAll(dir / "sim-events.jsonl"), events);
+  const std::string playedState = readAll(dir / "play-state.json");
+  const std::string playedEvents = readAll(dir / "play-events.jsonl");
+  ASSERT_FALSE(playedState.empty());
+  EXPECT_NE(playedEvents.find("level_start"), std::string::npos);
   // The drag moved the car's wheels out: the race ran under the recorded finger.
-  EXPECT_NE(played.find("\"start\": true"), std::string::npos);
+  EXPECT_NE(playedState.find("\"start\": true"), std::string::npos);
+
+  // Another player's folder, further on, and the folder the play left its progress in.
+  const fs::path other = dir / "other-data";
+  fs::create_directories(other);
+  std::ofstream(other / "settings.json") << "{\n  \"currentlevel\": 7,\n  \"gem\": 999\n}\n";
+  for (const fs::path& data : {other, fs::path()}) {
+    SCOPED_TRACE(data.empty() ? "the default data folder" : data.string());
+    const auto before = folderContents(data.empty() ? played : data);
+    SimOptions sim;
+    sim.session.levelsDir = fs::path(AXLE_SOURCE_DIR) / "levels";
+    sim.session.dataDir = data;
+    sim.session.eventsFile = dir / "sim-events.jsonl";
+    sim.script = dir / "play.script";
+    sim.state = dir / "sim-state.json";
+    ASSERT_EQ(runSim(sim), 0);
+    EXPECT_EQ(readAll(dir / "sim-state.json"), playedState);
+    EXPECT_EQ(readAll(dir / "sim-events.jsonl"), playedEvents);
+    EXPECT_EQ(folderContents(data.empty() ? played : data), before) << "the replay wrote to the data folder";
+    fs::remove(dir / "sim-state.json");
+    fs::remove(dir / "sim-events.jsonl");
+  }
+  if (wasXdg)
+    ::setenv("XDG_DATA_HOME", keptXdg.c_str(), 1);
+  else
+    ::unsetenv("XDG_DATA_HOME");
 }
 
 // `axle play --autopilot` on the first test course: the computer player taps START and drives.

@@ -1,6 +1,7 @@
 // `axle store`: values set from the command line keep the type their text shows.
 #include <gtest/gtest.h>
 
+#include "app/usage_error.h"
 #include "engine/store/file_settings_store.h"
 #include "scenarios/scenario.h"
 
@@ -36,8 +37,9 @@ TEST(StoreCommand, RefusesValuesThatAreNeitherAndKeepsTheFile) {
   for (const char* bad :
        {"abc", "1.2.3", "3000000000", "nan", "inf", "1e40", "12abc", "", "-", "+-5", "++5", "+-0.5"}) {
     const auto run = s.store({"set", "gem", bad});
-    EXPECT_EQ(run.status, 2) << bad;
-    EXPECT_EQ(run.errLines().size(), 1u) << bad << ": " << run.err;
+    EXPECT_EQ(run.status, kUsageStatus) << bad;
+    ASSERT_EQ(run.errLines().size(), 2u) << bad << ": " << run.err;
+    EXPECT_EQ(run.errLines()[1], "axle store: see `axle store --help`");
   }
   EXPECT_EQ(readText(s.settingsPath()), before);
 }
@@ -48,8 +50,8 @@ TEST(StoreCommand, RefusesAKeyThatIsNotUtf8) {
   const std::string before = readText(s.settingsPath());
   for (const char* bad : {"\xff", "\xfe", "level\xc3"}) {
     const auto run = s.store({"set", bad, "1"});
-    EXPECT_EQ(run.status, 2) << bad;
-    ASSERT_EQ(run.errLines().size(), 1u) << run.err;
+    EXPECT_EQ(run.status, kUsageStatus) << bad;
+    ASSERT_EQ(run.errLines().size(), 2u) << run.err;
     EXPECT_NE(run.err.find("not valid UTF-8"), std::string::npos) << run.err;
   }
   EXPECT_EQ(readText(s.settingsPath()), before);

@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/physics/bullet_memory.h"
 #include "engine/physics/shapes.h"
 #include "platform/runtime.h"
 #include "platform/scene_object.h"
@@ -66,6 +67,7 @@ void BulletPhysics::sceneLoaded(World& world) {
   rebuildWorld();
   structureDirty_ = true;
   prepareAll(0);
+  reserveBulletBlocks();  // the scene's own objects are made: room for what its race adds
 }
 
 void BulletPhysics::structureChanged(World& world) {
@@ -183,6 +185,7 @@ void BulletPhysics::dropCollider(ColliderRecord& record) {
   }
   setInWorld(record, false);
   std::erase(statics_, &record);
+  std::erase(placedStatics_, &record);
   colliderIndex_.erase(record.collider);
   eraseRecord(colliders_, record);
 }
@@ -508,6 +511,7 @@ void BulletPhysics::watchStatics() {
     ++watched_.back().count;
   }
   movedStatics_.reserve(statics_.size());
+  placedStatics_.reserve(statics_.size());
 }
 
 void BulletPhysics::prepareStatic(ColliderRecord& record) {
@@ -529,7 +533,11 @@ void BulletPhysics::prepareStatic(ColliderRecord& record) {
     } else {
       placeOwnObject(record, frame, shape);
       record.object->setWorldTransform(record.local);
-      if (record.inWorld) bullet().world().updateSingleAabb(record.object.get());
+      if (record.inWorld) {
+        bullet().world().updateSingleAabb(record.object.get());
+        if (!record.placed) placedStatics_.push_back(&record);
+        record.placed = true;
+      }
     }
   }
   setInWorld(record, true);
@@ -603,10 +611,21 @@ void BulletPhysics::listTrigger(ColliderRecord& record, bool inWorld) {
 // ---------------------------------------------------------------------------------------
 // The step and after it
 
+namespace {
+// Runs `work`, adding the time it took to `total` when there is one.
+template <class F>
+void timed(std::chrono::steady_clock::duration* total, F&& work) {
+  if (!total) return work();
+  const auto begin = std::chrono::steady_clock::now();
+  work();
+  *total += std::chrono::steady_clock::now() - begin;
+}
+}  // namespace
+
 void BulletPhysics::step(World& world, float dt) {
   world_ = &world;
   prepareAll(dt);
-  bullet().world().stepSimulation(dt, 0);
+  timed(bulletTime_, [&] { bullet().world().stepSimulation(dt, 0); });
   for (BodyRecord* b : liveBodies_) writeBack(*b);
   refreshTriggers();
   collectContacts();
@@ -643,6 +662,14 @@ void BulletPhysics::refreshTriggers() {
       w.updateSingleAabb(r->object.get());
     }
   }
+  // A static moved before the step is marked as just moved again, or the pass below would
+  // count it as resting and hand it to the broadphase's tree of still objects, only to take it
+  // out (freeing and allocating tree nodes) when it moves on in the next step.
+  for (ColliderRecord* r : placedStatics_) {
+    if (r->inWorld) bullet().restage(*r->object);
+    r->placed = false;
+  }
+  placedStatics_.clear();
   bullet().refreshPairs();
   bullet().refreshGhosts();
 }
@@ -718,7 +745,7 @@ bool BulletPhysics::raycast(Vec3 origin, Vec3 direction, float maxDistance, Rayc
   cb.ignore = ignore;
   cb.m_collisionFilterGroup = group::kRay;
   cb.m_collisionFilterMask = group::maskOf(group::kDynamic);
-  bullet().rayTest(from, to, cb);
+  timed(bulletTime_, [&] { bullet().rayTest(from, to, cb); });
   if (!cb.hasHit()) return false;
   ColliderRecord* record = colliderOf(*cb.m_collisionObject, cb.child);
   if (!record) return false;

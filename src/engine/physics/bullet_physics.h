@@ -42,6 +42,7 @@
 // history from the previous level, and runs would stop being reproducible).
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -75,6 +76,9 @@ class BulletPhysics final : public PhysicsSystem {
 
   // The Bullet world underneath, for benchmarks that time Bullet's own step beside ours.
   btDiscreteDynamicsWorld& bulletWorld() { return bullet().world(); }
+  // For benchmarks: while set, the time spent in Bullet's own step and ray tests is added up
+  // here, the floor a frame's physics stands on. Null (the default) reads no clock.
+  void timeBulletInto(std::chrono::steady_clock::duration* total) { bulletTime_ = total; }
 
  private:
   // Structure
@@ -156,9 +160,11 @@ class BulletPhysics final : public PhysicsSystem {
   std::vector<ColliderRecord*> followers_;  // static colliders whose shape follows others
   std::vector<std::pair<const Transform*, ColliderRecord*>> watchScratch_;
   std::vector<ColliderRecord*> movedStatics_;
+  std::vector<ColliderRecord*> placedStatics_;  // statics whose box was set since the last step
   std::unordered_map<const Collider*, ColliderRecord*> colliderIndex_;
   std::unordered_map<const RigidBody*, BodyRecord*> bodyIndex_;
   ContactTracker contacts_;
+  std::chrono::steady_clock::duration* bulletTime_ = nullptr;
 };
 
 }  // namespace axle

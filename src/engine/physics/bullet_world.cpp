@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "engine/physics/bullet_memory.h"
 #include "engine/physics/shapes.h"
 
 namespace axle {
@@ -49,8 +50,19 @@ btDefaultCollisionConstructionInfo BulletWorld::poolSizes() {
   return info;
 }
 
+BulletWorld::Solver::Solver() {
+  // The fifty levels peak at 9 manifolds of at most 4 points: room for many times that.
+  constexpr int kContacts = 256;
+  m_tmpSolverBodyPool.reserve(64);
+  m_tmpSolverContactConstraintPool.reserve(kContacts);
+  m_tmpSolverContactFrictionConstraintPool.reserve(2 * kContacts);
+  m_orderTmpConstraintPool.reserve(kContacts);
+  m_orderFrictionConstraintPool.reserve(2 * kContacts);
+}
+
 BulletWorld::BulletWorld(Vec3 gravity)
     : dispatcher_(&config_), world_(&dispatcher_, &broadphase_, &solver_, &config_) {
+  static_cast<void>(bulletMemoryRecycled());  // links the recycling in; it took over before main()
   btSetCustomEnterProfileZoneFunc(&noZoneEnter);
   btSetCustomLeaveProfileZoneFunc(&noZoneLeave);
   dispatcher_.setNearCallback(&BulletWorld::nearCallback);
@@ -71,6 +83,11 @@ void BulletWorld::add(btCollisionObject& object, int g) {
 void BulletWorld::add(btRigidBody& body, int g) { world_.addRigidBody(&body, g, group::maskOf(g)); }
 
 void BulletWorld::refreshPairs() { broadphase_.calculateOverlappingPairs(&dispatcher_); }
+
+void BulletWorld::restage(btCollisionObject& object) {
+  btBroadphaseProxy* proxy = object.getBroadphaseHandle();
+  if (proxy) broadphase_.setAabb(proxy, proxy->m_aabbMin, proxy->m_aabbMax, &dispatcher_);
+}
 
 void BulletWorld::refreshGhosts() {
   // By index: a refresh computes contacts and never adds or removes pairs, but stay safe.

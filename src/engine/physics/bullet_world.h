@@ -54,6 +54,10 @@ class BulletWorld {
   // overlaps describe the poses after the step.
   void refreshPairs();
   void refreshGhosts();
+  // Marks an object as moved in this pass without moving it: its broadphase box stays where it
+  // is, in the tree of moving objects (a box that has not moved for two passes goes to the tree
+  // of still ones, and moving it out of there again frees and allocates nodes).
+  void restage(btCollisionObject& object);
 
   // btCollisionWorld::rayTest: the same candidates in the same order, each given Bullet's own
   // test against its shape, but through a stack kept from ray to ray (Bullet's broadphase
@@ -98,7 +102,13 @@ class BulletWorld {
   btDefaultCollisionConfiguration config_{poolSizes()};
   Dispatcher dispatcher_;
   btDbvtBroadphase broadphase_;
-  btSequentialImpulseConstraintSolver solver_;
+  // Bullet's solver with its scratch pools sized for a level's contacts up front; they would
+  // otherwise grow on the heap at each new peak of contacts during a race.
+  class Solver : public btSequentialImpulseConstraintSolver {
+   public:
+    Solver();
+  };
+  Solver solver_;
   PairFilter filter_;
   GhostPairs ghostPairs_;
   btDiscreteDynamicsWorld world_;

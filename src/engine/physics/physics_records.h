@@ -42,6 +42,7 @@ struct ColliderRecord {
   bool settled = false;
   bool followsOthers = false;
   bool moved = false;   // a transform above a static collider changed since it was placed
+  bool placed = false;  // a static collider placed since the last step (in placedStatics_)
   bool seen = false;    // structure sync bookkeeping
   unsigned warned = 0;  // problems already reported, one bit each
 

@@ -6,7 +6,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstring>
@@ -152,6 +151,15 @@ std::optional<std::string> programBuildId() {
   std::optional<std::string> id;
   dl_iterate_phdr(findBuildId, &id);
   return id;
+}
+
+std::string levelFilesIdentity(const std::vector<CheckedFile>& files) {
+  ContentHasher hasher;
+  for (const CheckedFile& file : files) {
+    // The zero byte cannot be in a path, so no two lists read the same.
+    hasher.add(file.relative).add(std::string_view("\0", 1)).add(hex(file.hash));
+  }
+  return hex(hasher.value());
 }
 
 std::optional<std::string> encodeCheckRecord(const CheckRecord& record) {

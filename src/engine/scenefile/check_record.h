@@ -67,6 +67,11 @@ struct CheckRecord {
   bool operator==(const CheckRecord&) const = default;
 };
 
+// The identity of a set of level files in path order (as a record lists them), 16 hex digits:
+// the same files (paths and bytes) give the same identity, and any change to one of them another. A recorded
+// play names its levels by it.
+std::string levelFilesIdentity(const std::vector<CheckedFile>& files);
+
 // The record's text; nullopt when it cannot be written as one (a path holding a line break).
 std::optional<std::string> encodeCheckRecord(const CheckRecord& record);
 // nullopt for anything but a whole, well-formed record.

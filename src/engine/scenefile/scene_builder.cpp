@@ -49,8 +49,8 @@ void SceneBuilder::addComponent(SceneObject& object, const ComponentDecl& decl) 
   c.describe(reader);
   reader.finish();
   if (reader.sawReferences()) withReferences_.push_back({&c, &decl});
-  if (auto* button = dynamic_cast<UiButton*>(&c)) buttons_.push_back({button, &decl});
-  if (auto* animator = dynamic_cast<Animator*>(&c)) animators_.push_back({animator, &decl});
+  if (auto* button = componentAs<UiButton>(&c)) buttons_.push_back({button, &decl});
+  if (auto* animator = componentAs<Animator>(&c)) animators_.push_back({animator, &decl});
 }
 
 void SceneBuilder::resolveReferences(const std::vector<std::unique_ptr<SceneObject>>& roots) {

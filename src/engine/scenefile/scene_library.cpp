@@ -69,7 +69,25 @@ const SceneDecl& SceneLibrary::decl(int buildIndex) const {
     SceneExpander expander(registry_, dir_, docs_, &prefabs_, checkingAll_);
     cached = std::make_unique<SceneDecl>(expander.expand(file));
   }
+  if (!checkingAll_) keepRecent(buildIndex);
   return *cached;
+}
+
+// A session goes from scene to scene: only the scene built last and the one built before it
+// (the menu, or the level being replayed) keep their expansion and their file, so a long
+// session holds two scenes however many it has played.
+void SceneLibrary::keepRecent(int buildIndex) const {
+  if (recent_[0] != buildIndex) {
+    recent_[1] = recent_[0];
+    recent_[0] = buildIndex;
+  }
+  for (std::size_t i = 0; i < decls_.size(); ++i) {
+    const int index = static_cast<int>(i);
+    if (!decls_[i] || index == recent_[0] || index == recent_[1]) continue;
+    decls_[i].reset();
+    const std::filesystem::path& file = scenes_[i].file;
+    if (!prefabs_.contains(file)) docs_.forget(file);  // unless a kept prefab points into it
+  }
 }
 
 // Each line names the scene, the object and the fault, and the rule that found it.

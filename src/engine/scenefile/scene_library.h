@@ -62,6 +62,7 @@ class SceneLibrary final : public SceneProvider {
   bool buildInto(int buildIndex, World& world, std::vector<std::string>& problems, bool rules) const;
   void runRules(const std::string& name, World& scene, std::vector<std::string>& problems) const;
   const SceneDecl& decl(int buildIndex) const;
+  void keepRecent(int buildIndex) const;
 
   const ComponentRegistry& registry_;
   LevelsDir dir_;
@@ -69,6 +70,7 @@ class SceneLibrary final : public SceneProvider {
   mutable DocumentCache docs_;
   mutable PrefabCache prefabs_;  // points into docs_
   mutable std::vector<std::unique_ptr<SceneDecl>> decls_;
+  mutable int recent_[2] = {-1, -1};  // the scenes built last, newest first
   bool rulesOnBuild_ = true;
   mutable bool passed_ = false;       // a validateAll() since open() found nothing
   mutable bool checkingAll_ = false;  // in validateAll(): every prefab will be met again
