@@ -87,21 +87,26 @@ def main_car():
 
 
 def main_camera():
-    def streaks(name, colour, rate):
-        return obj(name, [comp("ParticleEffect", looping=True, color=colour, rate=rate)], position=[0, 0, 3])
+    def streaks(name, colour, rate, **burst):
+        effect = comp("ParticleEffect", looping=not burst, color=colour, rate=rate, **burst)
+        return obj(name, [effect], position=[0, 0, 3])
 
     return {
         "object": {
             "name": "Main Camera",
             "tag": "MainCamera",
-            "position": [0, 5, -9],
-            "rotation": [20, 0, 0],
+            # High and far enough back that the widest car (wheels 3.5 m out, body raised 3 m)
+            # keeps both wheels in the portrait picture and the track shows above its body.
+            "position": [0, 7.5, -12],
+            "rotation": [24, 0, 0],
             "components": [
                 comp("Camera", fieldOfView=60, nearClip=0.3, farClip=1000),
                 comp("cameramovement", wind1="~/nitrowind", offset1=[0, 7, -12], sidepos=[9, 3, 0],
                      sider=[10, -90, 0]),
             ],
-            "children": [streaks("wind", [1, 1, 1, 0.6], 40), streaks("nitrowind", [0.3, 0.75, 1, 0.8], 70)],
+            # The tire wind is a burst as long as the tire boost; the nitro wind lasts the run.
+            "children": [streaks("wind", [1, 1, 1, 0.6], 40, duration=1.0),
+                         streaks("nitrowind", [0.3, 0.75, 1, 0.8], 70)],
         }
     }
 
@@ -137,10 +142,13 @@ def start_screen():
         "start",
         [image((0.5, 0.5), (1080, 1920), CLEAR)],
         [
+            # The level's own name under "LEVEL N" (each level scene sets the text).
+            obj("levelname", [text((0.5, 0), (900, 56), "", 44, (0, 163), color=[1, 0.92, 0.55, 1])]),
             obj("hint", [text((0.5, 0.3), (960, 100), "SLIDE TO STRETCH YOUR CAR", 52, color=INK)]),
             ui_button("play", (0.5, 0.74), (560, 170), [0.2, 0.78, 0.35, 1], "START", 80, target="~",
                       operation="startgame"),
-            ui_button("gem100", (0.5, 0.615), (420, 120), [0.3, 0.85, 1, 1], "+100 GEMS", 48, target="~",
+            # Up on the left, clear of the car.
+            ui_button("gem100", (0, 0), (340, 100), [0.3, 0.85, 1, 1], "+100 GEMS", 44, (200, 470), target="~",
                       operation="give100gem", ink=INK),
         ],
     )
@@ -163,6 +171,10 @@ def lose_screen():
             obj("title", [text((0.5, 0.4), (900, 160), "YOU LOST", 110)], active=False),
             obj("retry", [image((0.5, 0.6), (520, 160), [0.95, 0.95, 0.95, 1])],
                 [label("TAP TO RETRY", 48, [0.2, 0.05, 0.05, 1])], active=False),
+            # Why the run was lost: the car shows one of them with the screen.
+            obj("crashed", [text((0.5, 0.48), (900, 100), "CRASHED", 72, color=[1, 0.85, 0.3, 1])], active=False),
+            obj("rivalwon", [text((0.5, 0.48), (900, 100), "THE RIVAL WON", 72, color=[1, 0.85, 0.3, 1])],
+                active=False),
         ],
     )
 
@@ -227,6 +239,8 @@ def hud():
                 obj("gem", [text((0, 0), (220, 100), "20", 64, (250, 90))]),
                 obj("levelnum", [text((0.5, 0), (560, 110), "LEVEL", 80, (0, 95))]),
                 progress_meter(),
+                # The race bars, under every panel that follows.
+                obj("racebars", children=car.progress_bar() + race.progress_bar()),
                 settings_panel(),
                 start_screen(),
                 ui_button("store1", (0.25, 0.84), (320, 130), [0.55, 0.3, 0.85, 1], "SKINS", 52, target="~",
@@ -273,9 +287,11 @@ def level(index):
     return {
         "objects": [
             obj(layout.level_name(index)),
+            layout.theme_object(index),
             {"include": "prefabs/level_base.json", "every": layout.car_speed(index)},
             track(index),
-            {"prefab": "prefabs/hud.json"},
+            {"prefab": "prefabs/hud.json",
+             "overrides": {"start/levelname": {"components": {"UiText": {"text": layout.level_name(index)}}}}},
         ] + end_bonus.level_objects(index) + race.race_objects(index)
     }
 

@@ -8,7 +8,7 @@ packages=(
   build-essential cmake ninja-build pkg-config git clang clang-format libclang-rt-dev
   libbullet-dev libglfw3-dev libxrandr-dev libepoxy-dev libimgui-dev libglm-dev
   nlohmann-json3-dev libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev libstb-dev libcairo2-dev
-  fonts-dejavu-core xvfb xauth python3
+  fonts-dejavu-core fonts-lato xvfb xauth python3
   "$@"
 )
 

@@ -82,12 +82,12 @@ def boblock(k, z):
 
 def chest():
     opening = {"name": "opening", "length": 0.5, "next": "open",
-               "tracks": [{"target": "lid", "property": "rotation", "keys": [[0, 0, 0, 0], [0.5, -110, 0, 0]]}]}
+               "tracks": [{"target": "lid", "property": "rotation", "keys": [[0, 0, 0, 0], [0.5, 110, 0, 0]]}]}
     animator = comp("Animator", defaultState="closed", states=[
         {"name": "closed", "transitions": [{"trigger": "chestopen", "to": "opening"}]},
         opening,
         {"name": "open", "loop": True,
-         "tracks": [{"target": "lid", "property": "rotation", "keys": [[0, -110, 0, 0]]}],
+         "tracks": [{"target": "lid", "property": "rotation", "keys": [[0, 110, 0, 0]]}],
          "transitions": [{"trigger": "chestopen", "to": "opening"}]},
     ])
     return obj("chestepic", [
@@ -96,8 +96,8 @@ def chest():
         comp("openchestcoin", coinchest="~/chestepic/coinburst", gem=0),
         animator,
     ], [
-        obj("lid", [comp("MeshRenderer", shape="box", size=[3.7, 0.6, 2.5], material=GOLD)],
-            position=[0, 1.3, 0]),
+        # Hinged along its far edge: it swings up and away from the camera behind the car.
+        obj("lid", children=[box("top", [3.7, 0.6, 2.5], GOLD, (0, 0.3, -1.25))], position=[0, 1.0, 1.25]),
         obj("coinburst", [comp("ParticleEffect", duration=1.5, color=GOLD["color"], rate=80)],
             position=[0, 1.8, 0]),
     ], tag="chest", position=[0, 1.0, CHEST_Z])

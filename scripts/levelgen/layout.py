@@ -21,6 +21,8 @@ TRACKS = LEVELS / "tracks"
 START = -10.0  # the ground starts behind the car, which stands at z 0
 RUN_OUT = 40.0  # ground past the finish line before the end-bonus stretch takes over
 GROUND_STRIPES = 6  # dark bands across the ground, stretched with it to the length of the run
+# The looks a level can name on its "theme" line (sky, fog, road, land, scenery).
+THEMES = ("meadow", "desert", "snow", "canyon", "beach", "nightcity")
 GROUND = [{"name": "ground_light", "color": [0.78, 0.78, 0.82, 1]},
           {"name": "ground_dark", "color": [0.62, 0.62, 0.68, 1]}]
 OPPONENT_LANE = 9.0  # x of the opponent's lane (its ground is written with the race)
@@ -118,6 +120,7 @@ class Track:
         self.name = None
         self.length = None
         self.speed = None
+        self.theme = None
         self.reward = False
         self.pieces = []
 
@@ -175,11 +178,15 @@ def parse(path):
             track.length = _number(track, number, words[1] if len(words) > 1 else "", "length")
         elif key == "speed":
             track.speed = _number(track, number, words[1] if len(words) > 1 else "", "speed")
+        elif key == "theme":
+            track.theme = words[1] if len(words) == 2 else track.fail(number, "theme: one of " + ", ".join(THEMES))
+            if track.theme not in THEMES:
+                track.fail(number, "theme: unknown %r (one of %s)" % (track.theme, ", ".join(THEMES)))
         elif key == "reward":
             track.reward = True
         else:
             track.pieces.append(_piece(track, number, words))
-    for key in ("name", "length", "speed"):
+    for key in ("name", "length", "speed", "theme"):
         if getattr(track, key) is None:
             track.fail(1, "no %s line" % key)
     if track.speed <= 0:
@@ -429,6 +436,11 @@ def track_end(index):
 
 def level_name(index):
     return TRACK_LIST[index].name
+
+
+def theme_object(index):
+    """The level's look, for the renderer: a root "theme" whose child is named after it."""
+    return {"name": "theme", "children": [{"name": TRACK_LIST[index].theme}]}
 
 
 def load():

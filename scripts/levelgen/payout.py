@@ -57,6 +57,8 @@ def reward_popup_prefab():
             "popup",
             [comp("rewardUI", rewardclaim2="~/claim"), image((0.5, 0.5), (1080, 1920), [0.05, 0.05, 0.12, 0.3])],
             [
+                # A band across the top for the title: the HUD's bars stay under it.
+                obj("ribbon", [image((0.5, 0), (1080, 560), [0.1, 0.12, 0.32, 0.94], (0, 280))]),
                 obj("title", [text((0.5, 0.22), (900, 140), "NEW SKIN!", 100)]),
                 ui_button("claim", (0.5, 0.72), (560, 170), [0.95, 0.7, 0.1, 1], "GET IT  (AD)", 60,
                           target="~#rewardUI", operation="rewardclaim", ink=INK),
@@ -81,7 +83,8 @@ def panel_buttons():
 def bind_shop(panel):
     """The shop panel with its `shopselection`, the purchase and close buttons bound to it and
     its gem label on the HUD's gem counter. `panel` is the HUD's shop object; "~" is the HUD."""
-    panel["components"].append(comp("shopselection", gem="~/gem"))
+    # The shop writes the balance to the HUD's label and to its own on the panel.
+    panel["components"].append(comp("shopselection", gem="~/gem", shopgem="~/shop/gems"))
     for child in panel["children"]:
         operation = {"buy": "randombutton", "close": "exitshop"}.get(child["name"])
         if operation:

@@ -184,18 +184,13 @@ def opponent():
 
 
 def progress_bar():
-    """The opponent's progress: a slider and its red fill, under the player's bar."""
-    return {
-        "object": obj(
-            "EnemyProgress",
-            children=[
-                obj("eslider", [comp("UiSlider", anchor=[0.5, 0], offset=[0, 378], size=[600, 30],
-                                     color=[0.3, 0.1, 0.1, 0.8])]),
-                obj("eislider", [image((0.5, 0), (600, 22), [0.95, 0.25, 0.2, 1], (0, 378), fill=0.0,
-                                       filled=True)]),
-            ],
-        )
-    }
+    """The opponent's progress: a slider and its red fill under the player's bar, labelled."""
+    return [
+        obj("rival", [text((0.5, 0), (150, 40), "RIVAL", 30, (-435, 375))]),
+        obj("eslider", [comp("UiSlider", anchor=[0.5, 0], offset=[0, 378], size=[600, 30],
+                             color=[0.3, 0.1, 0.1, 0.8])]),
+        obj("eislider", [image((0.5, 0), (600, 22), [0.95, 0.25, 0.2, 1], (0, 378), fill=0.0, filled=True)]),
+    ]
 
 
 def track_end(index):
@@ -295,7 +290,6 @@ def lane(index):
 
 def write_prefabs():
     write(LEVELS / "prefabs" / "opponent.json", opponent())
-    write(LEVELS / "prefabs" / "enemy_progress.json", progress_bar())
     write(LEVELS / "prefabs" / "finish.json", finish_line())
     write(LEVELS / "prefabs" / "tutorial.json", {"object": tutorial()})
     for name, prefab in lane_prefabs().items():
@@ -308,7 +302,6 @@ def race_objects(index):
         {"prefab": "prefabs/opponent.json", "position": [LANE_X, 0, 0]},
         lane(index),
         {"prefab": "prefabs/finish.json", "position": [FINISH_CENTRE_X, 2, finish_z(index)]},
-        {"prefab": "prefabs/enemy_progress.json"},
     ]
     if index == 0:
         objects.append({"prefab": "prefabs/tutorial.json"})

@@ -200,7 +200,7 @@ void GameSession::wire(const SessionOptions& options) {
   e.setAnalytics(events_.get());
   e.setAds(ads_.get());
   // The window draws a full-screen ad over the game; headless runs have it just the same.
-  e.setPointerCover([ads = ads_.get()] { return ads->fullScreenAdUp(); });
+  e.setCover([ads = ads_.get()] { return ads->fullScreenAdUp(); });
   e.setAdConfig(adSettings.config());
   e.setSocial(social_.get());
   e.setHaptics(haptics_.get());

@@ -1,4 +1,4 @@
-// The `axle` command: play, sim, store and levels (see README.md).
+// The `axle` command: play, sim, gallery, store and levels (see README.md).
 #include <malloc.h>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -13,6 +13,7 @@
 
 #include "app/autopilot.h"
 #include "app/balance_report.h"
+#include "app/gallery_command.h"
 #include "app/levels_command.h"
 #include "app/session_script.h"
 #include "app/sim_command.h"
@@ -194,6 +195,13 @@ int main(int argc, char** argv) {
       ->check(kSkill)
       ->capture_default_str();
 
+  axle::GalleryOptions gallery;
+  CLI::App* galleryCommand =
+      app.add_subcommand("gallery", "Play fixed moments of the game and write a 1080 x 1920 picture of each");
+  galleryCommand->add_option("--out", gallery.out, "Folder for the pictures (made when missing)")->required();
+  galleryCommand->add_option("--levels", gallery.levelsDir, "The levels folder (holds build.json)")
+      ->default_str("levels/");
+
   axle::StoreOptions store;
   CLI::App* storeCommand = app.add_subcommand("store", "Read or change the stored progress");
   storeCommand->add_option("--data-dir", store.dataDir, "Where stored progress lives");
@@ -254,6 +262,10 @@ int main(int argc, char** argv) {
   if (playCommand->parsed()) return playInWindow(play);
 #endif
   if (simCommand->parsed()) return axle::runSim(sim);
+  if (galleryCommand->parsed()) {
+    if (gallery.levelsDir.empty()) gallery.levelsDir = defaultLevels();
+    return axle::runGallery(gallery);
+  }
   if (storeCommand->parsed()) return axle::runStore(store);
   if (reportCommand->parsed()) {
     report.levelsDir = levelsDir;

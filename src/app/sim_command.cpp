@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "app/autopilot.h"
+#include "app/picture.h"
 #include "app/session_script.h"
 #include "app/usage_error.h"
 #include "engine/engine.h"
@@ -12,11 +13,6 @@
 #include "engine/sdk/local_ad_network.h"
 #include "engine/store/atomic_file.h"
 #include "engine/text_file.h"
-#if defined(AXLE_WINDOW_MODULE)
-#include "app/window_module.h"
-#elif defined(AXLE_WINDOW)
-#include "render/window_loop.h"
-#endif
 
 namespace axle {
 
@@ -38,27 +34,12 @@ bool readScript(const std::filesystem::path& file, SessionScript& script, std::s
 }
 
 bool screenshot(GameSession& session, const std::filesystem::path& file, std::string& error) {
-#if defined(AXLE_WINDOW_MODULE)
-  const WindowModule* window = loadWindowModule(error);
-  if (window && window->writeScreenshot(session.engine(), file.string(), error)) {
+  if (writePicture(session.engine(), file, kPictureWidth, kPictureHeight, error)) {
     std::printf("axle sim: wrote %s\n", file.string().c_str());
     return true;
   }
   error = "axle sim: --screenshot: " + error;
   return false;
-#elif defined(AXLE_WINDOW)
-  if (writeScreenshot(session.engine(), file.string(), error)) {
-    std::printf("axle sim: wrote %s\n", file.string().c_str());
-    return true;
-  }
-  error = "axle sim: --screenshot: " + error;
-  return false;
-#else
-  (void)session;
-  (void)file;
-  error = "axle sim: --screenshot needs a build with the window (AXLE_WINDOW=ON)";
-  return false;
-#endif
 }
 
 // A recorded play starts where it started; options that say otherwise are a mistake.

@@ -1,5 +1,5 @@
 // The window (GLFW, OpenGL, Dear ImGui and the X libraries under them) as a module the `axle`
-// command loads only for `play` and `sim --screenshot`: linked into it, those libraries would
+// command loads only for `play`, `sim --screenshot` and `gallery`: linked into it, those libraries would
 // be loaded, and their symbols bound, at every start of every command.
 //
 // libaxle_window.so sits next to the `axle` executable and takes everything else (the engine,
@@ -16,7 +16,7 @@ struct PlayOptions;
 
 struct WindowModule {
   int (*runPlay)(const PlayOptions& options);
-  bool (*writeScreenshot)(Engine& engine, const std::string& file, std::string& error);
+  bool (*writeScreenshot)(Engine& engine, const std::string& file, int width, int height, std::string& error);
 };
 
 // The module's entry points, loaded on the first call; nullptr with a one-line `error` when it

@@ -24,6 +24,11 @@ constexpr std::int32_t kGemGems = 1;
 void hide(SceneObject* o) {
   if (o) o->setActive(false);
 }
+
+void openLid(SceneObject* chest) {
+  if (Animator* animator = chest ? chest->getComponent<Animator>() : nullptr)
+    animator->setTrigger("chestopen");
+}
 }  // namespace
 
 bool EndBonusRules::triggerEnter(slide& car, const Contact& c) {
@@ -90,8 +95,7 @@ void EndBonusRules::gempass(slide& car, const Contact& c) {
 void EndBonusRules::chest(slide& car, const Contact& c) {
   car.speed = 0;
   endRace(car);
-  if (!c.otherObject) return;
-  if (auto* animator = c.otherObject->getComponent<Animator>()) animator->setTrigger("chestopen");
+  openLid(c.otherObject);
 }
 
 // Stops the car and opens the chest once; the run does not count as won here.
@@ -100,7 +104,10 @@ void EndBonusRules::chestramp(slide& car) {
   car.speed = 0;
   endRace(car);
   car.playHaptic(HapticKind::RigidImpact);
-  if (FinishChest* box = finishChest(car)) box->winsoon();
+  if (FinishChest* box = finishChest(car)) {
+    box->winsoon();
+    openLid(car.chestepic);
+  }
   car.onechestramp = true;
 }
 
@@ -110,7 +117,11 @@ void EndBonusRules::chestWin(slide& car) {
   play(car.expl);
   hide(car.rw);
   hide(car.lw);
-  if (FinishChest* box = finishChest(car)) box->winsoon();
+  // The run ends in the chest's win: its lid opens on the gems the player is paid.
+  if (FinishChest* box = finishChest(car)) {
+    box->winsoon();
+    openLid(car.chestepic);
+  }
 }
 
 void EndBonusRules::endRace(slide& car) {

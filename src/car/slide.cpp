@@ -92,10 +92,11 @@ void slide::creation() {
   lose = rt().find("lose");
   tireg = rt().find("popreward");
   tireg1 = rt().find("popreward1");
-  enableOn<UiText>(tireg, false);
-  enableOn<UiText>(tireg1, false);
-  enableOn<Animator>(tireg, false);
-  enableOn<Animator>(tireg1, false);
+  poploss = rt().find("poploss");
+  for (SceneObject* popup : {tireg, tireg1, poploss}) {
+    enableOn<UiText>(popup, false);
+    enableOn<Animator>(popup, false);
+  }
   sliderUi_ = slider ? slider->getComponent<UiSlider>() : nullptr;
   fillUi_ = islider ? islider->getComponent<UiImage>() : nullptr;
   if (sliderUi_) {
@@ -291,6 +292,10 @@ void slide::showLoseScreen() {
   enableOn<UiImage>(lose, true);
   if (lose->childCount() > 0) lose->child(0)->setActive(true);
   if (lose->childCount() > 1) lose->child(1)->setActive(true);
+  // Says why, unless the rival's win was shown first.
+  SceneObject* rivalWon = lose->findChild("rivalwon");
+  if (SceneObject* why = lose->findChild("crashed"); why && !(rivalWon && rivalWon->activeSelf()))
+    why->setActive(true);
   enableOn<UiButton>(lose, true);
 }
 

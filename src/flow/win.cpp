@@ -74,6 +74,11 @@ void win::showLoseScreen() {
   enable<UiImage>(lose);
   showChild(lose, 0);
   showChild(lose, 1);
+  // Says why, unless the car's crash was shown first.
+  const SceneObject* crashed = lose ? lose->findChild("crashed") : nullptr;
+  if (SceneObject* why = lose ? lose->findChild("rivalwon") : nullptr;
+      why && !(crashed && crashed->activeSelf()))
+    why->setActive(true);
   enable<UiButton>(lose);
 }
 

@@ -22,6 +22,8 @@ CameraView cameraView(const Camera& camera, float aspect) {
   view.viewProjection = glm::perspectiveLH_NO(fov, aspect, nearClip, farClip) * glm::inverse(pose);
   view.right = glm::vec3(pose[0]);
   view.up = glm::vec3(pose[1]);
+  view.forward = glm::vec3(pose[2]);
+  view.eye = {p.x, p.y, p.z};
   return view;
 }
 

@@ -14,6 +14,8 @@ struct CameraView {
   glm::mat4 viewProjection{1.0f};
   glm::vec3 right{1, 0, 0};  // the camera's axes in the world, for billboards
   glm::vec3 up{0, 1, 0};
+  glm::vec3 forward{0, 0, 1};
+  glm::vec3 eye{0, 0, 0};  // where the camera stands
 };
 
 // `aspect` is width / height of the picture.

@@ -17,7 +17,7 @@
 #include "render/scene_renderer.h"
 
 #ifndef AXLE_UI_FONT
-#define AXLE_UI_FONT "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
+#define AXLE_UI_FONT "/usr/share/fonts/truetype/lato/Lato-Black.ttf"
 #endif
 
 namespace axle {
@@ -97,6 +97,7 @@ bool GameWindow::open(const WindowOptions& options, std::string& error) {
   glfwSetKeyCallback(window_, onKey);
   glfwSetWindowFocusCallback(window_, onFocus);
 
+  fullResolution_ = options.fullResolution;
   scene_ = std::make_unique<SceneRenderer>();
   if (!scene_->init(error)) return false;
 
@@ -104,6 +105,10 @@ bool GameWindow::open(const WindowOptions& options, std::string& error) {
   ImGui::CreateContext();
   imguiStarted_ = true;
   ImGui::GetIO().IniFilename = nullptr;
+  // Rounded panels in fewer, plainer triangles: a software rasteriser pays for every thin
+  // feathered edge and arc segment.
+  ImGui::GetStyle().CircleTessellationMaxError = 1.5f;
+  ImGui::GetStyle().AntiAliasedFill = false;
   std::string warning;
   ui_.loadFont(AXLE_UI_FONT, warning);
   if (!warning.empty()) std::fprintf(stderr, "%s\n", warning.c_str());
@@ -169,7 +174,7 @@ void GameWindow::beginFrame(Engine& engine) {
   updateLayout();
   // The ad overlay takes the pointer first; UI buttons are pressed by the engine's frame.
   const Pointer& mouse = pointer_.advance();
-  if (mouse.pressed && ads_.tap(mouse.position, engine.time())) pointer_.takeTap();
+  if (mouse.pressed && ads_.tap(mouse.position, engine.unscaledTime())) pointer_.takeTap();
 }
 
 void GameWindow::draw(Engine& engine, float realDt, float frameMs) {
@@ -188,14 +193,17 @@ void GameWindow::draw(Engine& engine, float realDt, float frameMs) {
   const int top = static_cast<int>(std::lround(canvas.y * sy));
   const int width = static_cast<int>(std::lround(canvas.width * sx));
   const int height = static_cast<int>(std::lround(canvas.height * sy));
-  scene_->draw(engine, Viewport{left, fbHeight - top - height, width, height});
+  const float pixels = static_cast<float>(width) * static_cast<float>(height);
+  const float resolution =
+      fullResolution_ || pixels <= kScenePixels ? 1.0f : std::sqrt(kScenePixels / pixels);
+  scene_->draw(engine, Viewport{left, fbHeight - top - height, width, height}, resolution);
 
   ImGui_ImplOpenGL3_NewFrame();
   ImGui_ImplGlfw_NewFrame();
   ImGui::NewFrame();
   ImDrawList& list = *ImGui::GetBackgroundDrawList();
-  ui_.draw(list, engine.world(), layout_);
-  ads_.draw(list, ui_.font(), layout_, engine.time());
+  ui_.draw(list, engine.world(), layout_, &pointer_.current());
+  ads_.draw(list, ui_.font(), layout_, engine.unscaledTime());
   debug_.record(realDt, frameMs, engine.lastPhysicsMs());
   debug_.draw(*ImGui::GetForegroundDrawList(), ui_.font(), engine.activeSceneIndex());
   ImGui::Render();

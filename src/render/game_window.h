@@ -34,7 +34,14 @@ struct WindowOptions {
   bool resizable = true;
   // Shrink the size, keeping its shape, to fit the primary screen's work area.
   bool fitToWorkArea = false;
+  // Draw the 3D picture at full resolution whatever the window's size (pictures written to
+  // files); otherwise a big window's 3D is drawn at most kScenePixels and stretched.
+  bool fullResolution = false;
 };
+
+// Pixels of 3D a window draws at most per frame (the reference canvas' own): a bigger window
+// gets its 3D stretched from that many, its UI at its own resolution.
+inline constexpr float kScenePixels = 1080.0f * 1920.0f;
 
 class GameWindow {
  public:
@@ -86,6 +93,7 @@ class GameWindow {
   DebugOverlay debug_;
   MousePointer pointer_;
   CanvasLayout layout_;
+  bool fullResolution_ = false;
 };
 
 }  // namespace axle

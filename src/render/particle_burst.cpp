@@ -6,7 +6,11 @@ namespace axle {
 
 namespace {
 
-// A well-mixed 32-bit hash, mapped to [0, 1).
+constexpr float kGravity = 6.0f;
+constexpr float kStartSize = 0.3f;
+
+}  // namespace
+
 float unitHash(std::uint32_t x) {
   x ^= x >> 16;
   x *= 0x7feb352dU;
@@ -15,11 +19,6 @@ float unitHash(std::uint32_t x) {
   x ^= x >> 16;
   return static_cast<float>(x >> 8) * (1.0f / 16777216.0f);
 }
-
-constexpr float kGravity = 6.0f;
-constexpr float kStartSize = 0.3f;
-
-}  // namespace
 
 Spark sparkAt(int index, float sinceEmitted) {
   const auto seed = static_cast<std::uint32_t>(index) * 3u;

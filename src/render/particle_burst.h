@@ -5,6 +5,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstdint>
 
 #include "platform/math.h"
 
@@ -19,6 +20,9 @@ struct Spark {
 inline constexpr float kSparkLife = 0.6f;
 // At most this many sparks of one effect are alive at once (the newest are kept).
 inline constexpr int kMaxSparks = 48;
+
+// A well-mixed 32-bit hash, mapped to [0, 1): the sparks' directions, the scenery's places.
+float unitHash(std::uint32_t x);
 
 // Spark i of an effect at `sinceEmitted` seconds after it left.
 Spark sparkAt(int index, float sinceEmitted);

@@ -46,7 +46,7 @@ bool runWindowLoop(Engine& engine, GameWindow& window, const LoopOptions& option
   return error.empty();
 }
 
-bool writeScreenshot(Engine& engine, const std::string& path, std::string& error) {
+bool writeScreenshot(Engine& engine, const std::string& path, int width, int height, std::string& error) {
   if (!GameWindow::displayAvailable()) {
     error = GameWindow::kNoDisplay;
     return false;
@@ -54,6 +54,10 @@ bool writeScreenshot(Engine& engine, const std::string& path, std::string& error
   GameWindow window;
   WindowOptions options;
   options.visible = false;
+  options.width = width;
+  options.height = height;
+  options.resizable = false;
+  options.fullResolution = true;
   if (!window.open(options, error)) return false;
   window.draw(engine, 0, 0);
   return writePng(window.capture(), path, error);

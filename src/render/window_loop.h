@@ -52,9 +52,9 @@ class WindowLoop {
 // cannot be written.
 bool runWindowLoop(Engine& engine, GameWindow& window, const LoopOptions& options, std::string& error);
 
-// Draws the engine's current state once in an invisible window of the default size and
-// writes it to `path` (for headless runs that want a picture at the end). False with a
-// one-line error (no display, no OpenGL 3.3, unwritable file).
-bool writeScreenshot(Engine& engine, const std::string& path, std::string& error);
+// Draws the engine's current state once in an invisible window of `width` x `height` and
+// writes it to `path` (for headless runs that want a picture). False with a one-line error
+// (no display, no OpenGL 3.3, unwritable file).
+bool writeScreenshot(Engine& engine, const std::string& path, int width, int height, std::string& error);
 
 }  // namespace axle

@@ -5,8 +5,8 @@
 
 namespace {
 
-bool screenshot(axle::Engine& engine, const std::string& file, std::string& error) {
-  return axle::writeScreenshot(engine, file, error);
+bool screenshot(axle::Engine& engine, const std::string& file, int width, int height, std::string& error) {
+  return axle::writeScreenshot(engine, file, width, height, error);
 }
 
 }  // namespace

@@ -61,7 +61,7 @@ const Broken kBroken[] = {
      "track/winbase: \"winbase\" must lie at a positive world z"},
     {"NoWinbase", [](World& w) { at(w, "track/winbase").setActive(false); },
      "no active object named \"winbase\" (the car looks it up)"},
-    {"NoSlider", [](World& w) { at(w, "HUD/slider").setName("bar"); },
+    {"NoSlider", [](World& w) { at(w, "HUD/racebars/slider").setName("bar"); },
      "no active object named \"slider\" (the car looks it up)"},
     {"PopupWithoutScale",
      [](World& w) { at(w, "HUD/popreward1").getComponent<Animator>()->states.front().name = "pulse"; },

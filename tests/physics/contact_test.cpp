@@ -33,6 +33,33 @@ TEST_F(ContactTest, BodyPassingThroughATriggerGetsOneEnterStaysInsideAndOneExit)
   EXPECT_EQ(count("gate:triggerStay:car"), static_cast<int>(carLines.size()) - 2);
 }
 
+// A touching solid pair lasts until its colliders are more than the 2 cm contact offset apart:
+// a hair's gap keeps it, a clear gap ends it.
+TEST_F(ContactTest, ASolidContactLastsUntilTheCollidersAreMoreThanTwoCentimetresApart) {
+  SceneObject* crate = nullptr;
+  RigidBody* rb = nullptr;
+  load([&](World& w) {
+    ground(w);
+    crate = &box(w, "crate", {0, 0.5f, 0}, {1, 1, 1});
+    rb = &body(*crate);
+    spy(*crate, "crate");
+  });
+  simulate(0.5f);
+  ASSERT_EQ(count("crate:collisionEnter:ground"), 1);
+  rb->useGravity = false;
+  struct Case {
+    float gap;
+    bool lasts;
+  };
+  for (const Case c : {Case{0.005f, true}, Case{0.015f, true}, Case{0.06f, false}}) {
+    SCOPED_TRACE(c.gap);
+    rb->setVelocity({});
+    crate->transform().setLocalPosition({0, 0.5f + c.gap, 0});
+    steps(2);
+    EXPECT_EQ(count("crate:collisionExit:ground"), c.lasts ? 0 : 1);
+  }
+}
+
 TEST_F(ContactTest, CallbacksReachTheColliderObjectAndTheBodyObjectOnce) {
   load([&](World& w) {
     SceneObject& o = w.createObject("car");

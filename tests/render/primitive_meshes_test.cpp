@@ -44,11 +44,13 @@ TEST_P(PrimitiveMesh, FitsTheUnitBoxWithUnitNormalsAndOutwardTriangles) {
 
 INSTANTIATE_TEST_SUITE_P(Shapes, PrimitiveMesh,
                          ::testing::Values(Primitive::Box, Primitive::Sphere, Primitive::Cylinder,
-                                           Primitive::Plane));
+                                           Primitive::Plane, Primitive::Tyre, Primitive::Gem, Primitive::Cone,
+                                           Primitive::Block));
 
 TEST(PrimitiveMesh, ClosedShapesEncloseTheirVolume) {
   // Outward faces of a closed mesh add up to zero: a missing or doubled face shows here.
-  for (Primitive p : {Primitive::Box, Primitive::Sphere, Primitive::Cylinder}) {
+  for (Primitive p : {Primitive::Box, Primitive::Sphere, Primitive::Cylinder, Primitive::Tyre, Primitive::Gem,
+                      Primitive::Cone, Primitive::Block}) {
     const MeshData mesh = makePrimitive(p);
     Vec3 sum{};
     for (std::size_t i = 0; i < mesh.indices.size(); i += 3) {

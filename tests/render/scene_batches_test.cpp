@@ -10,6 +10,7 @@
 #include "platform/mesh_renderer.h"
 #include "platform/particle_effect.h"
 #include "render/particle_burst.h"
+#include "render/theme.h"
 #include "support/code_scenes.h"
 
 namespace axle {
@@ -139,6 +140,104 @@ TEST_F(SceneBatchesTest, SparksShowWhileTheEffectPlaysAtTheEffectsPlace) {
   engine.runFor(0.5f);  // the burst is over
   batches.gather(engine.world(), engine.time());
   EXPECT_TRUE(batches.sparks().empty());
+}
+
+// The scene's names pick the look: a wheel is a tyre, a gem a cut gem, a chick's body round
+// with its tail, a tyre's separate rim is left to the tyre's own hub.
+TEST_F(SceneBatchesTest, MaterialNamesPickTheShapesThatAreDrawn) {
+  run([](World& w) {
+    addMesh(w.createObject("wheel"), "cylinder").material.name = "wheel_default";
+    addMesh(w.createObject("rim"), "cylinder").material.name = "tire_rim";
+    addMesh(w.createObject("gem"), "box").material.name = "bonus_gem";
+    addMesh(w.createObject("chick"), "box").material.name = "body_yellowch";
+    addMesh(w.createObject("crate"), "box").material.name = "barrel";
+  });
+  EXPECT_EQ(batches.batch(Primitive::Tyre, false, false).size(), 1u);
+  EXPECT_TRUE(batches.batch(Primitive::Cylinder, false, false).empty());
+  EXPECT_EQ(batches.batch(Primitive::Gem, false, false).size(), 1u);
+  EXPECT_EQ(batches.batch(Primitive::Sphere, false, false).size(), 2u);  // the chick and its tail
+  ASSERT_EQ(batches.batch(Primitive::Box, false, false).size(), 1u);
+  // Boxes are drawn with rounded edges, in metres.
+  EXPECT_GT(batches.batch(Primitive::Box, false, false)[0].style.x, 0);
+}
+
+struct ThemeCase {
+  const char* named;  // the child of the scene's "theme" root; nullptr: no theme root
+  const char* shown;
+};
+
+class SceneTheme : public SceneBatchesTest, public ::testing::WithParamInterface<ThemeCase> {};
+
+// The level's theme colours its road and gives it land and scenery; a scene without a road
+// gets neither.
+TEST_P(SceneTheme, TheSceneNamesItsThemeAndTheRoadTakesItsColours) {
+  const ThemeCase& c = GetParam();
+  run([&](World& w) {
+    if (c.named) w.createObject(c.named, &w.createObject("theme"));
+    auto& road = addMesh(w.createObject("ground"), "box", {1, 0, 1, 1}, {10, 1, 40});
+    road.material.name = "ground_light";
+  });
+  EXPECT_EQ(batches.theme().name, c.shown);
+  const auto& roads = batches.batch(Primitive::Block, false, false, false);
+  ASSERT_FALSE(roads.empty());
+  const glm::vec3 want = batches.theme().road;
+  EXPECT_FLOAT_EQ(roads[0].color.r, want.r);
+  EXPECT_FLOAT_EQ(roads[0].color.g, want.g);
+  EXPECT_GT(batches.instanceCount(), 20u) << "no scenery along the road";
+}
+
+INSTANTIATE_TEST_SUITE_P(Themes, SceneTheme,
+                         ::testing::Values(ThemeCase{"snow", "snow"}, ThemeCase{"nightcity", "nightcity"},
+                                           ThemeCase{"lava", "meadow"}, ThemeCase{nullptr, "meadow"}));
+
+// A wall between the camera and the car is drawn see-through; one beside the line of sight
+// and the car's own shapes stay solid.
+TEST_F(SceneBatchesTest, ShapesBetweenTheCameraAndTheCarAreFaded) {
+  run([](World& w) {
+    auto& car = w.createObject("car");
+    addMesh(car, "box").material.name = "car_shell";
+    car.addChild("collider").setTag("Player");
+    auto& wall = w.createObject("wall");
+    wall.transform().setLocalPosition({0, 1, -5});
+    addMesh(wall, "box", {1, 0, 0, 1}, {6, 3, 0.5f});
+    auto& beside = w.createObject("beside");
+    beside.transform().setLocalPosition({8, 1, -5});
+    addMesh(beside, "box", {0, 1, 0, 1}, {2, 2, 2});
+  });
+  batches.gather(engine.world(), engine.time(), glm::vec3(0, 1, -12));
+  // Big boxes are drawn as sharp blocks, the small car with rounded edges.
+  const auto& faded = batches.batch(Primitive::Block, false, true);
+  ASSERT_EQ(faded.size(), 1u);
+  EXPECT_FLOAT_EQ(faded[0].color.r, 1);
+  EXPECT_FLOAT_EQ(faded[0].color.a, SceneBatches::kFadedAlpha);
+  EXPECT_EQ(batches.batch(Primitive::Box, false, false).size(), 1u);    // the car
+  EXPECT_EQ(batches.batch(Primitive::Block, false, false).size(), 1u);  // the box beside
+  glm::vec3 at;
+  ASSERT_TRUE(batches.carPosition(at));
+  EXPECT_NEAR(at.z, 0, 1e-5f);
+
+  // From above the wall does not hide the car.
+  batches.gather(engine.world(), engine.time(), glm::vec3(0, 30, 0.5f));
+  EXPECT_TRUE(batches.batch(Primitive::Block, false, true).empty());
+}
+
+// Past the fog's end nothing is drawn for the main camera, but what another camera shows
+// (the skin offer's showcase, far below the track) stays.
+TEST_F(SceneBatchesTest, FarShapesAreLeftOutButNotThoseAnotherCameraShows) {
+  run([](World& w) {
+    auto& far = w.createObject("far");
+    far.transform().setLocalPosition({0, 0, 5000});
+    addMesh(far, "sphere");
+    auto& offer = w.createObject("offer");
+    offer.transform().setLocalPosition({0, -5000, 0});
+    offer.addComponent<Camera>();
+    addMesh(offer.addChild("showcase"), "cylinder");
+  });
+  batches.gather(engine.world(), engine.time(), glm::vec3(0, 5, -10));
+  EXPECT_TRUE(batches.batch(Primitive::Sphere, false, false).empty());
+  EXPECT_TRUE(batches.batch(Primitive::Sphere, false, false, false).empty());
+  // Far from the sun's map, so it casts no shadow.
+  EXPECT_EQ(batches.batch(Primitive::Cylinder, false, false, false).size(), 1u);
 }
 
 }  // namespace

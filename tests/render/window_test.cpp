@@ -158,11 +158,8 @@ class Png {
   unsigned char* data_ = nullptr;
 };
 
-// The clear colour as an 8-bit pixel.
-Rgb skyPixel() {
-  auto byte = [](float c) { return static_cast<int>(c * 255 + 0.5f); };
-  return {byte(kSkyColor[0]), byte(kSkyColor[1]), byte(kSkyColor[2])};
-}
+// The sky: a light blue, whiter toward the horizon.
+bool isSky(Rgb p) { return p.b > 220 && p.b > p.r + 15 && p.g > 140; }
 
 bool near(Rgb p, Rgb want, int tolerance) {
   return std::abs(p.r - want.r) <= tolerance && std::abs(p.g - want.g) <= tolerance &&
@@ -176,24 +173,27 @@ TEST_F(WindowUnderXvfb, ScreenshotShowsTheSceneAndTheUi) {
   ASSERT_TRUE(png.loaded());
   ASSERT_EQ(png.width, 540);
   ASSERT_EQ(png.height, 960);
-  const Rgb sky = skyPixel();
 
   // The sky is there above the horizon, the 3D shapes below it: a good share of the middle
   // band is not sky, and some of it is the boxes' red and blue, lit.
-  EXPECT_TRUE(near(png.at(270, 200), sky, 2));
+  EXPECT_TRUE(isSky(png.at(270, 200)));
   const int band = 540 * 400;
-  const int notSky = png.count(0, 350, 540, 750, [&](Rgb p) { return !near(p, sky, 12); });
+  const int notSky = png.count(0, 350, 540, 750, [&](Rgb p) { return !isSky(p); });
   EXPECT_GT(notSky, band / 4);
   EXPECT_GT(png.count(0, 350, 540, 750, [](Rgb p) { return p.r > 100 && p.g < 50 && p.b < 50; }), 200);
   EXPECT_GT(png.count(0, 350, 540, 750, [](Rgb p) { return p.b > 100 && p.r < 50 && p.g < 80; }), 200);
 
-  // The ground (a plane of height 0) is lit from above: well over its unlit share.
+  // The ground (a plane of height 0) is lit from above: grey, well over its share in the
+  // soft light alone, under its full colour.
   const Rgb ground = png.at(270, 930);
-  EXPECT_NEAR(ground.r, 0.45f * (0.4f + 0.6f * 0.838f) * 255, 8) << ground.r;
+  EXPECT_GT(ground.r, 0.45f * 0.5f * 255) << ground.r;
+  EXPECT_LT(ground.r, 0.45f * 1.3f * 255) << ground.r;
+  EXPECT_NEAR(ground.g, ground.r, 12);
 
   // The magenta HUD bar, exactly its colour, where the canvas puts it (half scale).
   EXPECT_TRUE(near(png.at(270, 60), {255, 0, 255}, 0));
-  EXPECT_GT(png.count(0, 0, 540, 960, [](Rgb p) { return near(p, {255, 0, 255}, 0); }), 340 * 55);
+  // Most of the bar's 340 x 55 pixels: its corners are rounded and a light band runs along the top.
+  EXPECT_GT(png.count(0, 0, 540, 960, [](Rgb p) { return near(p, {255, 0, 255}, 0); }), 340 * 55 * 3 / 4);
   // The filled image shows its left half only.
   EXPECT_TRUE(near(png.at(100, 130), {0, 255, 0}, 0));
   EXPECT_FALSE(near(png.at(440, 130), {0, 255, 0}, 40));
@@ -394,8 +394,7 @@ TEST_F(WindowUnderXvfb, PlayShowsTheLevelAndItsStartScreen) {
   const float s = static_cast<float>(png.width) / 540;
   auto at = [s](int v) { return static_cast<int>(static_cast<float>(v) * s); };
   // The track and cars: a good share of the middle of the picture is neither sky nor one flat colour.
-  const Rgb sky = skyPixel();
-  EXPECT_GT(png.count(0, at(300), png.width, at(700), [&](Rgb p) { return !near(p, sky, 12); }),
+  EXPECT_GT(png.count(0, at(300), png.width, at(700), [&](Rgb p) { return !isSky(p); }),
             at(at(540 * 400 / 4)));
   // The start button's green, as the HUD prefab paints it (0.2, 0.78, 0.35), under the dimming panel or not.
   EXPECT_GT(png.count(0, at(600), png.width, at(800), [](Rgb p) { return p.g > p.r + 60 && p.g > p.b + 40; }),
@@ -464,13 +463,13 @@ TEST_F(InXvfb, CarWithSegments) {
     engine.runFrames(2);
     engine.world().findPath("HUD")->getComponent<UIcheck>()->startgame();
     engine.runFrames(30);
-    ASSERT_TRUE(writeScreenshot(engine, carShot(outPath, skin, 0), error)) << error;
+    ASSERT_TRUE(writeScreenshot(engine, carShot(outPath, skin, 0), 540, 960, error)) << error;
     slide& car = *engine.world().findPath("MainCar/car" + std::to_string(skin))->getComponent<slide>();
     for (int tire = 0; tire < 3; ++tire) {
       car.extrawheel();
       engine.runFrames(60);
     }
-    ASSERT_TRUE(writeScreenshot(engine, carShot(outPath, skin, 3), error)) << error;
+    ASSERT_TRUE(writeScreenshot(engine, carShot(outPath, skin, 3), 540, 960, error)) << error;
     session.shutdown();
   }
   std::ofstream(outPath) << "shot\n";
@@ -511,10 +510,10 @@ TEST_F(InXvfb, SkinOffer) {
   ASSERT_EQ(engine.activeSceneIndex(), 2);
   engine.world().findPath("HUD")->getComponent<UIcheck>()->startgame();
   engine.runFrames(3);
-  ASSERT_TRUE(writeScreenshot(engine, outPath + ".before.png", error)) << error;
+  ASSERT_TRUE(writeScreenshot(engine, outPath + ".before.png", 540, 960, error)) << error;
   engine.world().findPath("endbonus/chestepic")->getComponent<openchestcoin>()->winsoon();
   engine.runFrames(3);
-  ASSERT_TRUE(writeScreenshot(engine, outPath + ".offer.png", error)) << error;
+  ASSERT_TRUE(writeScreenshot(engine, outPath + ".offer.png", 540, 960, error)) << error;
   session.shutdown();
   std::ofstream(outPath) << "offered\n";
 }

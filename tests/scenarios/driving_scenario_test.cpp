@@ -18,7 +18,7 @@ float zOfNamed(const nlohmann::json& state, std::string_view name) {
   throw std::runtime_error("no dumped object named " + std::string(name));
 }
 float fillOf(const nlohmann::json& state) {
-  const nlohmann::json* c = component(state, "HUD/islider", "UiImage");
+  const nlohmann::json* c = component(state, "HUD/racebars/islider", "UiImage");
   if (!c) throw std::runtime_error("no progress fill dumped");
   return (*c)["fill"].get<float>();
 }

@@ -225,7 +225,13 @@ const Need kNeeds[] = {
        l.override("opponent", "collider", {{"tag", "Untagged"}});
      },
      "Opponent: no collider tagged \"enemy\" on the opponent", "opponent car"},
-    {"NoOpponentProgressBar", [](BrokenLevel& l) { l.erase(l.scene["objects"], "enemy_progress"); },
+    {"NoOpponentProgressBar",
+     [](BrokenLevel& l) {
+       l.brokenPrefab("hud", [&](Json& hud) {
+         for (Json& child : hud["children"])
+           if (child.value("name", std::string()) == "racebars") l.erase(child["children"], "eslider");
+       });
+     },
      "no active object named \"eslider\" (the opponent looks it up)", "opponent car"},
     {"GateOpeningNotATrigger",
      [](BrokenLevel& l) {

@@ -1,0 +1,159 @@
+#include "render/scene_looks.h"
+
+#include <algorithm>
+#include <array>
+
+namespace axle {
+
+namespace {
+
+constexpr Color kWhite{1, 1, 1, 1};
+constexpr Color kInk{0.06f, 0.06f, 0.08f, 1};
+constexpr Color kGlass{0.12f, 0.16f, 0.26f, 1};
+constexpr Color kLamp{1, 0.96f, 0.75f, 1};
+constexpr Color kBeak{1, 0.55f, 0.08f, 1};
+constexpr Color kComb{0.95f, 0.2f, 0.2f, 1};
+
+bool startsWith(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
+
+struct LookBuilder {
+  Look look;
+  LookBuilder& part(Primitive p, Vec3 centre, Vec3 size, Color color = {0, 0, 0, -1}, Vec3 rotation = {}) {
+    if (look.count < static_cast<int>(std::size(look.parts)))
+      look.parts[look.count++] = {p, centre, size, rotation, color};
+    return *this;
+  }
+  LookBuilder& own(Primitive p) { return part(p, {}, {1, 1, 1}); }
+};
+
+// Two eyes looking forward (+Z) from the front face, at height y, `apart` of the width.
+void eyes(LookBuilder& b, float y, float z, float apart, float size) {
+  for (float side : {-1.0f, 1.0f}) {
+    b.part(Primitive::Sphere, {side * apart, y, z}, {size, size * 2.2f, size * 0.6f}, kWhite);
+    b.part(Primitive::Sphere, {side * apart, y, z + size * 0.25f}, {size * 0.5f, size * 1.1f, size * 0.35f},
+           kInk);
+  }
+}
+
+// The shell of a skin's car, by the skin's key (the body material is "body_" + key); the
+// front is +Z. Sizes are shares of the shell (1.3 x 0.5 x 2.4 m).
+Look bodyLook(std::string_view skin) {
+  LookBuilder b;
+  b.look.bevel = 0.2f;
+  if (skin == "yellowch" || skin == "purplech") {
+    // A chick: a round body with a tail tuft; its head is the cabin.
+    b.own(Primitive::Sphere).part(Primitive::Sphere, {0, 0.35f, -0.5f}, {0.35f, 0.7f, 0.15f});
+    return b.look;
+  }
+  b.own(Primitive::Box);
+  for (float side : {-1.0f, 1.0f})
+    b.part(Primitive::Sphere, {side * 0.32f, 0.05f, 0.5f}, {0.16f, 0.35f, 0.03f}, kLamp);
+  if (skin == "default" || skin == "redcar") {
+    b.part(Primitive::Box, {-0.12f, 0.5f, 0}, {0.08f, 0.06f, 1.0f}, kWhite);
+    b.part(Primitive::Box, {0.12f, 0.5f, 0}, {0.08f, 0.06f, 1.0f}, kWhite);
+  } else if (skin == "orangecar") {
+    b.part(Primitive::Box, {0, 0.5f, 0}, {0.3f, 0.06f, 1.0f}, kInk);
+  } else if (skin == "purplecar") {
+    for (float side : {-1.0f, 1.0f})
+      b.part(Primitive::Box, {side * 0.5f, -0.35f, 0}, {0.04f, 0.25f, 0.85f}, {0.3f, 1, 1, 1});
+  } else if (skin == "girl") {
+    for (float side : {-1.0f, 1.0f})
+      b.part(Primitive::Sphere, {side * 0.5f, 0.1f, 0.2f}, {0.04f, 0.5f, 0.12f}, {1, 0.75f, 0.85f, 1});
+  } else if (skin == "pirate") {
+    b.part(Primitive::Box, {0, 0.5f, 0.05f}, {1.0f, 0.06f, 0.12f}, {0.85f, 0.1f, 0.1f, 1});
+  }
+  return b.look;
+}
+
+// The cabin above the shell (0.9 x 0.4 x 1.1 m): a glass windshield, and the skin's face for
+// the figures.
+Look cabinLook(std::string_view skin) {
+  LookBuilder b;
+  b.look.bevel = 0.14f;
+  if (skin == "yellowch" || skin == "purplech") {
+    const Color head = skin == "yellowch" ? Color{0.98f, 0.86f, 0.2f, 1} : Color{0.7f, 0.42f, 0.95f, 1};
+    b.part(Primitive::Sphere, {0, 0.55f, 0.35f}, {0.9f, 2.0f, 0.75f}, head);
+    eyes(b, 0.85f, 0.68f, 0.2f, 0.2f);
+    b.part(Primitive::Cone, {0, 0.45f, 0.8f}, {0.2f, 0.28f, 0.5f}, kBeak, {90, 0, 0});
+    b.part(Primitive::Sphere, {0, 1.6f, 0.35f}, {0.12f, 0.7f, 0.3f}, kComb);
+    return b.look;
+  }
+  b.own(Primitive::Box);
+  b.part(Primitive::Box, {0, 0.05f, 0.47f}, {0.85f, 0.7f, 0.08f}, kGlass);
+  if (skin == "pirate") {
+    // A skull on the windshield and a red bandana round the roof.
+    b.part(Primitive::Sphere, {0, 0.12f, 0.53f}, {0.36f, 0.75f, 0.08f}, kWhite);
+    for (float side : {-1.0f, 1.0f})
+      b.part(Primitive::Sphere, {side * 0.07f, 0.18f, 0.57f}, {0.1f, 0.22f, 0.04f}, kInk);
+    b.part(Primitive::Box, {0, 0.45f, 0}, {1.04f, 0.2f, 1.04f}, {0.85f, 0.1f, 0.1f, 1});
+  } else if (skin == "girl") {
+    eyes(b, 0.1f, 0.53f, 0.2f, 0.16f);
+    // A bow on the roof.
+    for (float side : {-1.0f, 1.0f})
+      b.part(Primitive::Sphere, {side * 0.17f, 0.68f, 0}, {0.34f, 0.7f, 0.3f}, {1, 0.25f, 0.55f, 1});
+    b.part(Primitive::Sphere, {0, 0.68f, 0}, {0.14f, 0.5f, 0.14f}, {0.9f, 0.1f, 0.4f, 1});
+  } else {
+    eyes(b, 0.1f, 0.53f, 0.22f, 0.13f);
+  }
+  return b.look;
+}
+
+bool isTyre(std::string_view m) {
+  return startsWith(m, "wheel_") || m == "enemy_wheel" || m == "showcase_tyre" || m == "tire" ||
+         m == "lane_tire";
+}
+
+bool isProp(std::string_view m) {
+  static constexpr std::array<std::string_view, 9> kProps{
+      "windmill", "windmill_sail", "barrel", "barrel_ring", "magnet", "mine", "saw", "gate_wall", "ramp"};
+  for (std::string_view p : kProps)
+    if (m == p) return true;
+  return false;
+}
+
+Look roadLook(ThemeRole role) {
+  LookBuilder b;
+  b.own(Primitive::Box);
+  b.look.pattern = Pattern::Road;
+  b.look.castsShadow = false;
+  b.look.role = role;
+  return b.look;
+}
+
+}  // namespace
+
+Look lookFor(std::string_view shape, std::string_view material, Vec3 size) {
+  if (material == "ground_light") return roadLook(ThemeRole::Road);
+  if (material == "ground_dark") return roadLook(ThemeRole::RoadAlt);
+  if (material == "lane_ground") return roadLook(ThemeRole::RivalRoad);
+  if (startsWith(material, "bonus_floor")) return roadLook(ThemeRole::None);
+  if (startsWith(material, "body_")) return bodyLook(material.substr(5));
+  if (startsWith(material, "cabin_")) return cabinLook(material.substr(6));
+  // The skin offer's showcase: the same figures, shell and cabin in one material.
+  if (startsWith(material, "showcase_") && material != "showcase_tyre") {
+    const std::string_view skin = material.substr(9);
+    return size.y >= 0.5f ? bodyLook(skin) : cabinLook(skin);
+  }
+  LookBuilder b;
+  if (shape == "cylinder" && isTyre(material)) return b.own(Primitive::Tyre).look;
+  if (material == "tire_rim") return b.look;  // the tyre has its own hub
+  if (material == "bonus_gem") return b.own(Primitive::Gem).look;
+  const ShapeParts parts = shapeParts(shape, size);
+  for (int i = 0; i < parts.count; ++i) {
+    const ShapePart& p = parts.parts[i];
+    const Vec3 share{size.x != 0 ? p.size.x / size.x : 1, size.y != 0 ? p.size.y / size.y : 1,
+                     size.z != 0 ? p.size.z / size.z : 1};
+    const Vec3 at{size.x != 0 ? p.centre.x / size.x : 0, size.y != 0 ? p.centre.y / size.y : 0,
+                  size.z != 0 ? p.centre.z / size.z : 0};
+    b.part(p.primitive, at, share);
+  }
+  // Small props keep a round edge; big plain boxes (walls, planks, floors) are sharp blocks, the
+  // cheapest shape to draw.
+  const float smallest = std::min({size.x, size.y, size.z});
+  b.look.bevel = smallest >= 0.25f && size.x * size.y * size.z < 4.0f ? 0.08f : 0.0f;
+  if (isProp(material)) b.look.role = ThemeRole::Prop;
+  if (shape == "plane") b.look.castsShadow = false;
+  return b.look;
+}
+
+}  // namespace axle
