@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs the Debian packages Axle builds and tests with, asking apt-get only for the ones
-# that are missing (through sudo when not run as root).
+# Installs the Debian packages Axle builds and tests with, and any named on the command line
+# (scripts/web.sh adds the browser's), asking apt-get only for the ones that are missing
+# (through sudo when not run as root).
 set -euo pipefail
 
 packages=(
@@ -8,6 +9,7 @@ packages=(
   libbullet-dev libglfw3-dev libxrandr-dev libepoxy-dev libimgui-dev libglm-dev
   nlohmann-json3-dev libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev libstb-dev libcairo2-dev
   fonts-dejavu-core fonts-lato xvfb xauth python3
+  "$@"
 )
 
 missing=()

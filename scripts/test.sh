@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, then builds and runs every test twice: a normal build (with the
 # benchmarks compiled, not run) and an AddressSanitizer + UndefinedBehaviorSanitizer build; then
+# builds the game for the browser and tests it in headless Chromium (scripts/test-web.sh); then
 # replays the inputs that once broke a parser and fuzzes each parser briefly (scripts/fuzz.sh,
 # AXLE_FUZZ_SECONDS per target, default 15).
 set -euo pipefail
@@ -31,6 +32,9 @@ echo "== sanitizer build (ASan + UBSan)"
 "$root/scripts/build.sh" "$asan" -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=$asan_flags" \
   -DAXLE_SANITIZE=ON -DAXLE_BENCH=OFF
 ctest --test-dir "$asan" --output-on-failure -j "$jobs"
+
+echo "== the browser build and its test in headless Chromium"
+"$root/scripts/test-web.sh"
 
 echo "== fuzzing (libFuzzer + ASan + UBSan, clang)"
 "$root/scripts/fuzz.sh" "${AXLE_FUZZ_SECONDS:-10}"

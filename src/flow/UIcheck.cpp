@@ -86,7 +86,8 @@ void UIcheck::creation() {
   }
   const std::int32_t level = levelLoader.currentlevel;
   if (levelnum) levelnum->text = "LEVEL " + std::to_string(level + 1);
-  if (std::ranges::find(kNoExtraWheel, level) != kNoExtraWheel.end()) show(extrawheelui, false);
+  if (std::find(kNoExtraWheel.begin(), kNoExtraWheel.end(), level) != kNoExtraWheel.end())
+    show(extrawheelui, false);
   maincar = rt().find("MainCar");
   Loadgem();
   if (gem) gem->text = std::to_string(levelLoader.gem);

@@ -14,6 +14,8 @@ std::string firstLine(const char* log) {
 
 GLuint compile(GLenum kind, const char* source, const char* name, std::string& error) {
   const GLuint shader = glCreateShader(kind);
+  // ES has no default float precision in fragment shaders, nor any for shadow samplers; the
+  // desktop accepts the same lines and ignores them.
   const char* parts[] = {glslVersionLine(), "\nprecision highp float;\nprecision highp sampler2DShadow;\n",
                          source};
   glShaderSource(shader, 3, parts, nullptr);
@@ -31,7 +33,13 @@ GLuint compile(GLenum kind, const char* source, const char* name, std::string& e
 
 }  // namespace
 
-const char* glslVersionLine() { return "#version 330 core"; }
+const char* glslVersionLine() {
+#ifdef __EMSCRIPTEN__
+  return "#version 300 es";
+#else
+  return "#version 330 core";
+#endif
+}
 
 GlProgram::~GlProgram() {
   if (program_) glDeleteProgram(program_);

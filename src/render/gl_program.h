@@ -9,8 +9,9 @@
 
 namespace axle {
 
-// The one place the shading language's version is chosen ("#version 330 core" on the desktop),
-// without a line break; every shader of ours and Dear ImGui's backend start with it.
+// The one place the shading language's version is chosen, at build: "#version 330 core" on
+// the desktop, "#version 300 es" in the browser; without a line break. Every shader of ours
+// and Dear ImGui's backend start with it.
 const char* glslVersionLine();
 
 class GlProgram {

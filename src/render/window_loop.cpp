@@ -16,28 +16,34 @@ float millisecondsSince(std::chrono::steady_clock::time_point begin) {
 
 }  // namespace
 
+WindowLoop::WindowLoop(Engine& engine, GameWindow& window, const LoopOptions& options)
+    : engine_(engine), window_(window), options_(options) {
+  engine_.setPointerSource(options_.pointer ? options_.pointer : &window_.pointer());
+}
+
+WindowLoop::~WindowLoop() { engine_.setPointerSource(nullptr); }
+
+bool WindowLoop::frame(float realDt) {
+  const auto begin = std::chrono::steady_clock::now();
+  if (options_.beforeFrame) options_.beforeFrame();
+  window_.beginFrame(engine_);
+  engine_.runFrame(realDt);
+  window_.draw(engine_, realDt, frameMs_);
+  frameMs_ = millisecondsSince(begin);
+  const bool last = (options_.seconds > 0 && engine_.time() >= options_.seconds) || engine_.pastLastScene();
+  if (last && !options_.screenshot.empty() && !writePng(window_.capture(), options_.screenshot, error_))
+    return false;
+  window_.present();
+  return !last;
+}
+
 bool runWindowLoop(Engine& engine, GameWindow& window, const LoopOptions& options, std::string& error) {
-  engine.setPointerSource(options.pointer ? options.pointer : &window.pointer());
+  WindowLoop loop(engine, window, options);
   FramePacer pacer;
-  float frameMs = 0;
-  while (!window.closeRequested()) {
-    const float realDt = pacer.wait(engine.targetFrameRate());
-    const auto begin = std::chrono::steady_clock::now();
-    if (options.beforeFrame) options.beforeFrame();
-    window.beginFrame(engine);
-    engine.runFrame(realDt);
-    window.draw(engine, realDt, frameMs);
-    frameMs = millisecondsSince(begin);
-    const bool last = (options.seconds > 0 && engine.time() >= options.seconds) || engine.pastLastScene();
-    if (last && !options.screenshot.empty() && !writePng(window.capture(), options.screenshot, error)) {
-      engine.setPointerSource(nullptr);
-      return false;
-    }
-    window.present();
-    if (last) break;
-  }
-  engine.setPointerSource(nullptr);
-  return true;
+  while (!window.closeRequested())
+    if (!loop.frame(pacer.wait(engine.targetFrameRate()))) break;
+  error = loop.error();
+  return error.empty();
 }
 
 bool writeScreenshot(Engine& engine, const std::string& path, int width, int height, std::string& error) {

@@ -22,6 +22,30 @@ struct LoopOptions {
   std::function<void()> beforeFrame;
 };
 
+// The body of a window run, one frame per call: the desktop loop below calls it at the game's
+// frame rate, the browser on each animation frame. It gives the engine the loop's pointer
+// source for its lifetime.
+class WindowLoop {
+ public:
+  WindowLoop(Engine& engine, GameWindow& window, const LoopOptions& options);
+  ~WindowLoop();
+  WindowLoop(const WindowLoop&) = delete;
+  WindowLoop& operator=(const WindowLoop&) = delete;
+
+  // Runs and draws one frame of `realDt` seconds. False when the run is over: its seconds are
+  // up, the game is past its last scene, or the screenshot could not be written (error() says
+  // why).
+  bool frame(float realDt);
+  const std::string& error() const { return error_; }
+
+ private:
+  Engine& engine_;
+  GameWindow& window_;
+  const LoopOptions& options_;
+  float frameMs_ = 0;
+  std::string error_;
+};
+
 // Runs frames (Engine::runFrame with the real frame time, at the game's target frame rate)
 // and draws each one, until the window closes, `seconds` pass or the game is past its last scene. The engine
 // must be real-time (headless false) and started. Returns false with a one-line error when the screenshot

@@ -1,9 +1,12 @@
 #include "engine/scenefile/levels_dir.h"
 
 #include <fcntl.h>
-#include <linux/openat2.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
+// Not in the browser's C library; realPath() then takes fs::canonical's way.
+#if __has_include(<linux/openat2.h>)
+#include <linux/openat2.h>
+#endif
 #include <unistd.h>
 
 #include <algorithm>
