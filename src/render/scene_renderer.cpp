@@ -92,7 +92,6 @@ flat in vec4 vColor;
 flat in vec4 vStyle;
 uniform vec3 uFog;
 uniform vec2 uFogRange;  // where it starts, 1 / its depth
-uniform vec3 uEye;
 uniform sampler2DShadow uShadowMap;
 uniform float uShadowOn;
 out vec4 fragColor;
@@ -119,7 +118,9 @@ void main() {
   float shadow = 1.0;
   if (uShadowOn > 0.5) shadow = texture(uShadowMap, vec3(vShadow.xy, vShadow.z - 0.0015));
   vec3 color = mix(base * (vSoft + vSunLit * shadow), base, lit);
-  float f = clamp((length(vWorld - uEye) - uFogRange.x) * uFogRange.y, 0.0, 1.0);
+  // Fogged by depth, which the rasteriser has at hand, rather than by distance: the two
+  // differ only toward the picture's edges, and the road's far end is near its middle.
+  float f = clamp((1.0 / gl_FragCoord.w - uFogRange.x) * uFogRange.y, 0.0, 1.0);
   fragColor = vec4(mix(color, uFog, f * f * (3.0 - 2.0 * f)), vColor.a);
 }
 )";
