@@ -2,27 +2,14 @@
 // the parts of one input (see fuzz_input.h). Every scene the list names is built.
 #include <cstdint>
 
-#include "engine/scenefile/component_registry.h"
 #include "engine/scenefile/scene_library.h"
 #include "fuzz_input.h"
 #include "platform/world.h"
-#include "scenefile/probe.h"
+#include "probe_registry.h"
 
 namespace {
 
 const char* const kFiles[] = {"build.json", "a.json", "prefabs/b.json", "prefabs/c.json"};
-
-const axle::ComponentRegistry& registry() {
-  static const axle::ComponentRegistry* const r = [] {
-    auto* made = new axle::ComponentRegistry;
-    made->registerBuiltins();
-    made->add<axle::test::Probe>();
-    made->add<axle::test::Gauge>();
-    made->add<axle::test::FancyGauge>();
-    return made;
-  }();
-  return *r;
-}
 
 }  // namespace
 
@@ -33,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::filesystem::remove_all(levels);
   for (std::size_t i = 0; i < parts.size(); ++i) fuzz::writeFile(levels / kFiles[i], parts[i]);
 
-  SceneLibrary library(registry());
+  SceneLibrary library(fuzz::probeRegistry());
   std::string error;
   if (!library.open(levels, error)) {
     fuzz::requireOneLine(error);

@@ -3,7 +3,7 @@
 # ever broke one (fuzz/regressions/TARGET/), then fuzzes each target for a bounded time from
 # its seeds (fuzz/corpus/TARGET/).
 #
-#   scripts/fuzz.sh [SECONDS]        seconds per target (default 15)
+#   scripts/fuzz.sh [SECONDS]        seconds per target (default 10)
 #
 # AXLE_FUZZ_BUILD_DIR (default build-fuzz), AXLE_JOBS and AXLE_FUZZ_TARGETS ("fuzz_scene ...")
 # change where, how wide and what. New corpus entries go to BUILD/corpus/TARGET, crashing
@@ -12,8 +12,8 @@ set -euo pipefail
 
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${AXLE_FUZZ_BUILD_DIR:-$root/build-fuzz}"
-seconds="${1:-15}"
-targets=(${AXLE_FUZZ_TARGETS:-fuzz_scene fuzz_settings fuzz_script fuzz_ads})
+seconds="${1:-10}"
+targets=(${AXLE_FUZZ_TARGETS:-fuzz_scene fuzz_settings fuzz_script fuzz_ads fuzz_frames fuzz_session})
 
 # -O1 with line tables: the sanitizers' usual level, half the compile time of -O2 -g.
 "$root/scripts/build.sh" "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG" \

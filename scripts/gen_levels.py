@@ -87,21 +87,26 @@ def main_car():
 
 
 def main_camera():
-    def streaks(name, colour, rate):
-        return obj(name, [comp("ParticleEffect", looping=True, color=colour, rate=rate)], position=[0, 0, 3])
+    def streaks(name, colour, rate, **burst):
+        effect = comp("ParticleEffect", looping=not burst, color=colour, rate=rate, **burst)
+        return obj(name, [effect], position=[0, 0, 3])
 
     return {
         "object": {
             "name": "Main Camera",
             "tag": "MainCamera",
-            "position": [0, 5, -9],
-            "rotation": [20, 0, 0],
+            # High and far enough back that the widest car (wheels 3.5 m out, body raised 3 m)
+            # keeps both wheels in the portrait picture and the track shows above its body.
+            "position": [0, 7.5, -12],
+            "rotation": [24, 0, 0],
             "components": [
                 comp("Camera", fieldOfView=60, nearClip=0.3, farClip=1000),
                 comp("cameramovement", wind1="~/nitrowind", offset1=[0, 7, -12], sidepos=[9, 3, 0],
                      sider=[10, -90, 0]),
             ],
-            "children": [streaks("wind", [1, 1, 1, 0.6], 40), streaks("nitrowind", [0.3, 0.75, 1, 0.8], 70)],
+            # The tire wind is a burst as long as the tire boost; the nitro wind lasts the run.
+            "children": [streaks("wind", [1, 1, 1, 0.6], 40, duration=1.0),
+                         streaks("nitrowind", [0.3, 0.75, 1, 0.8], 70)],
         }
     }
 

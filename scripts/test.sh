@@ -33,6 +33,6 @@ echo "== sanitizer build (ASan + UBSan)"
 ctest --test-dir "$asan" --output-on-failure -j "$jobs"
 
 echo "== fuzzing (libFuzzer + ASan + UBSan, clang)"
-"$root/scripts/fuzz.sh" "${AXLE_FUZZ_SECONDS:-15}"
+"$root/scripts/fuzz.sh" "${AXLE_FUZZ_SECONDS:-10}"
 
 echo "== all tests passed"

@@ -108,11 +108,14 @@ def car_variant(skin, extras, slide_extras):
 # --- HUD pieces the car looks up ----------------------------------------------------------------
 
 
-def popup(name, x):
-    pulse = {"name": "scale", "length": 0.4, "loop": False, "next": "",
+def popup(name, x, caption="+1", colour=(1, 0.85, 0.2, 1)):
+    # The car hides the text (and the animator) when it is made; the pulse shows it for 0.8 s and
+    # then switches the popup's components off again, until the next pickup plays it.
+    pulse = {"name": "scale", "length": 0.8, "loop": False, "next": "",
              "tracks": [{"target": "", "property": "scale",
-                         "keys": [[0, 1, 1, 1], [0.2, 1.35, 1.35, 1], [0.4, 1, 1, 1]]}]}
-    return obj(name, [text((x, 0.3), (300, 120), "+1", 90, color=[1, 0.85, 0.2, 1]),
+                         "keys": [[0, 1, 1, 1], [0.2, 1.35, 1.35, 1], [0.4, 1, 1, 1]]},
+                        {"target": "", "property": "enabled", "keys": [[0, 1, 0, 0], [0.8, 0, 0, 0]]}]}
+    return obj(name, [text((x, 0.3), (300, 120), caption, 90, color=list(colour)),
                       comp("Animator", states=[pulse], defaultState="scale")])
 
 
@@ -127,8 +130,9 @@ def progress_bar():
 
 
 def hud_pieces():
-    """The two pickup popups."""
-    return [popup("popreward", 0.35), popup("popreward1", 0.65)]
+    """The two pickup popups and the one of a lost segment."""
+    return [popup("popreward", 0.35), popup("popreward1", 0.65),
+            popup("poploss", 0.5, "-1", (1, 0.3, 0.25, 1))]
 
 
 # --- track pieces -------------------------------------------------------------------------------

@@ -83,7 +83,8 @@ def panel_buttons():
 def bind_shop(panel):
     """The shop panel with its `shopselection`, the purchase and close buttons bound to it and
     its gem label on the HUD's gem counter. `panel` is the HUD's shop object; "~" is the HUD."""
-    panel["components"].append(comp("shopselection", gem="~/gem"))
+    # The shop writes the balance to the HUD's label and to its own on the panel.
+    panel["components"].append(comp("shopselection", gem="~/gem", shopgem="~/shop/gems"))
     for child in panel["children"]:
         operation = {"buy": "randombutton", "close": "exitshop"}.get(child["name"])
         if operation:

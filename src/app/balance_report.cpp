@@ -19,7 +19,9 @@
 #include "engine/store/atomic_file.h"
 #include "engine/store/file_settings_store.h"
 #include "flow/win.h"
+#include "platform/camera.h"
 #include "platform/scene_object.h"
+#include "platform/ui_button.h"
 #include "skins/openchestcoin.h"
 #include "world/cameramovement.h"
 #include "world/slide1.h"
@@ -29,7 +31,7 @@ namespace axle {
 namespace {
 
 // Longest a run may take before it counts as stuck.
-constexpr float kStartWithin = 20, kRaceWithin = 240, kBonusWithin = 40;
+constexpr float kStartWithin = 20, kRaceWithin = 240;
 
 template <class T>
 T* firstOf(World& world) {
@@ -41,6 +43,20 @@ T* firstOf(World& world) {
 }
 
 float zOf(const Component* c) { return c ? c->object().transform().position().z : 0; }
+
+// A name search sees shown objects only.
+bool loseScreenShown(Engine& engine) {
+  SceneObject* lose = engine.find("lose");
+  const UiButton* button = lose ? lose->getComponent<UiButton>() : nullptr;
+  return button && button->enabled();
+}
+
+bool payoutOrRewardShown(Engine& engine) {
+  if (engine.find("collect")) return true;
+  SceneObject* rewardCamera = engine.find("rewardcamera");
+  const Camera* camera = rewardCamera ? rewardCamera->getComponent<Camera>() : nullptr;
+  return camera && camera->enabled() && engine.find("rewardpopup");
+}
 
 // Runs frames until `done` holds or `seconds` pass; false on the timeout.
 template <class F>
@@ -87,12 +103,19 @@ void play(GameSession& session, LevelRun& run, const AutopilotSkill& skill) {
   run.finishTime = engine.time() - start;
   run.margin = zOf(car) - zOf(opponent);
   run.segments = car->i;
-  if (!run.won) return;
-  // The end-bonus run behind the finish, until the car's run is over.
-  runUntil(engine, kBonusWithin, [&] { return car->win || car->lost; });
+  if (!run.finished) return;
+  const float decided = engine.time();
+  if (!run.won) {
+    run.ended = runUntil(engine, kEndWithin, [&] { return loseScreenShown(engine); });
+    return;
+  }
+  // The end-bonus run behind the finish, until the car's run is over, then the end screen.
+  runUntil(engine, kEndWithin, [&] { return car->win || car->lost; });
   SceneObject* chest = engine.find("chestepic");
   if (const openchestcoin* coins = chest ? chest->getComponent<openchestcoin>() : nullptr)
     run.gems = coins->gem;
+  run.ended =
+      runUntil(engine, kEndWithin - (engine.time() - decided), [&] { return payoutOrRewardShown(engine); });
 }
 
 }  // namespace
@@ -159,6 +182,51 @@ std::string reportCsv(const std::vector<LevelSummary>& levels) {
   return out;
 }
 
+int countLevels(const std::filesystem::path& levelsDir, std::string& error) {
+  GameSession probe;
+  SessionOptions o;
+  o.levelsDir = levelsDir;
+  o.dataDir = scratchDir(-1, 0);
+  o.checkLevels = false;
+  if (!probe.open(o, error)) return -1;
+  const int count = probe.engine().sceneCount();
+  probe.shutdown();
+  std::error_code ec;
+  std::filesystem::remove_all(o.dataDir, ec);
+  return count;
+}
+
+std::vector<LevelRun> playRuns(const std::filesystem::path& levelsDir, const std::vector<PlannedRun>& plan,
+                               int jobs, const std::function<void(int done, const LevelRun&)>& onDone) {
+  const int total = static_cast<int>(plan.size());
+  std::vector<LevelRun> runs(plan.size());
+  std::atomic<int> next{0};
+  int done = 0;
+  std::mutex progress;
+  const auto worker = [&] {
+    // Each thread parses and expands the levels once for all the runs it plays.
+    ComponentRegistry registry;
+    registerAllComponents(registry);
+    SceneLibrary levels(registry);
+    std::string error;
+    SceneLibrary* shared = levels.open(levelsDir, error) ? &levels : nullptr;
+    for (int k = next++; k < total; k = next++) {
+      const PlannedRun& p = plan[static_cast<std::size_t>(k)];
+      LevelRun& run = runs[static_cast<std::size_t>(k)];
+      run = playLevel(levelsDir, p.level, p.seed, p.skill, shared);
+      std::lock_guard lock(progress);
+      ++done;
+      if (onDone) onDone(done, run);
+    }
+  };
+  const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+  const int threadCount = std::min(total, jobs > 0 ? jobs : static_cast<int>(cores));
+  std::vector<std::thread> threads;
+  for (int t = 0; t < threadCount; ++t) threads.emplace_back(worker);
+  for (auto& t : threads) t.join();
+  return runs;
+}
+
 std::filesystem::path defaultReportDir(const std::filesystem::path& current,
                                        const std::filesystem::path& sourceRoot) {
   std::error_code ec;
@@ -182,48 +250,19 @@ int runBalanceReport(const ReportOptions& options) {
   }
   // The levels are checked once here; the runs then skip it.
   if (const int status = runLevelsCheck(options.levelsDir); status != 0) return status;
-  int levelCount = 0;
-  {
-    GameSession probe;
-    SessionOptions o;
-    o.levelsDir = options.levelsDir;
-    o.dataDir = scratchDir(-1, 0);
-    o.checkLevels = false;
-    std::string error;
-    if (!probe.open(o, error)) {
-      std::fprintf(stderr, "axle levels report: %s\n", error.c_str());
-      return 1;
-    }
-    levelCount = probe.engine().sceneCount();
-    probe.shutdown();
-    std::filesystem::remove_all(o.dataDir, ec);
+  std::string error;
+  const int levelCount = countLevels(options.levelsDir, error);
+  if (levelCount < 0) {
+    std::fprintf(stderr, "axle levels report: %s\n", error.c_str());
+    return 1;
   }
-
-  const int total = levelCount * options.seeds;
-  std::vector<LevelRun> runs(static_cast<std::size_t>(total));
-  std::atomic<int> next{0};
-  ReportProgress shown = ReportProgress::onStandardError(total);
-  std::mutex progress;
-  const auto worker = [&] {
-    // Each thread parses and expands the levels once for all the runs it plays.
-    ComponentRegistry registry;
-    registerAllComponents(registry);
-    SceneLibrary levels(registry);
-    std::string error;
-    SceneLibrary* shared = levels.open(options.levelsDir, error) ? &levels : nullptr;
-    for (int k = next++; k < total; k = next++) {
-      const int level = k / options.seeds;
-      const auto seed = static_cast<std::uint64_t>(k % options.seeds + 1);
-      runs[static_cast<std::size_t>(k)] = playLevel(options.levelsDir, level, seed, *skill, shared);
-      std::lock_guard lock(progress);
-      shown.runDone();
-    }
-  };
-  const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-  const int jobs = std::min(total, options.jobs > 0 ? options.jobs : static_cast<int>(cores));
-  std::vector<std::thread> threads;
-  for (int t = 0; t < jobs; ++t) threads.emplace_back(worker);
-  for (auto& t : threads) t.join();
+  std::vector<PlannedRun> plan;
+  for (int level = 0; level < levelCount; ++level)
+    for (int seed = 1; seed <= options.seeds; ++seed)
+      plan.push_back({level, static_cast<std::uint64_t>(seed), *skill});
+  ReportProgress shown = ReportProgress::onStandardError(static_cast<int>(plan.size()));
+  const std::vector<LevelRun> runs =
+      playRuns(options.levelsDir, plan, options.jobs, [&shown](int, const LevelRun&) { shown.runDone(); });
 
   std::vector<LevelSummary> levels;
   std::printf("%5s %4s %5s %9s %9s %8s %6s\n", "level", "runs", "wins", "time_s", "margin_m", "segments",
@@ -241,7 +280,6 @@ int runBalanceReport(const ReportOptions& options) {
     std::fprintf(stderr, "axle levels report: level %d seed %llu: %s\n", r.level + 1,
                  static_cast<unsigned long long>(r.seed), r.error.c_str());
   }
-  std::string error;
   const auto csv = options.out / "report.csv";
   const auto png = options.out / "report.png";
   if (!writeReportPlot(levels, png, error) || !replaceFileAtomically(csv, reportCsv(levels), error)) {

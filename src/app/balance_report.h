@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -37,8 +38,14 @@ struct LevelRun {
   float margin = 0;      // metres ahead of the opponent at the decision
   int segments = 0;      // body segments in use at the decision
   int gems = 0;          // end-bonus gems behind the finish
-  std::string error;     // the run could not be played
+  // The run came to its end screen within kEndWithin of the decision: the payout or the
+  // reward popup after a win, the lose screen after a loss.
+  bool ended = false;
+  std::string error;  // the run could not be played
 };
+
+// Longest the end-bonus stretch and the end screens may take after the race is decided.
+inline constexpr float kEndWithin = 40;
 
 struct LevelSummary {
   int level = 0;
@@ -54,6 +61,18 @@ struct LevelSummary {
 // `levels`, when given, are the scenes of `levelsDir` already opened on this thread.
 LevelRun playLevel(const std::filesystem::path& levelsDir, int level, std::uint64_t seed,
                    const AutopilotSkill& skill, SceneLibrary* levels = nullptr);
+struct PlannedRun {
+  int level = 0;
+  std::uint64_t seed = 1;
+  AutopilotSkill skill;
+};
+// Plays every planned run on `jobs` threads at once (0: one per core), each a session of its
+// own (each thread parses the levels once for all its runs); `onDone` hears of each finished run, one at a
+// time. The runs come back in plan order.
+std::vector<LevelRun> playRuns(const std::filesystem::path& levelsDir, const std::vector<PlannedRun>& plan,
+                               int jobs, const std::function<void(int done, const LevelRun&)>& onDone = {});
+// The scenes in the build list of `levelsDir`; -1 with a one-line error.
+int countLevels(const std::filesystem::path& levelsDir, std::string& error);
 LevelSummary summarize(int level, const std::vector<LevelRun>& runs);
 std::string reportCsv(const std::vector<LevelSummary>& levels);
 // Writes the plot; false with a one-line error.

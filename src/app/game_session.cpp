@@ -93,7 +93,7 @@ bool GameSession::open(const SessionOptions& options, std::string& error) {
   // A designer's run of one level and a replay write nothing, not even this. The record only
   // saves the next start a check, so failing to write it is no fault of the run.
   std::string ignored;
-  if (record && !inMemory) replaceFileAtomically(recordFile, *record, ignored);
+  if (record && !inMemory) replaceFileAt(store_->folderFd(), kCheckRecordFile, *record, recordFile, ignored);
   engine_->start(options.level ? options.level - 1 : 0);
   return true;
 }
@@ -138,6 +138,8 @@ bool GameSession::openData(const SessionOptions& options, std::string& error) {
     error.clear();  // the store has said why, in one line
     return false;
   }
+  // The folder is this process's now: what a killed start left of a record write can go.
+  removeStaleTemporaries(store_->folderFd(), kCheckRecordFile);
   engine_ = std::make_unique<Engine>(EngineOptions{.seed = options.seed, .headless = options.headless});
   return openEvents(options.eventsFile.empty() ? dataDir_ / "events.jsonl" : options.eventsFile, error);
 }
@@ -165,9 +167,12 @@ bool GameSession::openCopy(const SessionOptions& options, std::string& error) {
 }
 
 bool GameSession::openEvents(const std::filesystem::path& eventsFile, std::string& error) {
-  if (eventsFile.has_parent_path()) {
-    std::error_code ec;
-    std::filesystem::create_directories(eventsFile.parent_path(), ec);
+  // As for --state: a file goes into a folder that is there, none is made for it.
+  std::error_code ec;
+  if (eventsFile.has_parent_path() && !std::filesystem::is_directory(eventsFile.parent_path(), ec)) {
+    error =
+        printable(eventsFile.string() + ": cannot write: no directory " + eventsFile.parent_path().string());
+    return false;
   }
   jsonl_ = std::make_unique<JsonlAnalytics>(*engine_, eventsFile);
   if (!jsonl_->ok()) {
@@ -200,7 +205,7 @@ void GameSession::wire(const SessionOptions& options) {
   e.setAnalytics(events_.get());
   e.setAds(ads_.get());
   // The window draws a full-screen ad over the game; headless runs have it just the same.
-  e.setPointerCover([ads = ads_.get()] { return ads->fullScreenAdUp(); });
+  e.setCover([ads = ads_.get()] { return ads->fullScreenAdUp(); });
   e.setAdConfig(adSettings.config());
   e.setSocial(social_.get());
   e.setHaptics(haptics_.get());

@@ -4,12 +4,15 @@
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "app/autopilot.h"
 #include "app/balance_report.h"
@@ -104,10 +107,18 @@ int parseError(const CLI::App& app, const CLI::ParseError& e) {
   return axle::usageError(command, message);
 }
 
+// An empty --data-dir would silently mean the default folder.
+const CLI::Validator kFolder(
+    [](std::string& text) -> std::string {
+      return text.empty() ? "expected a folder, got an empty path" : "";
+    },
+    "DIR");
+
 // The options every run of the game takes; `S` is SessionOptions or PlayOptions.
 template <class S>
 void addSessionOptions(CLI::App& command, S& s) {
   command.add_option("--data-dir", s.dataDir, "Where stored progress and events.jsonl live")
+      ->check(kFolder)
       ->default_str("$XDG_DATA_HOME/axle or ~/.local/share/axle");
   command.add_option("--levels", s.levelsDir, "The levels folder (holds build.json)")->default_str("levels/");
   command.add_option("--seed", s.seed, "Seed of the game's random numbers")
@@ -152,6 +163,34 @@ void heapInLargeSteps() {
   const std::uintptr_t to = top & ~(kLargePage - 1);
   if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
   for (void* block : blocks) free(block);
+}
+
+// `axle store set KEY VALUE` with a value such as -inf or -+5: the parser would take it for an
+// option and report the value missing. Its operands are moved behind "--", so each is an
+// operand whatever it starts with and the store command judges it. In parse order, reversed
+// as CLI11 takes a vector.
+std::vector<std::string> storeSetOperandsLast(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  const auto set = std::find(args.begin(), args.end(), "set");
+  if (args.empty() || args[0] != "store" || set == args.end() ||
+      std::find(set, args.end(), "--") != args.end())
+    return {args.rbegin(), args.rend()};
+  std::vector<std::string> options, operands;
+  for (auto it = set + 1; it != args.end(); ++it) {
+    if (*it == "--data-dir" && it + 1 != args.end()) {
+      options.push_back(*it);
+      options.push_back(*++it);
+    } else if (it->starts_with("--data-dir=") || *it == "-h" || *it == "--help") {
+      options.push_back(*it);
+    } else {
+      operands.push_back(*it);
+    }
+  }
+  std::vector<std::string> ordered(args.begin(), set + 1);
+  ordered.insert(ordered.end(), options.begin(), options.end());
+  ordered.push_back("--");
+  ordered.insert(ordered.end(), operands.begin(), operands.end());
+  return {ordered.rbegin(), ordered.rend()};
 }
 
 }  // namespace
@@ -204,7 +243,7 @@ int main(int argc, char** argv) {
 
   axle::StoreOptions store;
   CLI::App* storeCommand = app.add_subcommand("store", "Read or change the stored progress");
-  storeCommand->add_option("--data-dir", store.dataDir, "Where stored progress lives");
+  storeCommand->add_option("--data-dir", store.dataDir, "Where stored progress lives")->check(kFolder);
   storeCommand->fallthrough();
   storeCommand->require_subcommand(1);
   storeCommand->add_subcommand("list", "Every stored key and value")->callback([&] {
@@ -244,7 +283,8 @@ int main(int argc, char** argv) {
       ->capture_default_str();
 
   try {
-    app.parse(argc, argv);
+    std::vector<std::string> args = storeSetOperandsLast(argc, argv);
+    app.parse(args);
   } catch (const CLI::ParseError& e) {
     // --help is the one "error" that is not one.
     if (e.get_exit_code() == 0) return app.exit(e);

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "app/autopilot.h"
+#include "app/autopilot_ad_finger.h"
 #include "app/game_session.h"
 #include "app/play_recorder.h"
 #include "app/session_script.h"
@@ -91,7 +92,11 @@ int runPlay(const PlayOptions& options) {
   loop.seconds = options.seconds;
   loop.screenshot = options.screenshot.string();
   loop.pointer = recording ? &recorder : &source;
-  if (options.beforeFrame) loop.beforeFrame = [&] { options.beforeFrame(window); };
+  AutopilotAdFinger finger(ads, skill->reaction);
+  loop.beforeFrame = [&] {
+    if (options.autopilot) finger.beforeFrame(engine.unscaledTime());
+    if (options.beforeFrame) options.beforeFrame(window);
+  };
   bool drawn = runWindowLoop(engine, window, loop, error);
   window.setAdScreen(nullptr);
   if (drawn && recording) drawn = recorder.save(options.record, error);

@@ -177,9 +177,9 @@ bool tap(ScriptTarget& target, Vec2 at, const std::string& command, std::string&
     return false;
   }
   target.pointer.down(at);
-  target.engine.runFrame();
+  target.engine.runFixedFrame();
   target.pointer.up();
-  target.engine.runFrame();
+  target.engine.runFixedFrame();
   return true;
 }
 
@@ -363,7 +363,7 @@ bool SessionScript::recorded() const {
 }
 
 bool SessionScript::run(ScriptTarget& target, std::string& error) {
-  if (target.engine.frameCount() == 0 && !recorded()) target.engine.runFrame();
+  if (target.engine.frameCount() == 0 && !recorded()) target.engine.runFixedFrame();
   for (const Command& c : commands_) {
     // The game has nothing more to play: the run ends here, as a recorded play did.
     if (target.engine.pastLastScene()) return true;
@@ -391,14 +391,14 @@ bool SessionScript::execute(const Command& c, ScriptTarget& target, std::string&
     case Kind::Drag: {
       const Vec2 centre{kCanvasWidth / 2, kCanvasHeight / 2};
       target.pointer.down(centre);
-      engine.runFrame();
-      const long frames = std::max(1L, std::lround(c.b / engine.deltaTime()));
+      engine.runFixedFrame();
+      const long frames = std::max(1L, std::lround(c.b / engine.fixedFrame()));
       for (long k = 1; k <= frames; ++k) {
         target.pointer.move({centre.x + c.a * static_cast<float>(k) / static_cast<float>(frames), centre.y});
-        engine.runFrame();
+        engine.runFixedFrame();
       }
       target.pointer.up();
-      engine.runFrame();
+      engine.runFixedFrame();
       return true;
     }
     case Kind::Frame:
@@ -455,7 +455,7 @@ bool SessionScript::until(const Command& c, ScriptTarget& target, std::string& e
       if (!engine.loadError().empty()) error += "; last scene load failed: " + engine.loadError();
       return false;
     }
-    engine.runFrame();
+    engine.runFixedFrame();
   }
   return true;
 }

@@ -1,10 +1,15 @@
 #include "app/sim_command.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
-#include <fstream>
+#include <cstring>
 
 #include "app/autopilot.h"
 #include "app/picture.h"
+#include "app/script_paths.h"
 #include "app/session_script.h"
 #include "app/usage_error.h"
 #include "engine/engine.h"
@@ -64,6 +69,24 @@ bool replayFrom(const RecordedStart& start, const SimOptions& options, SessionOp
   return true;
 }
 
+// Opened without blocking: a FIFO nobody reads would hold the open for ever.
+bool writeToStream(const std::filesystem::path& file, std::string_view text, std::string& error) {
+  const int fd = ::open(file.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) {
+    const int err = errno;
+    error = printable(file.string() + ": cannot write: " +
+                      (err == ENXIO ? std::string("a FIFO that nothing reads") : std::strerror(err)));
+    return false;
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  const bool written = writeAll(fd, text);
+  const int err = errno;
+  ::close(fd);
+  if (written) return true;
+  error = printable(file.string() + ": cannot write: " + std::strerror(err));
+  return false;
+}
+
 }  // namespace
 
 void sayWhenPastLastScene(const char* command, const Engine& engine) {
@@ -83,14 +106,8 @@ bool writeJsonFile(const std::filesystem::path& file, const nlohmann::ordered_js
   }
   const std::string text = json.dump(1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + '\n';
   // A pipe or a device (--state /dev/stdout) is written to as it is; it has nothing to lose.
-  if (std::filesystem::exists(file, ec) && !std::filesystem::is_regular_file(file, ec)) {
-    std::ofstream out(file, std::ios::binary);
-    out << text;
-    out.flush();
-    if (out) return true;
-    error = printable(file.string() + ": cannot write");
-    return false;
-  }
+  if (std::filesystem::exists(file, ec) && !std::filesystem::is_regular_file(file, ec))
+    return writeToStream(file, text, error);
   // Atomic, so a failed write leaves the previous file (or none), never a truncated one.
   if (replaceFileAtomically(file, text, error)) return true;
   error = printable(error);
@@ -133,7 +150,9 @@ int runSim(const SimOptions& options) {
         engine, pointer, &session.events(),
         [&](std::string_view args, std::string& why) { return session.ads().scriptCommand(args, why); },
         [&](const std::filesystem::path& file, std::string& why) {
-          return writeJsonFile(file, session.dump(), why);
+          std::filesystem::path allowed;
+          return resolveScriptPath(options.script, session.dataDir(), file, allowed, why) &&
+                 writeJsonFile(allowed, session.dump(), why);
         }};
     ok = script.run(target, error);
   }

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 #include "app/usage_error.h"
 #include "engine/printable.h"
@@ -50,8 +51,16 @@ int set(FileSettingsStore& store, const StoreOptions& o) {
     store.writeInt(o.key, i);
   } else {
     float f = 0;
-    if (!parseWhole(value, f) || !std::isfinite(f))
+    const char* end = value.data() + value.size();
+    const auto [ptr, ec] = std::from_chars(value.data(), end, f);
+    if (ptr != end || (ec != std::errc{} && ec != std::errc::result_out_of_range))
       return usage("\"" + o.value + "\" is neither an int (12) nor a float (0.5, 1e-3)");
+    if (ec == std::errc::result_out_of_range)
+      return usage(
+          "\"" + o.value + "\" is out of a float's range (" +
+          (std::abs(std::strtod(value.c_str(), nullptr)) < 1 ? "nearer 0 than 1e-45" : "beyond 3.4e38") +
+          ")");
+    if (!std::isfinite(f)) return usage("\"" + o.value + "\" is not a finite number");
     store.writeFloat(o.key, f);
   }
   return store.flush() ? 0 : 1;
@@ -65,7 +74,9 @@ int look(const std::filesystem::path& dir, const StoreOptions& o) {
   if (FileSettingsStore::peek(dir, values, why) == FileSettingsStore::LoadResult::Unreadable)
     return fail(why);
   if (o.action == "list") {
-    for (const auto& [key, value] : values) std::printf("%s %s\n", key.c_str(), show(value).c_str());
+    // Keys come from the file: escaped, so each lists as one line and none can steer the terminal.
+    for (const auto& [key, value] : values)
+      std::printf("%s %s\n", printable(key).c_str(), show(value).c_str());
     return 0;
   }
   const auto it = values.find(o.key);

@@ -108,6 +108,11 @@ void BodySegments::gain(slide& car) {
 void BodySegments::drop(slide& car, Drop how) {
   const std::int32_t k = car.i;
   if (k <= 0 || static_cast<std::size_t>(k) > car.carbody.size()) return;
+  // The "-1" shows for its pulse, as the "+1" of a gain does.
+  if (Animator* loss = animatorOf(car.poploss)) {
+    loss->setEnabled(true);
+    loss->play("scale", 0);
+  }
   if (car.rear) {
     if (k == 1) {
       // Back onto the bare car.

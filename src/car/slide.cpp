@@ -92,10 +92,11 @@ void slide::creation() {
   lose = rt().find("lose");
   tireg = rt().find("popreward");
   tireg1 = rt().find("popreward1");
-  enableOn<UiText>(tireg, false);
-  enableOn<UiText>(tireg1, false);
-  enableOn<Animator>(tireg, false);
-  enableOn<Animator>(tireg1, false);
+  poploss = rt().find("poploss");
+  for (SceneObject* popup : {tireg, tireg1, poploss}) {
+    enableOn<UiText>(popup, false);
+    enableOn<Animator>(popup, false);
+  }
   sliderUi_ = slider ? slider->getComponent<UiSlider>() : nullptr;
   fillUi_ = islider ? islider->getComponent<UiImage>() : nullptr;
   if (sliderUi_) {

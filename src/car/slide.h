@@ -59,8 +59,9 @@ class slide : public Component {
   ParticleEffect* lwp = nullptr;
   SceneObject* trail = nullptr;
   SceneObject* trail1 = nullptr;
-  SceneObject* tireg = nullptr;   // "popreward"
-  SceneObject* tireg1 = nullptr;  // "popreward1"
+  SceneObject* tireg = nullptr;    // "popreward"
+  SceneObject* tireg1 = nullptr;   // "popreward1"
+  SceneObject* poploss = nullptr;  // "poploss": the "-1" of a lost segment, found at creation
   SceneObject* slider = nullptr;
   SceneObject* islider = nullptr;
   ParticleEffect* coinp = nullptr;

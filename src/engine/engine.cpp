@@ -56,10 +56,12 @@ int Engine::sceneCount() const { return scenes_ ? scenes_->sceneCount() : 0; }
 int Engine::randomRange(int minInclusive, int maxExclusive) {
   if (maxExclusive <= minInclusive) return minInclusive;
   const auto span = static_cast<std::uint64_t>(static_cast<std::int64_t>(maxExclusive) - minInclusive);
+  ++randomDraws_;
   return static_cast<int>(minInclusive + static_cast<std::int64_t>(random_() % span));
 }
 
 float Engine::randomRange(float minInclusive, float maxInclusive) {
+  ++randomDraws_;
   const double u = static_cast<double>(random_() >> 11) * (1.0 / 9007199254740991.0);
   return static_cast<float>(minInclusive + (maxInclusive - minInclusive) * u);
 }
@@ -95,24 +97,33 @@ void Engine::invokeLater(Component& owner, std::function<void()> call, float del
   delayed_.schedule(owner, std::move(call), time(), delay);
 }
 
+void Engine::invokeLaterUnscaled(Component& owner, std::function<void()> call, float delay) {
+  unscaledCalls_.schedule(owner, std::move(call), unscaledTime(), delay);
+}
+
 void Engine::runFrames(int count) {
   for (int i = 0; i < count; ++i) runFrame();
 }
 
 void Engine::runFor(float seconds) {
   const double end = time_ + seconds;
-  while (time_ < end - 1e-6 && !pastLastScene_) runFrame(1.0f / static_cast<float>(options_.headlessFps));
+  while (time_ < end - 1e-6 && !pastLastScene_) runFixedFrame();
 }
 
 void Engine::runFrame(float realDt) {
+  if (runPausedFrame(realDt)) return;
   const bool first = frame_ == 0;
   ++frame_;
   if (options_.headless) {
     deltaTime_ = 1.0f / static_cast<float>(options_.headlessFps);
     time_ = static_cast<double>(frame_ - 1) / options_.headlessFps;
+    unscaledTime_ = static_cast<double>(frame_ - 1 + pausedFrames_) / options_.headlessFps;
   } else {
     deltaTime_ = std::min(realDt, kMaxRealFrame);
-    if (!first) time_ += deltaTime_;
+    if (!first) {
+      time_ += deltaTime_;
+      unscaledTime_ += deltaTime_;
+    }
   }
 
   if (pendingLoad_ >= 0) applySceneLoad();
@@ -121,6 +132,7 @@ void Engine::runFrame(float realDt) {
   runPhysics(deltaTime_);
   runFrameHooks();
   delayed_.runDue(time());
+  unscaledCalls_.runDue(unscaledTime());
   resumeRoutines();
   runAnimators(deltaTime_);
   runLateHooks();
@@ -129,10 +141,30 @@ void Engine::runFrame(float realDt) {
   for (auto& task : endOfFrame_) task();
 }
 
+// A phone pauses a game under a full-screen ad: nothing of the scene runs (no load, hook, step,
+// routine, delayed call or animator) and game time stands still, so an ad of any length changes
+// nothing the game does. The SDK's own clock runs on and its callbacks arrive through the queue.
+bool Engine::runPausedFrame(float realDt) {
+  covered_ = frame_ > 0 && cover_ && cover_();
+  if (!covered_) return false;
+  if (options_.headless) {
+    ++pausedFrames_;
+    unscaledTime_ = static_cast<double>(frame_ - 1 + pausedFrames_) / options_.headlessFps;
+  } else {
+    unscaledTime_ += std::min(realDt, kMaxRealFrame);
+  }
+  samplePointer();
+  unscaledCalls_.runDue(unscaledTime());
+  queue_.drain();
+  destroyRequested();
+  for (auto& task : endOfFrame_) task();
+  return true;
+}
+
 void Engine::samplePointer() {
   if (!pointerSource_) return;
   const Pointer raw = pointerSource_->sample();
-  if (raw.held && pointerCover_ && pointerCover_()) pointerHidden_ = true;
+  if (raw.held && covered_) pointerHidden_ = true;
   const bool was = pointer_.held;
   pointer_.held = raw.held && !pointerHidden_;
   pointer_.pressed = pointer_.held && !was;

@@ -11,6 +11,9 @@
 //   5. frame hooks, due delayed calls, resumed routines, animators, late-frame hooks;
 //   6. drain the main-thread queue;
 //   7. end-of-frame tasks (destruction, then registered tasks such as the store's flush).
+// While a full-screen ad covers the game (setCover) a frame is paused: only the pointer is
+// sampled (to hide a hold that met the cover), the SDK's unscaled calls run, the main-thread
+// queue drains and the end-of-frame tasks run; game time and the frame count stand still.
 // Headless runs use a fixed 1/60 s frame and take time from the integer frame count, so every
 // run with the same seed and input is identical. See docs/frame-order.md.
 #pragma once
@@ -58,8 +61,9 @@ class Engine final : public Runtime, private WorldListener {
   void setPhysics(PhysicsSystem* physics) { physics_ = physics; }
   void setPointerSource(PointerSource* source) { pointerSource_ = source; }
   // Asked once per frame: something (a full-screen ad) covers the game. While it does, the game
-  // sees the pointer up, and a hold that met the cover stays hidden until it is released.
-  void setPointerCover(std::function<bool()> covering) { pointerCover_ = std::move(covering); }
+  // is paused and sees the pointer up, and a hold that met the cover stays hidden until it is
+  // released.
+  void setCover(std::function<bool()> covering) { cover_ = std::move(covering); }
   void setSettings(SettingsStore* store) { settings_ = store ? store : &memoryStore_; }
   void setAnalytics(Analytics* a) { analytics_ = a ? a : &nullAnalytics_; }
   void setAds(AdNetwork* a) { ads_ = a ? a : &nullAds_; }
@@ -78,6 +82,10 @@ class Engine final : public Runtime, private WorldListener {
   void runFrames(int count);
   // Runs frames until `seconds` of engine time have passed, or the game is past its last scene.
   void runFor(float seconds);
+  // One frame of the fixed headless length, whichever clock the engine runs on: what a script
+  // command means by "a frame".
+  void runFixedFrame() { runFrame(fixedFrame()); }
+  float fixedFrame() const { return 1.0f / static_cast<float>(options_.headlessFps); }
 
   // The last scene build failure, empty when none.
   const std::string& loadError() const { return loadError_; }
@@ -87,9 +95,13 @@ class Engine final : public Runtime, private WorldListener {
   bool pastLastScene() const { return pastLastScene_; }
   bool headless() const { return options_.headless; }
   std::uint64_t seed() const { return options_.seed; }
+  // Values taken from the game's random stream so far, one per non-empty draw: an engine of the
+  // same seed that skips as many gives the same next draws (tests check outcomes against them).
+  std::uint64_t randomDraws() const { return randomDraws_; }
 
   // Runtime
   float time() const override { return static_cast<float>(time_); }
+  float unscaledTime() const override { return static_cast<float>(unscaledTime_); }
   float deltaTime() const override { return deltaTime_; }
   float fixedDeltaTime() const override { return options_.fixedStep; }
   std::int64_t frameCount() const override { return frame_; }
@@ -113,7 +125,11 @@ class Engine final : public Runtime, private WorldListener {
                const RigidBody* ignore = nullptr) override;
   void postToMainThread(std::function<void()> call) override { queue_.post(std::move(call)); }
   void invokeLater(Component& owner, std::function<void()> call, float delay) override;
-  void cancelInvokes(Component& owner) override { delayed_.cancel(owner); }
+  void cancelInvokes(Component& owner) override {
+    delayed_.cancel(owner);
+    unscaledCalls_.cancel(owner);
+  }
+  void invokeLaterUnscaled(Component& owner, std::function<void()> call, float delay) override;
   SettingsStore& settings() override { return *settings_; }
   Analytics& analytics() override { return *analytics_; }
   AdNetwork& ads() override { return *ads_; }
@@ -132,6 +148,7 @@ class Engine final : public Runtime, private WorldListener {
   void routinesStarted(Component& component) override;
   void componentEnabled(Component&) override { creationDue_ = true; }
 
+  bool runPausedFrame(float realDt);
   void applySceneLoad();
   void runLoaded(SceneObject& subtree);
   void runCreation();
@@ -155,7 +172,8 @@ class Engine final : public Runtime, private WorldListener {
   SceneProvider* scenes_ = nullptr;
   PhysicsSystem* physics_ = nullptr;
   PointerSource* pointerSource_ = nullptr;
-  std::function<bool()> pointerCover_;
+  std::function<bool()> cover_;
+  bool covered_ = false;        // this frame, as the cover said at its start
   bool pointerHidden_ = false;  // the current hold met the cover
 
   MemorySettingsStore memoryStore_;
@@ -173,11 +191,15 @@ class Engine final : public Runtime, private WorldListener {
   std::vector<std::function<void()>> endOfFrame_;
 
   std::mt19937_64 random_;
+  std::uint64_t randomDraws_ = 0;
   Pointer pointer_;
   MainThreadQueue queue_;
   DelayedCalls delayed_;
+  DelayedCalls unscaledCalls_;
 
   double time_ = 0;
+  double unscaledTime_ = 0;
+  std::int64_t pausedFrames_ = 0;  // frames the cover held the game (headless unscaled time)
   float deltaTime_ = 0;
   double physicsAccumulator_ = 0;
   std::int64_t frame_ = 0;

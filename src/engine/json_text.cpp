@@ -3,7 +3,13 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <iterator>
+#include <optional>
+#include <set>
 #include <type_traits>
+#include <vector>
+
+#include "engine/printable.h"
 
 namespace axle {
 
@@ -30,10 +36,20 @@ class Capture {
   bool number_float(number_float_t v, const string_t& s) { return dom_.number_float(v, s); }
   bool string(string_t& v) { return dom_.string(v); }
   bool binary(binary_t& v) { return dom_.binary(v); }
-  bool start_object(std::size_t n) { return deeper() && dom_.start_object(n); }
-  bool key(string_t& v) { return dom_.key(v); }
+  bool start_object(std::size_t n) {
+    keys_.emplace_back();
+    return deeper() && dom_.start_object(n);
+  }
+  bool key(string_t& v) {
+    if (!keys_.back().insert(v).second) {
+      duplicate_ = v;
+      return false;
+    }
+    return dom_.key(v);
+  }
   bool end_object() {
     --depth_;
+    keys_.pop_back();
     return dom_.end_object();
   }
   bool start_array(std::size_t n) { return deeper() && dom_.start_array(n); }
@@ -56,8 +72,10 @@ class Capture {
   std::size_t byte_ = 0;
   std::string reason_;
   bool tooDeep_ = false;
+  std::optional<std::string> duplicate_;  // a key met twice in one object
 
  private:
+  std::vector<std::set<std::string>> keys_;  // per open object, the keys read so far
   bool deeper() {
     if (++depth_ <= maxDepth_) return true;
     tooDeep_ = true;
@@ -78,7 +96,11 @@ class Capture {
 class FastParser {
  public:
   FastParser(std::string_view text, std::size_t maxDepth)
-      : p_(text.data()), end_(text.data() + text.size()), maxDepth_(maxDepth) {}
+      : begin_(text.data()), p_(text.data()), end_(text.data() + text.size()), maxDepth_(maxDepth) {}
+
+  // A key met twice in one object stops the parse; just past the second one's closing quote.
+  std::optional<std::string> duplicate;
+  std::size_t duplicateEnd = 0;
 
   bool parse(Json& out) {
     skipSpace();
@@ -145,11 +167,19 @@ class FastParser {
     do {
       key.clear();
       skipSpace();
-      if (p_ == end_ || *p_ != '"' || !string(key) || !take(':')) return false;
+      if (p_ == end_ || *p_ != '"' || !string(key)) return false;
+      const char* const keyEnd = p_;
+      if (!take(':')) return false;
       skipSpace();
-      // Read straight into the member: a repeated key's value is read over the earlier one.
-      // Keys mostly come in no order, so a hint would not save the search.
-      if (!value(members[key], depth)) return false;
+      // Read straight into the member. Keys mostly come in no order, so a hint would not save
+      // the search.
+      const auto [member, added] = members.try_emplace(key);
+      if (!added) {
+        duplicate = key;
+        duplicateEnd = static_cast<std::size_t>(keyEnd - begin_);
+        return false;
+      }
+      if (!value(member->second, depth)) return false;
     } while (take(','));
     return take('}');
   }
@@ -265,9 +295,38 @@ class FastParser {
     return true;
   }
 
+  const char* begin_;
   const char* p_;
   const char* end_;
   std::size_t maxDepth_;
+};
+
+// Walks the text for the library's parser and keeps how far it has read, so a fault found in
+// a callback (a repeated key) can be placed.
+class TrackedChar {
+ public:
+  using iterator_category = std::input_iterator_tag;
+  using value_type = char;
+  using difference_type = std::ptrdiff_t;
+  using pointer = const char*;
+  using reference = const char&;
+
+  TrackedChar(const char* p, const char** furthest) : p_(p), furthest_(furthest) {}
+  reference operator*() const { return *p_; }
+  TrackedChar& operator++() {
+    *furthest_ = ++p_;
+    return *this;
+  }
+  TrackedChar operator++(int) {
+    TrackedChar before = *this;
+    ++*this;
+    return before;
+  }
+  bool operator==(const TrackedChar& other) const { return p_ == other.p_; }
+
+ private:
+  const char* p_;
+  const char** furthest_;
 };
 
 // Line and column (both from 1) of the byte before `offset`, where the parser stopped.
@@ -312,16 +371,34 @@ std::size_t firstTooDeep(std::string_view text, std::size_t maxDepth) {
 
 JsonText parseJsonText(std::string_view text, std::size_t maxDepth) {
   JsonText out;
-  if (FastParser(text, maxDepth).parse(out.value)) {
+  // The library's reader takes a NUL byte for the end of the text and never looks past it.
+  if (const auto nul = text.find('\0'); nul != std::string_view::npos) {
+    position(text, nul + 1, out);
+    out.reason = "a NUL byte (a JSON text holds none)";
+    return out;
+  }
+  auto duplicate = [&](const std::string& key, std::size_t end) {
+    out.value = nullptr;
+    position(text, end, out);
+    out.reason = printable("\"" + key + "\" appears twice in one object");
+    return out;
+  };
+  FastParser fast(text, maxDepth);
+  if (fast.parse(out.value)) {
     out.ok = true;
     return out;
   }
+  if (fast.duplicate) return duplicate(*fast.duplicate, fast.duplicateEnd);
   out.value = nullptr;
   Capture capture(out.value, maxDepth);
-  if (Json::sax_parse(text, &capture)) {
+  const char* furthest = text.data();
+  const char* const end = text.data() + text.size();
+  if (Json::sax_parse(TrackedChar(text.data(), &furthest), TrackedChar(end, &furthest), &capture)) {
     out.ok = true;
     return out;
   }
+  if (capture.duplicate_)
+    return duplicate(*capture.duplicate_, static_cast<std::size_t>(furthest - text.data()));
   out.value = nullptr;
   if (capture.tooDeep_) {
     position(text, firstTooDeep(text, maxDepth), out);

@@ -31,6 +31,28 @@ std::size_t sequenceLength(std::string_view s) {
   return n;
 }
 
+// The code point of a well-formed sequence of `n` bytes.
+std::uint32_t codePoint(std::string_view s, std::size_t n) {
+  const auto byte = [&](std::size_t i) {
+    return static_cast<std::uint32_t>(static_cast<std::uint8_t>(s[i]));
+  };
+  if (n == 2) return ((byte(0) & 0x1fu) << 6) | (byte(1) & 0x3fu);
+  if (n == 3) return ((byte(0) & 0x0fu) << 12) | ((byte(1) & 0x3fu) << 6) | (byte(2) & 0x3fu);
+  return 0;
+}
+
+// C1 controls (a terminal takes U+009B for an escape sequence) and the line and paragraph
+// separators (which some viewers break lines at).
+bool breaksTheLine(std::uint32_t code) {
+  return (code >= 0x80 && code <= 0x9f) || code == 0x2028 || code == 0x2029;
+}
+
+void appendCodePoint(std::string& out, std::uint32_t code) {
+  constexpr char kDigits[] = "0123456789abcdef";
+  out += "\\u";
+  for (int shift = 12; shift >= 0; shift -= 4) out += kDigits[(code >> shift) & 0xf];
+}
+
 void appendHex(std::string& out, std::uint8_t b) {
   constexpr char kDigits[] = "0123456789abcdef";
   out += "\\x";
@@ -55,7 +77,9 @@ std::string printable(std::string_view text) {
   while (!text.empty()) {
     const auto b = static_cast<std::uint8_t>(text.front());
     const std::size_t n = sequenceLength(text);
-    if (n > 1) {
+    if (n > 1 && breaksTheLine(codePoint(text, n))) {
+      appendCodePoint(out, codePoint(text, n));
+    } else if (n > 1) {
       out.append(text.substr(0, n));
     } else if (b == '\n') {
       out += "\\n";

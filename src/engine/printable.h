@@ -10,7 +10,8 @@ namespace axle {
 
 // Well-formed UTF-8 (no overlong forms, no surrogates, nothing above U+10FFFF).
 bool isValidUtf8(std::string_view text);
-// `text` with "\n", "\r", "\t", "\\x1b"-style escapes for control bytes, DEL and stray bytes.
+// `text` with "\n", "\r", "\t", "\\x1b"-style escapes for control bytes, DEL and stray bytes,
+// and "\\u0085"-style ones for the C1 controls and U+2028 / U+2029.
 std::string printable(std::string_view text);
 
 }  // namespace axle

@@ -41,10 +41,16 @@ bool readAll(int fd, std::size_t limit, std::string& text) {
 }  // namespace
 
 TextFile readTextFile(const std::filesystem::path& path, std::size_t limit) {
+  return readTextFileAt(AT_FDCWD, path, limit, false);
+}
+
+TextFile readTextFileAt(int dirFd, const std::filesystem::path& path, std::size_t limit, bool noLinks) {
   // Non-blocking, so a FIFO with no writer cannot hold the open; it is refused below.
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  const int fd = ::openat(dirFd, path.c_str(),
+                          O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | (noLinks ? O_NOFOLLOW : 0));
   if (fd < 0) {
     const int err = errno;
+    if (err == ELOOP && noLinks) return failed("is a symbolic link");
     return failed(std::strerror(err), err == ENOENT);
   }
   struct stat st {};

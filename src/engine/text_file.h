@@ -21,5 +21,8 @@ struct TextFile {
 
 // The whole content of the regular file at `path` (symlinks followed), at most `limit` bytes.
 TextFile readTextFile(const std::filesystem::path& path, std::size_t limit = kMaxTextFileBytes);
+// The same for `path` relative to the folder open as `dirFd`; with `noLinks` a symbolic link
+// at the path is refused rather than followed.
+TextFile readTextFileAt(int dirFd, const std::filesystem::path& path, std::size_t limit, bool noLinks);
 
 }  // namespace axle

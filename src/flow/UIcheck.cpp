@@ -8,6 +8,7 @@
 #include "flow/diamonds.h"
 #include "platform/analytics.h"
 #include "platform/fields.h"
+#include "platform/math.h"
 #include "platform/runtime.h"
 #include "platform/scene_object.h"
 #include "platform/ui_button.h"
@@ -109,9 +110,9 @@ bool UIcheck::storedLevelIsLoadable() {
 }
 
 void UIcheck::fillLevelStart() {
-  levelstart.set("level_number", levelLoader.currentlevel + 1);
+  levelstart.set("level_number", saturatingAdd(levelLoader.currentlevel, 1));
   levelstart.set("level_name", "pyramids");
-  levelstart.set("level_count", levelLoader.levelcount + 1);
+  levelstart.set("level_count", saturatingAdd(levelLoader.levelcount, 1));
   levelstart.set("level_diff", "easy");
   levelstart.set("level_loop", std::int32_t{1});
   levelstart.set("level_random", std::int32_t{0});
@@ -152,7 +153,7 @@ void UIcheck::replay() {
     rt().analytics().report("level_finish", *finish);
   }
   Loadcount();
-  ++levelLoader.levelcount;
+  levelLoader.levelcount = saturatingAdd(levelLoader.levelcount, 1);
   Savecount();
   InterstitialManager::Request(rt(), "ad-replay");
 }
@@ -179,7 +180,7 @@ void UIcheck::give100gem() {
 
 void UIcheck::give100gem1() {
   Loadgem();
-  levelLoader.gem += 100;
+  levelLoader.gem = saturatingAdd(levelLoader.gem, 100);
   Savegem();
   if (gem) gem->text = std::to_string(levelLoader.gem);
 }

@@ -63,9 +63,9 @@ void diamonds::creation() {
 void diamonds::fillLevelFinish() {
   LoadCurrentlevel();
   Loadcount();
-  levelfinish.set("level_number", levelLoader.currentlevel + 1);
+  levelfinish.set("level_number", saturatingAdd(levelLoader.currentlevel, 1));
   levelfinish.set("level_name", "pyramids");
-  levelfinish.set("level_count", levelLoader.levelcount + 1);
+  levelfinish.set("level_count", saturatingAdd(levelLoader.levelcount, 1));
   levelfinish.set("level_diff", "easy");
   levelfinish.set("level_loop", std::int32_t{1});
   levelfinish.set("level_random", std::int32_t{0});
@@ -106,7 +106,7 @@ void diamonds::pay(std::int32_t times) {
   chestepic = rt().find("chestepic");
   const FinishChest* chest = chestepic ? chestepic->getComponent<FinishChest>() : nullptr;
   Loadgem();
-  levelLoader.gem += times * (chest ? chest->gem : 0);
+  levelLoader.gem = saturatingAdd(levelLoader.gem, std::int64_t{times} * (chest ? chest->gem : 0));
   Savegem();
   if (gem) gem->text = std::to_string(levelLoader.gem);
 }
@@ -156,7 +156,7 @@ void diamonds::nextlevel() {
   finish.set("time", rt().time() - time);
   rt().analytics().report("level_finish", finish);
   Loadcount();
-  ++levelLoader.levelcount;
+  levelLoader.levelcount = saturatingAdd(levelLoader.levelcount, 1);
   Savecount();
   // Levels 1 and 2 end without an interstitial.
   if (levelLoader.currentlevel > 1) InterstitialManager::Request(rt(), "ad-nextlevel");

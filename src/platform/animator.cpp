@@ -1,6 +1,7 @@
 #include "platform/animator.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/scene_object.h"
 #include "platform/world.h"
@@ -79,7 +80,9 @@ void Animator::advance(float dt) {
   stateTime_ += dt;
   if (stateTime_ >= s->length) {
     if (s->loop && s->length > 0) {
-      while (stateTime_ >= s->length) stateTime_ -= s->length;
+      // Exact and bounded however small the length: repeated subtraction can stop changing
+      // the time once the length is below its rounding step.
+      stateTime_ = std::fmod(stateTime_, s->length);
     } else if (!s->next.empty() && findState(s->next)) {
       apply(*s, s->length);
       play(s->next);

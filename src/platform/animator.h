@@ -35,6 +35,8 @@ struct AnimTransition {
 };
 
 struct AnimState {
+  // A looping state shorter than this (and not 0, which holds) is taken for a mistake.
+  static constexpr float kMinLoopLength = 0.001f;
   std::string name;
   float length = 1.0f;
   bool loop = false;

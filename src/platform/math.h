@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cmath>
+#include <cstdint>
 
 namespace axle {
 
@@ -82,6 +83,9 @@ float lerp(float a, float b, float t);
 Vec3 lerp(Vec3 a, Vec3 b, float t);
 float clamp(float v, float lo, float hi);
 float clamp01(float v);
+// a + b held to the int range: a counter the player runs up (gems, levels) stops at the end
+// instead of wrapping to the other sign.
+int saturatingAdd(int a, std::int64_t b);
 
 struct Color {
   float r = 1, g = 1, b = 1, a = 1;

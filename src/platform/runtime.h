@@ -37,8 +37,11 @@ class Runtime {
  public:
   virtual ~Runtime() = default;
 
-  // Scaled engine time in seconds since start, frame time, the fixed physics step.
+  // Scaled engine time in seconds since start, frame time, the fixed physics step. Game time
+  // stands still while a full-screen ad covers the game.
   virtual float time() const = 0;
+  // Seconds since start that run on while the game is paused under an ad (the SDK's clock).
+  virtual float unscaledTime() const = 0;
   virtual float deltaTime() const = 0;
   virtual float fixedDeltaTime() const = 0;
   virtual std::int64_t frameCount() const = 0;
@@ -78,6 +81,9 @@ class Runtime {
   // Runs `call` after `delay` seconds, owned by `owner` (dropped when it is destroyed).
   virtual void invokeLater(Component& owner, std::function<void()> call, float delay) = 0;
   virtual void cancelInvokes(Component& owner) = 0;
+  // As invokeLater, on unscaled time, and run while the game is paused: for the SDK stand-ins,
+  // never for scene components.
+  virtual void invokeLaterUnscaled(Component& owner, std::function<void()> call, float delay) = 0;
 
   virtual SettingsStore& settings() = 0;
   virtual Analytics& analytics() = 0;

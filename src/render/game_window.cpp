@@ -174,7 +174,7 @@ void GameWindow::beginFrame(Engine& engine) {
   updateLayout();
   // The ad overlay takes the pointer first; UI buttons are pressed by the engine's frame.
   const Pointer& mouse = pointer_.advance();
-  if (mouse.pressed && ads_.tap(mouse.position, engine.time())) pointer_.takeTap();
+  if (mouse.pressed && ads_.tap(mouse.position, engine.unscaledTime())) pointer_.takeTap();
 }
 
 void GameWindow::draw(Engine& engine, float realDt, float frameMs) {
@@ -203,7 +203,7 @@ void GameWindow::draw(Engine& engine, float realDt, float frameMs) {
   ImGui::NewFrame();
   ImDrawList& list = *ImGui::GetBackgroundDrawList();
   ui_.draw(list, engine.world(), layout_, &pointer_.current());
-  ads_.draw(list, ui_.font(), layout_, engine.time());
+  ads_.draw(list, ui_.font(), layout_, engine.unscaledTime());
   debug_.record(realDt, frameMs, engine.lastPhysicsMs());
   debug_.draw(*ImGui::GetForegroundDrawList(), ui_.font(), engine.activeSceneIndex());
   ImGui::Render();

@@ -26,7 +26,7 @@ class MousePointer : public PointerSource {
   void focusLost();
 
   // Computes this frame's pointer; call once per frame before the engine samples it. The
-  // engine hides it from the game while an ad covers it (Engine::setPointerCover).
+  // engine hides it from the game while an ad covers it (Engine::setCover).
   const Pointer& advance();
   // The mouse as it is this frame.
   const Pointer& current() const { return current_; }

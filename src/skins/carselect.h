@@ -20,8 +20,8 @@ class carselect : public Component {
 
  private:
   void Loadselection();
-  // Activates variant `selection` when it is 0..7 (nothing otherwise), then re-targets the
-  // camera in every case.
+  // Activates variant `selection` when it is 0..7 (variant 0 with a warning line otherwise),
+  // then re-targets the camera.
   void showStoredVariant();
 
   LevelLoader levelLoader;

@@ -4,6 +4,7 @@
 #include "flow/progressionUI.h"
 #include "platform/analytics.h"
 #include "platform/fields.h"
+#include "platform/math.h"
 #include "platform/runtime.h"
 #include "platform/scene_object.h"
 #include "platform/ui_button.h"
@@ -82,12 +83,12 @@ bool rewardUI::bankLevel() {
   if (banked) return false;
   banked = true;
   LoadCurrentlevel();
-  ++levelLoader.currentlevel;
+  levelLoader.currentlevel = saturatingAdd(levelLoader.currentlevel, 1);
   SaveCurrentlevel();
   chestepic = rt().find("chestepic");
   const openchestcoin* chest = chestepic ? chestepic->getComponent<openchestcoin>() : nullptr;
   Loadgem();
-  levelLoader.gem += chest ? chest->gem : 0;
+  levelLoader.gem = saturatingAdd(levelLoader.gem, chest ? chest->gem : 0);
   Savegem();
   if (auto* meter = progression ? progression->getComponent<progressionUI>() : nullptr) meter->saveprogress();
   return true;
@@ -100,7 +101,7 @@ void rewardUI::reportLevel() {
     rt().analytics().report("level_finish", payout->levelfinish);
   }
   Loadcount();
-  ++levelLoader.levelcount;
+  levelLoader.levelcount = saturatingAdd(levelLoader.levelcount, 1);
   Savecount();
 }
 

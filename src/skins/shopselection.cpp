@@ -4,6 +4,7 @@
 
 #include "platform/analytics.h"
 #include "platform/fields.h"
+#include "platform/math.h"
 #include "platform/runtime.h"
 #include "platform/scene_object.h"
 #include "platform/ui_button.h"
@@ -24,6 +25,7 @@ shopselection::shopselection() { reward.set("placement", "new_skin"); }
 
 void shopselection::describe(FieldVisitor& v) {
   v.field("gem", gem);
+  v.field("shopgem", shopgem);
   v.operation("randombutton", this, &shopselection::randombutton);
   v.operation("checkcolor", this, &shopselection::checkcolor);
   v.operation("exitshop", this, &shopselection::exitshop);
@@ -32,6 +34,22 @@ void shopselection::describe(FieldVisitor& v) {
 void shopselection::creation() {
   Loadunlocks();
   paintButtons(Paint::AtCreation);
+  showgem();
+}
+
+// Frames run only while the panel shows: a gap since the last one means it was closed and has
+// just been opened again (the balance may have changed meanwhile, by the +100 gems offer).
+void shopselection::frame() {
+  const std::int64_t now = rt().frameCount();
+  if (now != lastFrame_ + 1) showgem();
+  lastFrame_ = now;
+}
+
+void shopselection::showgem() {
+  Loadgem();
+  const std::string balance = std::to_string(levelLoader.gem);
+  if (gem) gem->text = balance;
+  if (shopgem) shopgem->text = balance;
 }
 
 void shopselection::checkcolor() {
@@ -73,10 +91,9 @@ void shopselection::unlock(std::size_t shopIndex) {
   levelLoader.*kSkinUnlocks[kShopSkins[shopIndex]].field = 1;
   Saveunlock(shopIndex);
   checkcolor();
-  levelLoader.gem -= kPrice;
+  levelLoader.gem = saturatingAdd(levelLoader.gem, -kPrice);
   Savegem();
-  Loadgem();
-  if (gem) gem->text = std::to_string(levelLoader.gem);
+  showgem();
   rt().analytics().report("skin_unlock", reward);
 }
 

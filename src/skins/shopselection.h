@@ -26,6 +26,7 @@ class shopselection : public Component {
 
   void describe(FieldVisitor& v) override;
   void creation() override;
+  void frame() override;
 
   // Purchase button.
   void randombutton();
@@ -33,10 +34,15 @@ class shopselection : public Component {
   void checkcolor();
   // Close button: hides the panel (the banner stays as it is).
   void exitshop();
+  // Writes the stored gem balance to both labels: at creation, in the first frame after each
+  // opening and after a purchase, so the open shop always shows what the player has.
+  void showgem();
 
  private:
   LevelLoader levelLoader;
   UiText* gem = nullptr;
+  UiText* shopgem = nullptr;     // the panel's own balance label
+  std::int64_t lastFrame_ = -2;  // the last frame the panel was open in
 
  public:
   EventParams reward;

@@ -194,6 +194,34 @@ TEST_F(BodySegmentsTest, HowEachBlockHidesTheDroppedSegment) {
   }
 }
 
+// The trigger block's restart of the hiding walk is due exactly 0.3 s after the drop: a segment
+// shown again in between stays drawn through the frame before and is hidden on that frame.
+TEST_F(BodySegmentsTest, TheTriggerBlocksSecondWalkStartsOnTheFrameThreeTenthsAfterTheDrop) {
+  open({});
+  BodySegments::gain(car());
+  runFor(1);
+  BodySegments::drop(car(), Drop::TriggerBlock);
+  engine.runFrame();
+  MeshRenderer& shell = *segment(0).child(1)->getComponent<MeshRenderer>();
+  shell.setEnabled(true);
+  engine.runFrames(16);  // 17 frames after the drop: 0.283 s
+  EXPECT_TRUE(shell.enabled()) << "the restart is not due yet";
+  engine.runFrame();  // 0.3 s
+  EXPECT_FALSE(shell.enabled()) << "hidden by the restart on its frame";
+}
+
+// The extra wheel from the start screen's ad: one soft-impact haptic and a gain (the level test
+// of the popup checks that the chase camera's tire boost is left alone).
+TEST_F(BodySegmentsTest, TheExtraWheelIsASoftImpactAndAGainWithoutTheTireBoost) {
+  open({});
+  BodySegments::extrawheel(car());
+  EXPECT_EQ(car().i, 1);
+  EXPECT_FLOAT_EQ(car().speed, kStartSpeed + 0.75f);
+  EXPECT_EQ(haptics.played(HapticKind::SoftImpact), 1);
+  for (HapticKind k : {HapticKind::LightImpact, HapticKind::RigidImpact, HapticKind::Success})
+    EXPECT_EQ(haptics.played(k), 0);
+}
+
 TEST_F(BodySegmentsTest, ATireThenABlockSoonAfterLeavesNothingDrawnFromTheCountOn) {
   open({.segments = 3});
   BodySegments::gain(car());

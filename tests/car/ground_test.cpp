@@ -168,6 +168,16 @@ TEST_F(GroundTest, AlignmentOnlyOverUntaggedAndRampGround) {
   }
 }
 
+// The alignment turns the car a share of 3 x dt of the way each step: over ground tilted 10
+// degrees that is 0.6 degrees in the first step and 10 x (1 - 0.94^2) after the second.
+TEST_F(GroundTest, AlignmentTurnsThreeTimesTheStepOfTheWayEachStep) {
+  hoverOver("Untagged", 10);
+  steps(1);
+  EXPECT_NEAR(angle(car->transform().rotation(), Quat::identity()), 0.6f, 0.01f);
+  steps(1);
+  EXPECT_NEAR(angle(car->transform().rotation(), Quat::identity()), 10 * (1 - 0.94f * 0.94f), 0.01f);
+}
+
 TEST_F(GroundTest, AFlippedCarOverFlatGroundKeepsAFinitePose) {
   for (const Vec3 flip : {Vec3{0, 0, 180}, Vec3{180, 0, 0}, Vec3{180, 90, 0}}) {
     SCOPED_TRACE(flip.x + flip.y);
@@ -322,6 +332,21 @@ TEST_F(GroundTest, AfterTheEndTheBodyFreezesOnceAndTheHapticsStopAtEveryRun) {
     EXPECT_EQ(lose.child(0)->activeSelf(), c.lost);
     EXPECT_EQ(lose.child(1)->activeSelf(), c.lost);
   }
+}
+
+// The freeze is due 0.2 s after the step that saw the end: on the twelfth frame at 60 a
+// second, not a frame sooner or later.
+TEST_F(GroundTest, TheBodyFreezesOnTheFrameTwoTenthsAfterTheEnd) {
+  build();
+  steps(10);
+  car->win = true;
+  steps(1);
+  int frames = 0;
+  while (!rb->isKinematic && frames < 60) {
+    engine.runFrame();
+    ++frames;
+  }
+  EXPECT_EQ(frames, 12);
 }
 
 TEST_F(GroundTest, CreationFindsTheHudAndQuietsThePopups) {

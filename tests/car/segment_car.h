@@ -25,6 +25,7 @@
 #include "car/rearback.h"
 #include "car/slide.h"
 #include "engine/engine.h"
+#include "engine/sdk/local_haptics.h"
 #include "platform/animator.h"
 #include "platform/mesh_renderer.h"
 #include "platform/scene_object.h"
@@ -124,6 +125,7 @@ class SegmentCarTest : public ::testing::Test {
   void open(const CarShape& shape) {
     scenes.add([shape](World& w) { buildSegmentCar(w, shape); });
     engine.setSceneProvider(&scenes);
+    engine.setHaptics(&haptics);
     engine.start(0);
     engine.runFrame();
     car().tireg = &at("popreward");
@@ -154,6 +156,7 @@ class SegmentCarTest : public ::testing::Test {
   void runFor(float seconds) { engine.runFrames(static_cast<int>(seconds * 60.0f + 0.5f)); }
 
   CodeScenes scenes;
+  LocalHaptics haptics;
   Engine engine;
 };
 

@@ -214,6 +214,16 @@ TEST(ProgressFill, ApproachesTheClampedRatioAndKeepsTheFillWhenThereIsNone) {
   }
 }
 
+// The car's own bar, not the helper: it fills 2 a second toward the share of the way run.
+TEST_F(SteeringTest, TheProgressBarFillsTwoASecondTowardTheShareOfTheWay) {
+  car->transform().setPosition({0, 0, 50});  // half way to the finish at 100
+  fill->fill = 0;
+  engine.runFrames(6);  // 0.1 s
+  EXPECT_NEAR(fill->fill, 0.2f, 1e-4f);
+  engine.runFrames(30);
+  EXPECT_NEAR(fill->fill, car->transform().position().z / 100, 1e-4f) << "and keeps to the share";
+}
+
 TEST_F(SteeringTest, ProgressBarWithTheFinishAtZeroOrTheCarPastIt) {
   EXPECT_FLOAT_EQ(slider->minValue, 0);
   EXPECT_FLOAT_EQ(slider->maxValue, 100);

@@ -110,7 +110,6 @@ TEST(JsonText, TakesWhatTheLibraryTakesAndNothingElse) {
                                R"({"a" 1})",
                                R"({"a":1,})",
                                R"({"a":1 "b":2})",
-                               R"({"a":1,"a":[2]})",
                                R"({1:2})",
                                "[",
                                "]",
@@ -127,7 +126,6 @@ TEST(JsonText, TakesWhatTheLibraryTakesAndNothingElse) {
                                "\"\xc3\"",
                                "\"tab\there\"",
                                std::string("\"nul\0\"", 6),
-                               std::string("[0]\0", 4),
                                "\xEF\xBB\xBF{}",
                                "\xEF\xBB{}",
                                " \n\t\r[ ]\r\n",
@@ -137,6 +135,33 @@ TEST(JsonText, TakesWhatTheLibraryTakesAndNothingElse) {
                                "[-]",
                                "[1.5e3, -0.0, 0e0, 7]"};
   for (const std::string& text : cases) expectAsTheLibrary(text, "\"" + text + "\"");
+}
+
+// Where we are stricter than the library: it reads a NUL byte as the end of the text, and lets a
+// repeated key's last value win. Both are faults with their place, on either reading path.
+TEST(JsonText, ANulByteOrARepeatedKeyIsAFaultWithItsPlace) {
+  struct Case {
+    std::string text;
+    std::size_t line, column;
+    const char* reason;
+  } const cases[] = {
+      {std::string("[0]\0", 4), 1, 4, "a NUL byte (a JSON text holds none)"},
+      {std::string("{\"gem\": 3}\n\0{\"gem\": garbage", 26), 2, 1, "a NUL byte (a JSON text holds none)"},
+      {R"({"a":1,"a":[2]})", 1, 10, "\"a\" appears twice in one object"},
+      {"{\"b\": {\"\xc3\xa9\": 1, \"\xc3\xa9\": 2}}", 1, 20, "\"\xc3\xa9\" appears twice in one object"},
+      {"[{\"k\\n\": 1}, {\"k\\n\": 1, \"k\\n\": 2}]", 1, 29, "\"k\\n\" appears twice in one object"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const JsonText parsed = parseJsonText(c.text);
+    EXPECT_FALSE(parsed.ok);
+    EXPECT_EQ(parsed.reason, c.reason);
+    EXPECT_EQ(parsed.line, c.line);
+    EXPECT_EQ(parsed.column, c.column);
+  }
+  // The same key in two objects is no repeat.
+  EXPECT_TRUE(parseJsonText(R"([{"a": 1}, {"a": 2, "b": {"a": 3}}])").ok);
+  EXPECT_TRUE(parseJsonText("[{\"\xc3\xa9\": 1}, {\"\xc3\xa9\": 2}]").ok);
 }
 
 TEST(JsonText, ALevelFileWithAnyOneByteChangedReadsAsTheLibraryReadsIt) {

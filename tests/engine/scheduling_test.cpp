@@ -347,6 +347,48 @@ TEST_F(SchedulingTest, CallsPostedFromAnotherThreadRunOnTheMainThreadDuringTheFr
   for (auto id : ranOn) EXPECT_EQ(id, mainId);
 }
 
+// A full-screen ad pauses the game: while the cover holds, no hook, step, routine, delayed call
+// of the game runs and game time and the frame count stand still; the SDK's
+// unscaled calls and the main-thread queue go on. The game then picks up where it stopped.
+TEST_F(SchedulingTest, UnderTheCoverTheGameIsPausedAndTheSdkClockRunsOn) {
+  HookLog log;
+  Waiter* w = nullptr;
+  scenes.add([&](World& world) {
+    SceneObject& o = world.createObject("w");
+    w = &o.addComponent<Waiter>();
+    w->wait = 0.5f;
+    o.addComponent<Spy>(log, "spy");
+  });
+  bool covered = false;
+  engine.setCover([&] { return covered; });
+  engine.start(0);
+  engine.runFrames(6);  // 0.1 s
+  w->invokeLater(&Waiter::bump, 0.2f);
+  Waiter sdkClock;  // an SDK stand-in's owner, in no scene
+  int sdkCalls = 0;
+  engine.invokeLaterUnscaled(
+      sdkClock, [&] { ++sdkCalls; }, 1.0f);
+  covered = true;
+  const float time = engine.time();
+  const std::int64_t frames = engine.frameCount();
+  const std::size_t hooks = log.size();
+  int posted = 0;
+  engine.postToMainThread([&] { ++posted; });
+  engine.runFrames(120);  // two seconds under the cover
+  EXPECT_EQ(engine.time(), time);
+  EXPECT_EQ(engine.frameCount(), frames);
+  EXPECT_EQ(log.size(), hooks) << "no hook ran";
+  EXPECT_EQ(w->calls, 0) << "the delayed call waits";
+  EXPECT_TRUE(w->resumedAt.empty()) << "the routine waits";
+  EXPECT_EQ(sdkCalls, 1) << "the SDK's clock ran on";
+  EXPECT_EQ(posted, 1);
+  EXPECT_NEAR(engine.unscaledTime(), time + 2.0f, 1e-4f);
+  covered = false;
+  engine.runFrames(12);  // 0.2 s more of game time
+  EXPECT_EQ(w->calls, 1) << "due 0.2 s of game time after it was asked for";
+  EXPECT_GT(log.size(), hooks) << "the game goes on where it stopped";
+}
+
 TEST(Random, SameSeedSameSequenceAndRangesHold) {
   Engine a(EngineOptions{.seed = 7}), b(EngineOptions{.seed = 7}), c(EngineOptions{.seed = 8});
   bool differs = false;

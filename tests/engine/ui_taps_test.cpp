@@ -256,7 +256,7 @@ struct CoveredGame : ::testing::Test {
     scenes.add([this](World& w) { addButton(w.createObject("start"), log); });
     engine.setSceneProvider(&scenes);
     engine.setPointerSource(&pointer);
-    engine.setPointerCover([this] { return covered; });
+    engine.setCover([this] { return covered; });
     engine.start(0);
     engine.runFrame();
   }

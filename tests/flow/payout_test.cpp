@@ -2,6 +2,8 @@
 // to the next level with its wrap, its reports and its interstitial.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "flow/payout_scene.h"
 
 namespace axle::test {
@@ -61,6 +63,25 @@ TEST_F(DiamondsTest, CollectPaysOnceAndThreeTimesPaysTriple) {
     EXPECT_EQ(buttonAt("HUD/triple").enabled(), !c.triple);
     EXPECT_TRUE(at("HUD/diamonds").activeSelf());
   }
+}
+
+// Gems and the level count at the top of the int range: a payout and a next level leave them
+// there instead of wrapping to a negative count the next start would show and save.
+TEST_F(DiamondsTest, CountersAtTheTopOfTheIntRangeStayThere) {
+  constexpr int kTop = std::numeric_limits<int>::max();
+  saved.writeInt("gem", kTop - 10);
+  saved.writeInt("levelcount", kTop);
+  openLevel(3);
+  payout().gemanimreward();
+  grantReward();
+  payout().gemanim();
+  EXPECT_EQ(storedInt("gem"), kTop);
+  EXPECT_EQ(get<UiText>("HUD/payoutgems").text, std::to_string(kTop));
+  ASSERT_GE(framesUntilNextLevel(), 0);
+  EXPECT_EQ(storedInt("levelcount"), kTop);
+  const auto finish = reportsOf("level_finish");
+  ASSERT_EQ(finish.size(), 1u);
+  EXPECT_EQ(std::get<std::int32_t>(*finish[0]->params.get("level_count")), kTop);
 }
 
 TEST_F(DiamondsTest, CollectThenThreeTimesBeforeTheIconsArriveMovesOnOnce) {

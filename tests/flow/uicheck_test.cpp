@@ -2,6 +2,7 @@
 // toggles and startgame with its "level_start" report.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <optional>
 
 #include "flow/level_scene.h"
@@ -78,7 +79,7 @@ TEST_F(UIcheckTest, AStoredLevelOtherThanTheOpenSceneLoadsThatSceneAndDoesNothin
 }
 
 TEST_F(UIcheckTest, AStoredLevelOutsideTheBuildListPlaysTheOpenSceneAndKeepsTheStore) {
-  for (int stored : {kLevels, -1}) {
+  for (int stored : {kLevels, -1, std::numeric_limits<int>::max(), std::numeric_limits<int>::min()}) {
     SCOPED_TRACE(stored);
     store.writeInt("currentlevel", stored);
     log.clear();
@@ -91,6 +92,14 @@ TEST_F(UIcheckTest, AStoredLevelOutsideTheBuildListPlaysTheOpenSceneAndKeepsTheS
     EXPECT_NE(log.front().find("\"currentlevel\" holds " + std::to_string(stored)), std::string::npos);
     EXPECT_EQ(store.readInt("currentlevel"), stored);
   }
+}
+
+// A count at the top of the int range is reported as it is, not wrapped to the other sign.
+TEST_F(UIcheckTest, ALevelCountAtTheTopOfTheRangeStaysThere) {
+  store.writeInt("levelcount", std::numeric_limits<int>::max());
+  open(0);
+  engine.runFrame();
+  EXPECT_EQ(std::get<std::int32_t>(*ui().levelstart.get("level_count")), std::numeric_limits<int>::max());
 }
 
 TEST_F(UIcheckTest, LoadedStartsTheLevelClockAndAsksForSixtyFramesPerSecond) {

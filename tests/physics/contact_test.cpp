@@ -33,6 +33,33 @@ TEST_F(ContactTest, BodyPassingThroughATriggerGetsOneEnterStaysInsideAndOneExit)
   EXPECT_EQ(count("gate:triggerStay:car"), static_cast<int>(carLines.size()) - 2);
 }
 
+// A touching solid pair lasts until its colliders are more than the 2 cm contact offset apart:
+// a hair's gap keeps it, a clear gap ends it.
+TEST_F(ContactTest, ASolidContactLastsUntilTheCollidersAreMoreThanTwoCentimetresApart) {
+  SceneObject* crate = nullptr;
+  RigidBody* rb = nullptr;
+  load([&](World& w) {
+    ground(w);
+    crate = &box(w, "crate", {0, 0.5f, 0}, {1, 1, 1});
+    rb = &body(*crate);
+    spy(*crate, "crate");
+  });
+  simulate(0.5f);
+  ASSERT_EQ(count("crate:collisionEnter:ground"), 1);
+  rb->useGravity = false;
+  struct Case {
+    float gap;
+    bool lasts;
+  };
+  for (const Case c : {Case{0.005f, true}, Case{0.015f, true}, Case{0.06f, false}}) {
+    SCOPED_TRACE(c.gap);
+    rb->setVelocity({});
+    crate->transform().setLocalPosition({0, 0.5f + c.gap, 0});
+    steps(2);
+    EXPECT_EQ(count("crate:collisionExit:ground"), c.lasts ? 0 : 1);
+  }
+}
+
 TEST_F(ContactTest, CallbacksReachTheColliderObjectAndTheBodyObjectOnce) {
   load([&](World& w) {
     SceneObject& o = w.createObject("car");
@@ -112,6 +139,26 @@ TEST_F(ContactTest, ColliderTurnedOffByAnEarlierCallbackOfTheStepGetsNoEnterAndN
   EXPECT_TRUE(linesOf("block:").empty());
   EXPECT_EQ(count("car:collisionEnter:block"), 0);
   EXPECT_EQ(count("car:collisionExit:block"), 0);
+}
+
+TEST_F(ContactTest, ColliderTurnedOffByAnEarlierStayOfTheStepGetsNoStay) {
+  RigidBody* rb = nullptr;
+  load([&](World& w) {
+    box(w, "gate", {0, 0, 0}, {4, 4, 4}, true);
+    spy(box(w, "zone", {0, 0, 0}, {4, 4, 4}, true), "zone");
+    rb = &car(w, {0, 0, 0});
+  });
+  steps(3);
+  ASSERT_GT(count("car:triggerStay:zone"), 0) << "the car sits in both";
+  rb->object().getComponent<ContactSpy>()->onTriggerStay = [](const Contact& c) {
+    if (c.otherObject->name() == "gate")
+      c.otherObject->world()->find("zone")->getComponent<BoxCollider>()->setEnabled(false);
+  };
+  log.clear();
+  steps(1);
+  EXPECT_EQ(count("car:triggerStay:gate"), 1);
+  EXPECT_EQ(count("car:triggerStay:zone"), 0);
+  EXPECT_EQ(count("zone:triggerStay:car"), 0);
 }
 
 TEST_F(ContactTest, WheelMovedSidewaysEntersATriggerAtItsNewPlaceOnlyAfterItMoved) {

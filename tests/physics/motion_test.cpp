@@ -51,6 +51,41 @@ TEST_F(MotionTest, DrivenBodyCrossesASeamBetweenGroundBoxesWithoutBumping) {
   EXPECT_NEAR(rb->transform().position().y, 0.5f, 0.02f);
 }
 
+// A car on two wheel boxes, driven at a steady speed, whose step ends with the wheels' front
+// faces a hair into the next box of a flush seam (less than the wheels sink into the ground):
+// it must ride over, or a car driven by velocity stops dead there for good.
+TEST_F(MotionTest, WheelBoxesNeverCatchOnAFlushSeamWhereverAStepEnds) {
+  constexpr float kSeam = 10.0f;
+  constexpr float kWheelHalf = 0.4f;
+  const float shares[] = {0.05f, 0.3f, 0.6f, 0.95f, 2.0f};  // of the depth the wheels sink
+  for (float share : shares) {
+    SCOPED_TRACE(share);
+    SceneObject* car = nullptr;
+    Driver* driver = nullptr;
+    load([&](World& w) {
+      ground(w, {0, -0.5f, 0}, {10, 1, 20});
+      ground(w, {0, -0.5f, kSeam + 10}, {10, 1, 20});
+      car = &w.createObject("car");
+      car->transform().setLocalPosition({0, 0.01f, kSeam - 5});
+      RigidBody& rb = body(*car);
+      rb.freezeRotationX = rb.freezeRotationY = rb.freezeRotationZ = true;
+      box(w, "rw", {3.4f, kWheelHalf, 0}, {0.35f, 2 * kWheelHalf, 2 * kWheelHalf}, false, car);
+      box(w, "lw", {-3.4f, kWheelHalf, 0}, {0.35f, 2 * kWheelHalf, 2 * kWheelHalf}, false, car);
+      box(w, "collider", {0, 3.5f, 0}, {1.3f, 0.5f, 2.4f}, false, car);
+      driver = &car->addComponent<Driver>();
+    });
+    driver->velocity = {0, 0, 1};
+    simulate(0.5f);  // settle onto the first box, creeping forward
+    const float sink = -car->transform().position().y;
+    ASSERT_GT(sink, 0.0f) << "resting wheels sit a little into the ground";
+    const Vec3 at = car->transform().position();
+    car->transform().setLocalPosition({at.x, at.y, kSeam - kWheelHalf + share * sink});
+    driver->velocity = {0, 0, 28};
+    steps(30);
+    EXPECT_GT(car->transform().position().z, kSeam + 10) << "stopped at z " << car->transform().position().z;
+  }
+}
+
 TEST_F(MotionTest, BodySwitchedToKinematicStopsMovingAndBackFallsAgain) {
   RigidBody* rb = nullptr;
   load([&](World& w) {

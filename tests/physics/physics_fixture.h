@@ -28,12 +28,16 @@ class ContactSpy : public Component {
   ContactSpy(ContactLog& log, std::string name) : log_(log), name_(std::move(name)) {}
   std::function<void(const Contact&)> onCollisionEnter;
   std::function<void(const Contact&)> onTriggerEnter;
+  std::function<void(const Contact&)> onTriggerStay;
 
   void triggerEnter(const Contact& c) override {
     note("triggerEnter", c);
     if (onTriggerEnter) onTriggerEnter(c);
   }
-  void triggerStay(const Contact& c) override { note("triggerStay", c); }
+  void triggerStay(const Contact& c) override {
+    note("triggerStay", c);
+    if (onTriggerStay) onTriggerStay(c);
+  }
   void triggerExit(const Contact& c) override { note("triggerExit", c); }
   void collisionEnter(const Contact& c) override {
     note("collisionEnter", c);

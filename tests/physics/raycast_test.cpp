@@ -106,6 +106,32 @@ TEST_F(RaycastTest, IgnoringABodySkipsEverythingThatMovesWithItButNothingElse) {
   EXPECT_EQ(hitName(), "ground");
 }
 
+// A speed strip's trigger as the car's ground probe meets it, all along its length: a probe
+// starting above the strip hits its top, one starting inside it sees the road below, wherever
+// along a long strip it is cast.
+TEST_F(RaycastTest, LongBoxesAreHitTheSameAllAlongTheirLength) {
+  const float lengths[] = {10, 60, 80, 100, 120, 400};
+  for (float length : lengths) {
+    SCOPED_TRACE(length);
+    load([&](World& w) {
+      ground(w, {0, -0.5f, 0}, {20, 1, 1000});
+      box(w, "strip", {0, 0.42f, 0}, {3, 1, length}, true);
+    });
+    steps(1);
+    for (float along = -0.49f; along <= 0.49f; along += 0.035f) {
+      const float z = along * length;
+      SCOPED_TRACE(z);
+      ASSERT_TRUE(cast({0.3f, 2.0f, z}, Vec3::down(), 3.5f));
+      EXPECT_EQ(hitName(), "strip");
+      EXPECT_NEAR(hit.point.y, 0.92f, 1e-3f);
+      EXPECT_NEAR(hit.normal.y, 1.0f, 1e-3f);
+      ASSERT_TRUE(cast({0.3f, 0.9f, z}, Vec3::down(), 3.5f));
+      EXPECT_EQ(hitName(), "ground") << "the origin is inside the strip";
+      EXPECT_NEAR(hit.point.y, 0.0f, 1e-3f);
+    }
+  }
+}
+
 TEST_F(RaycastTest, SeesCollidersAddedSinceTheLastStep) {
   load([&](World&) {});
   steps(1);

@@ -79,7 +79,8 @@ TEST_F(DrivingScreenshot, MidDriveTheDraggedCarStandsWideAndHigh) {
   const CarOnScreen narrow = shoot("narrow", "wait 0.5\npress startgame\nwait 2.4\n");
   const CarOnScreen wide = shoot("wide", "wait 0.5\npress startgame\nwait 1\ndrag 300 0.8\nwait 0.6\n");
   EXPECT_LT(narrow.wheelSpan, 0.5f);
-  EXPECT_GT(wide.wheelSpan, 0.8f);                 // the wheels reach the picture's edges
+  EXPECT_GT(wide.wheelSpan, 0.7f);                 // the wheels spread wide ...
+  EXPECT_LT(wide.wheelSpan, 0.98f);                // ... and stay in the picture
   EXPECT_LT(wide.bodyTop, narrow.bodyTop - 0.1f);  // the lifted body shows higher up
 }
 

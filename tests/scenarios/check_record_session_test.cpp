@@ -2,6 +2,8 @@
 // bytes of every file, checked by this same program; whatever the record says, a broken scene
 // is refused when it loads, with its error, and never crashes the game.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <functional>
@@ -120,6 +122,24 @@ TEST_F(CheckRecordSession, ACheckedStartWritesTheRecordADesignerRunWritesNone) {
   EXPECT_NE(second, first);
   ASSERT_EQ(start().status, 0);
   EXPECT_EQ(readText(record()), second);
+}
+
+// A start killed while it wrote the record leaves a temporary behind; the next start holding
+// the folder removes it (not one a live process may still be writing).
+TEST_F(CheckRecordSession, AStartRemovesTheRecordTemporariesOfDeadProcesses) {
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(0);
+  ::waitpid(child, nullptr, 0);
+  std::filesystem::create_directories(s.dataDir());
+  const auto dead =
+      s.dataDir() / (std::string(kCheckRecordFile) + ".tmp-" + std::to_string(child) + "-a1b2c3");
+  const auto live =
+      s.dataDir() / (std::string(kCheckRecordFile) + ".tmp-" + std::to_string(::getpid()) + "-d4e5f6");
+  writeText(dead, "axle");
+  writeText(live, "axle");
+  ASSERT_EQ(start().status, 0);
+  EXPECT_FALSE(std::filesystem::exists(dead));
+  EXPECT_TRUE(std::filesystem::exists(live));
 }
 
 }  // namespace

@@ -19,12 +19,6 @@ namespace {
 class EndBonusLevelFilesTest : public RealLevelsTest {
  protected:
   EndBonusLevelFilesTest() : RealLevelsTest(true) {}
-  void openLevel(int index) {
-    store.writeInt("currentlevel", index);
-    engine.start(index);
-    engine.runFrame();
-    ASSERT_EQ(engine.loadError(), "");
-  }
   openchestcoin& chest() { return get<openchestcoin>("endbonus/chestepic"); }
   bool shown(std::string_view path) { return at(path).activeSelf(); }
 };

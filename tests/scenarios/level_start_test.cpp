@@ -114,8 +114,9 @@ TEST_F(LevelStartScenario, TheStoredSkinIsTheVariantShown) {
   };
   const Case cases[] = {{5, {5}, "MainCar/car5/eyetarget"},
                         {7, {7}, "MainCar/car7/eyetarget"},
-                        {8, {}, nullptr},
-                        {-1, {}, nullptr}};
+                        // Out of the catalogue: the default car, not none (a race without a car is lost).
+                        {8, {0}, "MainCar/car0/eyetarget"},
+                        {-1, {0}, "MainCar/car0/eyetarget"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.stored);
     storeInt("selection", c.stored);

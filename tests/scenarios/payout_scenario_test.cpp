@@ -74,6 +74,7 @@ class PayoutScenario : public ScenarioTest {
     ASSERT_EQ(r.status, 0) << r.err;
   }
   std::string dumpTo(const char* name) const { return "dump " + (s.dir() / name).string() + "\n"; }
+  void payThroughTheAdFromLevelTwo(const std::string& presses, int times);
 };
 
 TEST_F(PayoutScenario, ThePrefabsPassTheLevelsCheck) {
@@ -155,20 +156,33 @@ TEST_F(PayoutScenario, CollectFromLevelTwoShowsAnAdNextlevelInterstitial) {
                                                              "video_ads_watch ad-nextlevel watched"}));
 }
 
-// The icons land well within 15 s of the reward, which keeps the next-level interstitial away.
-TEST_F(PayoutScenario, ThreeTimesFromLevelTwoPaysThroughTheAdAndShowsNoInterstitial) {
+// Level 2's payout from its panel through `presses`, on to level 3: `times` the chest's gems
+// banked on the starting 20, the rewarded ad watched and no interstitial asked for.
+void PayoutScenario::payThroughTheAdFromLevelTwo(const std::string& presses, int times) {
   storeInt("currentlevel", 1);
-  run("until scene 1 2\nwait 8\n" + raceToThePanel(2) + dumpTo("panel.json") +
-      "press gemanimreward\nuntil scene 2 10\nwait 0.5\n");
+  run("until scene 1 2\nwait 8\n" + raceToThePanel(2) + dumpTo("panel.json") + presses +
+      "until scene 2 10\nwait 0.5\n");
   const json stored = s.settings();
   EXPECT_EQ(stored["currentlevel"], 2);
-  EXPECT_EQ(stored["gem"], 20 + 3 * chestGems(dumped("panel.json")));
+  EXPECT_EQ(stored["gem"], 20 + times * chestGems(dumped("panel.json")));
   const std::vector<json> events = s.events();
   EXPECT_EQ(gameEvents(events), (std::vector<std::string>{"level_start", "level_finish"}));
   const json* watched = lastEvent(events, "video_ads_watch");
   ASSERT_NE(watched, nullptr);
   EXPECT_EQ(watched->at("params")["placement"], "GemMultiply");
   EXPECT_EQ(interstitials(events), std::vector<std::string>{});
+}
+
+// The icons land well within 15 s of the reward, which keeps the next-level interstitial away.
+TEST_F(PayoutScenario, ThreeTimesFromLevelTwoPaysThroughTheAdAndShowsNoInterstitial) {
+  payThroughTheAdFromLevelTwo("press gemanimreward\n", 3);
+}
+
+// The rewarded ad pauses the game, as on a phone: x3 pressed a second after COLLECT, while the
+// icons still fly, pays on top once the ad (at its real length) closes, and the move to level 3
+// asks for no interstitial while the rewarded ad is up.
+TEST_F(PayoutScenario, CollectThenThreeTimesASecondLaterPaysBothAndAsksNoInterstitial) {
+  payThroughTheAdFromLevelTwo("press gemanim\nwait 1\nads rewarded complete\npress gemanimreward\n", 4);
 }
 
 TEST_F(PayoutScenario, ThePopupIsHiddenUntilTheChestShowsIt) {

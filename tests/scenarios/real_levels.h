@@ -29,6 +29,13 @@ class RealLevelsTest : public ::testing::Test {
     engine.setAnalytics(&analytics);
     if (withPhysics) engine.setPhysics(&physics);
   }
+  // Opens build index `index` as the stored level and runs its first `frames` frames.
+  void openLevel(int index, int frames = 1) {
+    store.writeInt("currentlevel", index);
+    engine.start(index);
+    engine.runFrames(frames);
+    ASSERT_EQ(engine.loadError(), "");
+  }
   SceneObject& at(std::string_view path) { return objectAt(engine, path); }
   template <class T>
   T& get(std::string_view path) {

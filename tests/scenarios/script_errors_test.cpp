@@ -1,6 +1,7 @@
 // A session script that is malformed, or that fails while it runs, stops `axle sim` with a
 // non-zero status and one line "SCRIPT:LINE: message".
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "scenarios/scenario.h"
 
@@ -47,6 +48,17 @@ const ScriptCase kCases[] = {
     {"UntilEventTimesOut", "until event level_start 0.3\n", 1, "until event level_start"},
     {"UntilInactiveTimesOut", "until inactive Keeper 0.2\n", 1, "until inactive Keeper"},
     {"DumpUnwritable", "dump /nonexistent-axle-dir/state.json\n", 1, "nonexistent-axle-dir"},
+    // Where a script may write: below its own folder, and nothing of the data folder.
+    {"DumpOverTheProgress", "dump data/settings.json\n", 1, "is in the data folder"},
+    {"DumpIntoTheDataFolder", "dump ./data/../data/x.json\n", 1, "is in the data folder"},
+    {"DumpUpAndOut", "dump ../victim/settings.json\n", 1, "outside the script's folder"},
+    {"DumpElsewhere", "dump /tmp/axle-dump.json\n", 1, "outside the script's folder"},
+    {"DumpNoName", "dump sub/..\n", 1, "expected a file name"},
+    // A recorded play (frame lines) runs on a real-time clock; its untils still time out.
+    {"RecordedUntilScene", "frame 0.0167\nuntil scene 7 1\n", 2, "until scene 7: not reached within 1 s"},
+    {"RecordedUntilEvent", "frame 0.0167\nuntil event X 0.5\n", 2, "until event X: not reached within 0.5 s"},
+    {"RecordedUntilActive", "frame 0.0167\nuntil active Nothing 1\n", 2,
+     "until active Nothing: not reached within 1 s"},
     {"AdsRefused", "ads rewarded explode\n", 1,
      "ads rewarded: expected complete|close|fail|nofill, got \"explode\""},
 };
@@ -69,6 +81,54 @@ TEST_P(ScriptErrors, NameTheScriptLine) {
 
 INSTANTIATE_TEST_SUITE_P(Sim, ScriptErrors, ::testing::ValuesIn(kCases),
                          [](const auto& c) { return std::string(c.param.name); });
+
+TEST(ScriptPaths, ADumpBelowTheScriptsFolderIsWrittenAndALinkCannotLeadOut) {
+  Scenario s(demoLevels());
+  TempDir outside;
+  std::filesystem::create_symlink(outside.path(), s.dir() / "out");
+  writeText(outside / "kept.json", "kept");
+  std::filesystem::create_symlink(outside / "kept.json", s.dir() / "link.json");
+  std::filesystem::create_directories(s.dir() / "sub");
+  auto run = s.sim("dump sub/../sub/early.json\n");
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_TRUE(std::filesystem::exists(s.dir() / "sub/early.json"));
+  for (const char* line : {"dump out/x.json\n", "dump link.json\n"}) {
+    run = s.sim(line);
+    EXPECT_EQ(run.status, 1) << line;
+    ASSERT_EQ(run.errLines().size(), 1u) << run.err;
+    EXPECT_NE(run.err.find("(a script writes only below its own folder"), std::string::npos) << run.err;
+  }
+  EXPECT_FALSE(std::filesystem::exists(outside / "x.json"));
+  EXPECT_EQ(readText(outside / "kept.json"), "kept");
+}
+
+// A FIFO with no reader would block the write for ever; a folder says why it cannot be written;
+// --events, like --state, goes into a folder that is there.
+TEST(ScriptPaths, WhatCannotTakeADumpIsRefusedAtOnceWithItsReason) {
+  Scenario s(demoLevels());
+  const auto fifo = s.dir() / "fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+  const std::string base[] = {
+      "sim", "--levels", s.levels().string(), "--data-dir", s.dataDir().string(), "--seconds", "0.1"};
+  auto with = [&](std::vector<std::string> extra) {
+    std::vector<std::string> args(std::begin(base), std::end(base));
+    args.insert(args.end(), extra.begin(), extra.end());
+    return s.run(args);
+  };
+  auto run = with({"--state", fifo.string()});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, fifo.string() + ": cannot write: a FIFO that nothing reads\n");
+  run = s.sim("dump fifo\n");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("fifo: cannot write: a FIFO that nothing reads"), std::string::npos) << run.err;
+  run = with({"--state", "/"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "/: cannot write: Is a directory\n");
+  run = with({"--events", (s.dir() / "a/b/c.jsonl").string()});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("c.jsonl: cannot write: no directory"), std::string::npos) << run.err;
+  EXPECT_FALSE(std::filesystem::exists(s.dir() / "a"));
+}
 
 TEST(ScriptFile, ADirectoryIsNotAScript) {
   Scenario s(demoLevels());

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/engine.h"
 #include "engine/pointer_source.h"
 #include "engine/sdk/recording_analytics.h"
@@ -158,6 +160,51 @@ TEST_F(ScriptFixture, TimeoutsAreCountedInFrames) {
   EXPECT_FALSE(run("until active nothing 0.1\n", error));
   // The first frame (time 0) plus six more: 0.1 s later it gives up, not a frame later.
   EXPECT_EQ(engine.frameCount(), 7);
+}
+
+// A recorded play runs on a real-time clock; the other commands still take their own time on it.
+struct RealTimeScript {
+  test::CodeScenes scenes;
+  Engine engine{EngineOptions{.headless = false}};
+  ScriptedPointer pointer;
+  RecordingAnalytics events{&engine};
+
+  RealTimeScript() {
+    scenes.add([](World& w) { w.createObject("probe"); });
+    engine.setSceneProvider(&scenes);
+    engine.setPointerSource(&pointer);
+    engine.setAnalytics(&events);
+    engine.start(0);
+  }
+  bool run(std::string_view text, std::string& error) {
+    SessionScript script;
+    if (!script.parse(text, "r.txt", error)) return false;
+    EXPECT_TRUE(script.recorded());
+    ScriptTarget target{engine, pointer, &events, {}, {}};
+    return script.run(target, error);
+  }
+};
+
+TEST(RealTimeScriptTest, EveryCommandKeepsItsTime) {
+  struct Case {
+    const char* script;
+    bool ok;
+    float seconds;  // engine time when it ends; the first frame of a real-time run is time 0
+  } const cases[] = {
+      {"frame 0.0167\ndrag 300 0.8\n", true, (1 + 48 + 1) / 60.0f},
+      {"frame 0.0167\ntap 10 10\n", true, 2 / 60.0f},
+      {"frame 0.0167\nwait 0.5\n", true, 0.5f},
+      {"frame 0.0167\nuntil active Nothing 1\n", false, 1.0f},
+      {"frame 0.0167\nuntil scene 7 1\n", false, 1.0f},
+      {"frame 0.0167\nuntil event X 0.5\n", false, 0.5f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    RealTimeScript fresh;
+    std::string error;
+    EXPECT_EQ(fresh.run(c.script, error), c.ok) << error;
+    EXPECT_NEAR(fresh.engine.time(), c.seconds, 0.5f / 60) << error;
+  }
 }
 
 TEST(SessionScriptParse, CommentsBlankLinesAndDefaults) {

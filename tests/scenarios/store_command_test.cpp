@@ -1,6 +1,8 @@
 // `axle store`: values set from the command line keep the type their text shows.
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "app/usage_error.h"
 #include "engine/store/file_settings_store.h"
 #include "scenarios/scenario.h"
@@ -42,6 +44,87 @@ TEST(StoreCommand, RefusesValuesThatAreNeitherAndKeepsTheFile) {
     EXPECT_EQ(run.errLines()[1], "axle store: see `axle store --help`");
   }
   EXPECT_EQ(readText(s.settingsPath()), before);
+}
+
+// Each refusal says what is wrong with the value, even one the option parser could take for an
+// option (a leading '-').
+TEST(StoreCommand, SaysWhyAValueIsRefused) {
+  const std::pair<const char*, const char*> table[] = {
+      {"-inf", "\"-inf\" is not a finite number"},
+      {"inf", "\"inf\" is not a finite number"},
+      {"-nan", "\"-nan\" is not a finite number"},
+      {"-+5", "\"-+5\" has more than one sign"},
+      {"1e-46", "\"1e-46\" is out of a float's range (nearer 0 than 1e-45)"},
+      {"-1e40", "\"-1e40\" is out of a float's range (beyond 3.4e38)"},
+      {"-x", "\"-x\" is neither an int (12) nor a float (0.5, 1e-3)"},
+  };
+  Scenario s;
+  ASSERT_EQ(s.store({"set", "gem", "20"}).status, 0);
+  const std::string before = readText(s.settingsPath());
+  for (const auto& [value, why] : table) {
+    const auto run = s.store({"set", "gem", value});
+    EXPECT_EQ(run.status, kUsageStatus) << value;
+    EXPECT_EQ(run.err, std::string("axle store: ") + why + "\naxle store: see `axle store --help`\n")
+        << value;
+  }
+  EXPECT_EQ(readText(s.settingsPath()), before);
+  // A negative value after the key is still an operand, wherever --data-dir stands.
+  const auto run = s.run({"store", "set", "k", "-5", "--data-dir", s.dataDir().string()});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(s.settings()["k"], -5);
+}
+
+// A key is listed on a line of its own: one that could break the line or steer the terminal is
+// refused by set and escaped by list.
+TEST(StoreCommand, KeysWithControlCharactersAreRefusedAndListedEscaped) {
+  Scenario s;
+  for (const char* bad :
+       {"a\nb", "a\x1b[2J", "a\t", "a\x7f", "a\xc2\x85", "a\xc2\x9b", "a\xe2\x80\xa8", "a\xe2\x80\xa9"}) {
+    const auto run = s.store({"set", bad, "1"});
+    EXPECT_EQ(run.status, kUsageStatus) << bad;
+    EXPECT_EQ(run.err, "axle store: the key holds a control character\naxle store: see `axle store --help`\n")
+        << bad;
+  }
+  EXPECT_FALSE(std::filesystem::exists(s.settingsPath()));
+  std::filesystem::create_directories(s.dataDir());
+  s.writeSettings(R"({"a\nb": 1, "e\u001b[2J": 2, "n\u0000ul": 3, "c\u0085\u2028": 4})");
+  const auto list = s.store({"list"});
+  ASSERT_EQ(list.status, 0) << list.err;
+  EXPECT_EQ(list.out, "a\\nb 1\nc\\u0085\\u2028 4\ne\\x1b[2J 2\nn\\x00ul 3\n");
+}
+
+// The folder the game locked is where its saves go: renamed away while it runs, a new folder of
+// the old name is another's to lock, and the game does not write over it.
+TEST(StoreCommand, AGameKeepsWritingToTheFolderItLockedAfterARename) {
+  Scenario s;
+  FileSettingsStore game(s.dataDir(), [](std::string_view) {});
+  ASSERT_EQ(game.load(), FileSettingsStore::LoadResult::FirstLaunch);
+  const auto moved = s.dir() / "moved";
+  std::filesystem::rename(s.dataDir(), moved);
+  const auto set = s.store({"set", "gem", "1"});
+  ASSERT_EQ(set.status, 0) << set.err;
+  game.writeInt("gem", 99);
+  ASSERT_TRUE(game.flush());
+  EXPECT_EQ(s.settings()["gem"], 1);
+  EXPECT_EQ(Scenario::readJson(moved / "settings.json")["gem"], 99);
+}
+
+TEST(StoreCommand, AnEmptyOrRootDataFolderIsRefused) {
+  Scenario s;
+  const std::string empty = "expected a folder, got an empty path";
+  const std::string root = "/: cannot use the root folder as a data folder";
+  const std::vector<std::string> store{"set", "k", "1"};
+  const std::vector<std::string> sim{"--seconds", "0", "--levels", demoLevels().string()};
+  for (const auto& [command, dir, why] : {std::tuple{"store", "", empty}, std::tuple{"sim", "", empty},
+                                          std::tuple{"store", "/", root}, std::tuple{"sim", "/", root}}) {
+    SCOPED_TRACE(std::string(command) + " --data-dir '" + dir + "'");
+    std::vector<std::string> args{command, "--data-dir", dir};
+    const auto& rest = std::string_view(command) == "store" ? store : sim;
+    args.insert(args.end(), rest.begin(), rest.end());
+    const auto run = s.run(args);
+    EXPECT_NE(run.status, 0);
+    EXPECT_NE(run.err.find(why), std::string::npos) << run.err;
+  }
 }
 
 TEST(StoreCommand, RefusesAKeyThatIsNotUtf8) {

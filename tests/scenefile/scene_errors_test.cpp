@@ -4,6 +4,8 @@
 
 #include <map>
 
+#include "platform/box_collider.h"
+#include "platform/rigid_body.h"
 #include "scenefile/levels_folder.h"
 
 namespace axle::test {
@@ -76,6 +78,14 @@ std::string prefabPath(int depth) {
   return path;
 }
 const std::string kDeepPrefabPath = prefabPath(60);
+
+// A looping animator state of `length` seconds.
+std::string loopingState(const std::string& length) {
+  return R"({"objects": [{"name": "chest", "components": [{"type": "Animator", "fields": {"states": [
+           {"name": "idle", "loop": true, "length": )" +
+         length + "}]}}]}]}";
+}
+const char* const kLoopPath = "/objects/0/components/0/fields/states/0/length";
 
 // 100,000 arrays, each in the next: deep enough to exhaust the stack of a recursive walk.
 const std::string kDeep = std::string(100000, '[') + std::string(100000, ']');
@@ -328,6 +338,37 @@ const BrokenCase kBroken[] = {
      "level01.json",
      "/objects/0/components/0/fields/states/0/transitions/0/to",
      "no state \"opening\""},
+    {"animator loop shorter than a millisecond",
+     {{"level01.json", loopingState("9e-10")}},
+     "level01.json",
+     kLoopPath,
+     "a looping state must last 0 (hold) or at least 0.001 s, got 9e-10"},
+    {"animator loop of 1e-20 s",
+     {{"level01.json", loopingState("1e-20")}},
+     "level01.json",
+     kLoopPath,
+     "a looping state must last 0 (hold) or at least 0.001 s"},
+    {"animator loop of 1e-40 s",
+     {{"level01.json", loopingState("1e-40")}},
+     "level01.json",
+     kLoopPath,
+     "a looping state must last 0 (hold) or at least 0.001 s"},
+    // The library's reader would stop at the NUL and take the scene before it for the whole file.
+    {"garbage after a NUL byte",
+     {{"level01.json", std::string("{\"objects\": []}\0{\"objects\": garbage", 35)}},
+     "level01.json",
+     "line 1, column 16",
+     "a NUL byte (a JSON text holds none)"},
+    {"key given twice",
+     {{"level01.json", R"({"objects": [{"name": "a", "name": "b"}]})"}},
+     "level01.json",
+     "line 1, column 33",
+     "\"name\" appears twice in one object"},
+    {"key given twice in a file the quick reader hands on",
+     {{"level01.json", "{\"objects\": [{\"name\": \"\xc3\xa9\",\n \"name\": \"b\"}]}"}},
+     "level01.json",
+     "line 2, column 7",
+     "\"name\" appears twice in one object"},
     {"animator default state missing",
      {{"level01.json", R"({"objects": [{"name": "chest", "components": [{"type": "Animator",
            "fields": {"defaultState": "idle", "states": []}}]}]})"}},
@@ -415,6 +456,45 @@ TEST_F(LevelsFolder, PrefabsThatMultiplyAreStoppedWithOneLine) {
   EXPECT_EQ(error.find('\n'), std::string::npos) << error;
   EXPECT_NE(error.find("the scene expands to more than 100000 objects"), std::string::npos) << error;
   EXPECT_EQ(library->validateAll(), std::vector<std::string>{error});
+}
+
+// Six prefabs of a few hundred bytes, each holding nine of the next, the last a collider: 59,049
+// colliders on one spot would take minutes of physics at the start. The expansion stops at the
+// bound; so it does for bodies, which cost work per collider they overlap.
+TEST_F(LevelsFolder, CollidersPastTheBoundAreStoppedWithOneLine) {
+  registry.add<BoxCollider>();
+  for (int i = 0; i < 5; ++i) {
+    std::string children;
+    for (int k = 0; k < 9; ++k)
+      children +=
+          std::string(k ? "," : "") + R"({"prefab": "prefabs/p)" + std::to_string(i + 1) + R"(.json"})";
+    write("prefabs/p" + std::to_string(i) + ".json",
+          R"({"object": {"name": "p", "children": [)" + children + "]}}");
+  }
+  write("prefabs/p5.json", R"({"object": {"name": "leaf", "components": [{"type": "BoxCollider"}]}})");
+  writeScene(R"({"objects": [{"prefab": "prefabs/p0.json"}]})");
+  ASSERT_TRUE(open()) << openError;
+  std::string error;
+  EXPECT_FALSE(library->build(0, world, error));
+  EXPECT_TRUE(world.roots().empty());
+  EXPECT_EQ(error, shown("prefabs/p5.json") +
+                       ": /object/components/0/type: the scene expands to more than 1000 colliders");
+  EXPECT_EQ(library->validateAll(), std::vector<std::string>{error});
+
+  registry.add<RigidBody>();
+  write("prefabs/p5.json", R"({"object": {"name": "leaf", "components": [{"type": "RigidBody"}]}})");
+  ASSERT_TRUE(open()) << openError;
+  EXPECT_FALSE(library->build(0, world, error));
+  EXPECT_EQ(error, shown("prefabs/p5.json") +
+                       ": /object/components/0/type: the scene expands to more than 32 rigid bodies");
+}
+
+// The system would open the name only up to the NUL: a.json, not the file the list names.
+TEST_F(LevelsFolder, ABuildListNameHoldingANulIsRefused) {
+  write("build.json", R"({"scenes": ["a.json\u0000garbage"]})");
+  write("a.json", R"({"objects": []})");
+  EXPECT_FALSE(open());
+  EXPECT_EQ(openError, shown("build.json") + ": /scenes/0: path \"a.json\\x00garbage\" holds a NUL byte");
 }
 
 TEST_F(LevelsFolder, MissingLevelsFolderOrBuildListIsRefused) {

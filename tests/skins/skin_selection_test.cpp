@@ -35,9 +35,9 @@ TEST_F(SkinSelectionTest, AtLoadTheStoredSkinIsShownAndTheCameraBoundToIt) {
 }
 
 // A number outside the catalogue reaches carselect at load or through selectcar after a select
-// button stored it: either way no variant is shown, the camera still re-binds, and the stored
-// value is left as it was.
-TEST_F(SkinSelectionTest, AStoredNumberOutsideTheCatalogueShowsNoneAndStillRetargets) {
+// button stored it: either way the default car is shown (a race without one is lost before it
+// starts), one line says why, the camera binds to it, and the stored value is left as it was.
+TEST_F(SkinSelectionTest, AStoredNumberOutsideTheCatalogueShowsTheDefaultCarWithOneWarning) {
   for (bool atLoad : {true, false}) {
     for (int stored : {8, -1}) {
       SCOPED_TRACE(std::string(atLoad ? "at load, " : "by selectcar, ") + std::to_string(stored));
@@ -52,9 +52,13 @@ TEST_F(SkinSelectionTest, AStoredNumberOutsideTheCatalogueShowsNoneAndStillRetar
         store.writeInt("selection", stored);
         get<carselect>("MainCar").selectcar();
       }
-      EXPECT_EQ(shownVariants(), std::vector<int>{});
-      EXPECT_EQ(chase().target, &at("spare/eyetarget"));
+      EXPECT_EQ(shownVariants(), std::vector<int>{0});
+      EXPECT_EQ(chase().target, aimOf(0));
       EXPECT_EQ(store.readInt("selection"), stored);
+      const std::string warning = "settings: \"selection\" holds " + std::to_string(stored) +
+                                  ", not a skin (0..7); showing skin 0 and leaving the stored value as it is";
+      EXPECT_EQ(std::count(log.begin(), log.end(), warning), 1) << ::testing::PrintToString(log);
+      log.clear();
     }
   }
 }

@@ -248,6 +248,19 @@ TEST_F(StoreFixture, ANumberJsonCannotHoldIsRefusedAndTheFileStaysReadable) {
   EXPECT_EQ(again.readFloat("progression"), 0.25f);
 }
 
+// The library's reader stops at a NUL byte; what follows it must not be taken for nothing.
+TEST_F(StoreFixture, GarbageAfterANulByteMakesTheFileCorrupt) {
+  const std::string text("{\"gem\": 3}\0{\"gem\": garbage", 26);
+  writeText(file(), text);
+  auto store = makeStore();
+  EXPECT_EQ(store.load(), FileSettingsStore::LoadResult::SetAside);
+  EXPECT_FALSE(store.hasKey("gem"));
+  ASSERT_EQ(reported.size(), 1u);
+  EXPECT_NE(reported[0].find("NUL byte at offset 10"), std::string::npos) << reported[0];
+  ASSERT_EQ(setAsideFiles().size(), 1u);
+  EXPECT_EQ(readText(setAsideFiles()[0]), text);
+}
+
 TEST_F(StoreFixture, AFileThatCannotBeReadIsNeverWrittenOver) {
   std::filesystem::create_directories(file());  // a directory where the file should be
   writeText(file() / "keep", "x");
@@ -271,7 +284,14 @@ TEST_F(StoreFixture, WhatIsNotASettingsFileIsRefusedWithOneLine) {
   const Case cases[] = {
       {"a FIFO", [](const auto& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0644), 0); }, "is not a regular file"},
       {"a link to /dev/zero", [](const auto& f) { std::filesystem::create_symlink("/dev/zero", f); },
-       "is not a regular file"},
+       "is a symbolic link"},
+      // Read through, then replaced by a file of its own at the first save: neither.
+      {"a link to a settings file",
+       [](const auto& f) {
+         writeText(f.parent_path() / "elsewhere.json", R"({"gem": 7})");
+         std::filesystem::create_symlink("elsewhere.json", f);
+       },
+       "is a symbolic link"},
       {"a file over 16 MB",
        [](const auto& f) { std::ofstream(f) << "{\"gem\": 1" << std::string((16 << 20) + 1, ' ') << "}"; },
        "is larger than 16 MB"},
@@ -294,15 +314,14 @@ TEST_F(StoreFixture, WhatIsNotASettingsFileIsRefusedWithOneLine) {
 
 // Two keys that are different bytes must never be written as the same JSON text, or the next
 // start finds a repeated key and loses every value.
-TEST_F(StoreFixture, KeysThatAreNotUtf8AreRefusedAndNoAcceptedKeyBreaksTheFile) {
+TEST_F(StoreFixture, KeysThatAreNotUtf8OrHoldControlsAreRefusedAndNoAcceptedKeyBreaksTheFile) {
   auto store = makeStore();
   ASSERT_EQ(store.load(), FileSettingsStore::LoadResult::FirstLaunch);
-  const std::string refused[] = {"\xff",
-                                 "\xfe",
-                                 "cut\xc3",
-                                 "\xc0\xaf" /* overlong "/" */,
-                                 "\xed\xa0\x80" /* a surrogate */,
-                                 "\xf4\x90\x80\x80" /* past U+10FFFF */};
+  const std::string refused[] = {"\xff", "\xfe", "cut\xc3", "\xc0\xaf" /* overlong "/" */,
+                                 "\xed\xa0\x80" /* a surrogate */, "\xf4\x90\x80\x80" /* past U+10FFFF */,
+                                 // A key is listed on a line of its own: nothing that breaks or steers it.
+                                 "a\nb", "\x1b[2J", std::string("nul\0inside", 10), "\x7f", "c1\xc2\x9b",
+                                 "line\xe2\x80\xa8"};
   for (const std::string& key : refused) {
     store.writeInt(key, 1);
     store.writeFloat(key, 1.5f);
@@ -311,15 +330,7 @@ TEST_F(StoreFixture, KeysThatAreNotUtf8AreRefusedAndNoAcceptedKeyBreaksTheFile) 
   EXPECT_EQ(reported.size(), 2 * std::size(refused));
   for (const auto& line : reported) EXPECT_EQ(line.find('\n'), std::string::npos) << line;
 
-  const std::string accepted[] = {"",
-                                  "a\nb",
-                                  "\x1b[2J",
-                                  std::string("nul\0inside", 10),
-                                  "\x7f",
-                                  "\"",
-                                  "\\",
-                                  "\xc3\xa9t\xc3\xa9",
-                                  "\xf0\x9f\x98\x80"};
+  const std::string accepted[] = {"", "\"", "\\", "\xc3\xa9t\xc3\xa9", "\xf0\x9f\x98\x80"};
   for (std::size_t i = 0; i < std::size(accepted); ++i) store.writeInt(accepted[i], static_cast<int>(i));
   store.writeFloat("\xc3\xa9t\xc3\xa9", 0.5f);
   ASSERT_TRUE(store.flush());
@@ -341,20 +352,17 @@ TEST_F(StoreFixture, AFileTheNextStartWouldRefuseIsNeverWritten) {
 }
 
 TEST_F(StoreFixture, AFailedWriteIsReportedOnceAndRetried) {
-  // After the start the data directory's place is taken by a file, so it cannot be made again.
-  TempDir parent;
-  FileSettingsStore store(parent / "data" / "sub",
-                          [this](std::string_view line) { reported.emplace_back(line); });
+  // After the start a folder takes the file's place, which is never renamed over.
+  auto store = makeStore();
   ASSERT_EQ(store.load(), FileSettingsStore::LoadResult::FirstLaunch);
-  std::filesystem::remove_all(parent / "data");
-  writeText(parent / "data", "not a directory");
+  std::filesystem::create_directories(file());
   store.writeInt("gem", 1);
   EXPECT_FALSE(store.flush());
   EXPECT_FALSE(store.flush());
   EXPECT_EQ(reported.size(), 1u);
-  std::filesystem::remove(parent / "data");
+  std::filesystem::remove(file());
   EXPECT_TRUE(store.flush()) << "the change is still pending and lands once writing works";
-  EXPECT_NE(readText(parent / "data" / "sub" / "settings.json").find("\"gem\": 1"), std::string::npos);
+  EXPECT_NE(readText(file()).find("\"gem\": 1"), std::string::npos);
 }
 
 TEST_F(StoreFixture, TemporariesOfAKilledWriterAreCleanedAtStart) {

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <thread>
 
 #include "engine/store/file_settings_store.h"
 #include "scenarios/temp_dir.h"
@@ -91,6 +92,29 @@ TEST(FolderLock, ASecondProcessGetsTheFolderWhenTheFirstLetsGoInTime) {
       dir.path(), [](std::string_view l) { ADD_FAILURE() << l; }, 10s);
   ASSERT_EQ(store.load(), FileSettingsStore::LoadResult::Loaded);
   EXPECT_EQ(store.readInt("holder"), 1);
+}
+
+// The default wait is long enough for a holder that lets go after a second, and gives up on one
+// that holds on for three. (Which side of the bound each lands on, not how long it took.)
+TEST(FolderLock, TheDefaultWaitOutlastsAShortHoldButNotALongOne) {
+  struct Case {
+    std::chrono::milliseconds hold;
+    FileSettingsStore::LoadResult expected;
+  } const cases[] = {{1000ms, FileSettingsStore::LoadResult::Loaded},
+                     {3000ms, FileSettingsStore::LoadResult::Unreadable}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.hold.count());
+    test::TempDir dir;
+    Holder holder(dir.path());
+    ASSERT_TRUE(holder.held());
+    std::thread release([&] {
+      std::this_thread::sleep_for(c.hold);
+      holder.letGo();
+    });
+    FileSettingsStore store(dir.path(), [](std::string_view) {});
+    EXPECT_EQ(store.load(), c.expected);
+    release.join();
+  }
 }
 
 TEST(FolderLock, StoresOfOneProcessShareTheFolder) {

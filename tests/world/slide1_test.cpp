@@ -194,6 +194,8 @@ TEST_F(Slide1Test, ATireOutsideTheSegmentsOnlyAddsSpeedAndRemovesThePickup) {
 
 // --- blocks and mines -------------------------------------------------------------------
 
+// Each block is the engine's coin flip: counted exactly when the engine's own next draw from 0..1
+// is 0 (an engine of the same seed, skipped to the same place, tells which).
 TEST_F(Slide1Test, HalfTheBlocksAreIgnoredAndACountedOneCostsASegmentForPlusPointTwo) {
   OpponentOptions opt;
   opt.carried = kSegments;
@@ -201,15 +203,19 @@ TEST_F(Slide1Test, HalfTheBlocksAreIgnoredAndACountedOneCostsASegmentForPlusPoin
   openWith(opt);
   int counted = 0;
   int ignored = 0;
-  for (int b = 0; b < 40 && (counted < 2 || ignored < 2); ++b) {
+  for (int b = 0; b < 40; ++b) {
     SCOPED_TRACE(b);
     car().rwp->stop();
     car().lwp->stop();
     car().i = kSegments;
     const float before = car().speed;
+    Engine twin(EngineOptions{.seed = engine.seed()});
+    for (std::uint64_t k = engine.randomDraws(); k > 0; --k) twin.randomRange(0, 2);
+    const bool flip = twin.randomRange(0, 2) == 0;
     SceneObject& block = thing("block" + std::to_string(b), "block");
     enter(block);
     const bool count = car().speed != before;
+    EXPECT_EQ(count, flip) << "the coin flip is the engine's draw";
     if (count) {
       ++counted;
       EXPECT_NEAR(car().speed, before + 0.2f, 1e-5f);
@@ -225,8 +231,8 @@ TEST_F(Slide1Test, HalfTheBlocksAreIgnoredAndACountedOneCostsASegmentForPlusPoin
     }
     EXPECT_TRUE(block.activeSelf());
   }
-  EXPECT_GE(counted, 2);
-  EXPECT_GE(ignored, 2);
+  EXPECT_GE(counted, 10);
+  EXPECT_GE(ignored, 10);
 }
 
 TEST_F(Slide1Test, StartingBareACountedBlockKeepsZeroSkipsTheRearAndHidesEverySegment) {

@@ -1,5 +1,10 @@
 #include "engine/physics/bullet_physics.h"
 
+#include <BulletCollision/NarrowPhaseCollision/btGjkEpaPenetrationDepthSolver.h>
+#include <BulletCollision/NarrowPhaseCollision/btGjkPairDetector.h>
+#include <BulletCollision/NarrowPhaseCollision/btPointCollector.h>
+#include <BulletCollision/NarrowPhaseCollision/btVoronoiSimplexSolver.h>
+
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -17,6 +22,11 @@ namespace {
 constexpr std::uint64_t kNoStamp = ~std::uint64_t{0};
 // A manifold point at or below this distance is a touch.
 constexpr float kTouchDistance = 0.0f;
+// A solid pair that touches goes on touching until its colliders are further apart than this.
+// Box pairs report no points once they part by a hair, and a wheel box driven up a plank is
+// lifted that hair clear by the solver every few steps: without the offset the car would leave
+// the plank (and start its ramp flight) four times on the way up.
+constexpr btScalar kContactOffset = 0.02f;
 
 // Problems reported once per record.
 enum Problem : unsigned { kBadMass = 1, kBadDrag = 2, kBadVelocity = 4, kBadPose = 8 };
@@ -573,6 +583,7 @@ void BulletPhysics::buildOwnObject(ColliderRecord& record, ColliderShape shape) 
     o.setActivationState(DISABLE_DEACTIVATION);
   } else {
     o.setCollisionFlags(o.getCollisionFlags() | btCollisionObject::CF_STATIC_OBJECT);
+    if (!record.trigger) BulletWorld::treatTopAsRoad(o);
     o.setActivationState(ISLAND_SLEEPING);  // no AABB updates unless moved
   }
   const int body = record.body ? static_cast<int>(record.body->id) : -1;
@@ -682,6 +693,39 @@ ColliderRecord* BulletPhysics::colliderOf(const btCollisionObject& object, int c
   return body->children[static_cast<std::size_t>(childIndex)];
 }
 
+// The world pose of a collider's shape, false when it takes no part in physics now.
+bool BulletPhysics::shapePose(const ColliderRecord& r, btTransform& pose) const {
+  if (!r.btShape || !r.collider->isActiveAndEnabled()) return false;
+  if (!r.body) {
+    if (!r.object || !r.inWorld) return false;
+    pose = r.object->getWorldTransform();
+    return true;
+  }
+  if (r.childIndex < 0 || !r.body->body || !r.body->inWorld) return false;
+  pose = r.body->body->getWorldTransform() * r.local;
+  return true;
+}
+
+bool BulletPhysics::withinContactOffset(const ColliderRecord& a, const ColliderRecord& b) const {
+  // Only a pair that may still report: both solid, one side on a dynamic body.
+  if (a.collider->isTrigger() || b.collider->isTrigger()) return false;
+  const auto dynamic = [](const ColliderRecord& r) { return r.body && !r.body->kinematic; };
+  if (!dynamic(a) && !dynamic(b)) return false;
+  btTransform poseA, poseB;
+  if (!shapePose(a, poseA) || !shapePose(b, poseB)) return false;
+  if (!a.btShape->isConvex() || !b.btShape->isConvex()) return false;
+  btVoronoiSimplexSolver simplex;
+  btGjkEpaPenetrationDepthSolver depth;
+  btGjkPairDetector gjk(static_cast<const btConvexShape*>(a.btShape.get()),
+                        static_cast<const btConvexShape*>(b.btShape.get()), &simplex, &depth);
+  btGjkPairDetector::ClosestPointInput input;
+  input.m_transformA = poseA;
+  input.m_transformB = poseB;
+  btPointCollector closest;
+  gjk.getClosestPoints(input, closest, nullptr);
+  return closest.m_hasResult && closest.m_distance <= kContactOffset;
+}
+
 void BulletPhysics::collectContacts() {
   contacts_.beginStep();
   btCollisionDispatcher& d = bullet().dispatcher();
@@ -705,6 +749,8 @@ void BulletPhysics::collectContacts() {
       last[1] = rb;
     }
   }
+  contacts_.holdNearSolidPairs(
+      [this](const ColliderRecord& a, const ColliderRecord& b) { return withinContactOffset(a, b); });
 }
 
 // ---------------------------------------------------------------------------------------

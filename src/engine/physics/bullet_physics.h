@@ -119,6 +119,8 @@ class BulletPhysics final : public PhysicsSystem {
   void writeBack(BodyRecord& body);
   void refreshTriggers();
   void collectContacts();
+  bool shapePose(const ColliderRecord& r, btTransform& pose) const;
+  bool withinContactOffset(const ColliderRecord& a, const ColliderRecord& b) const;
   ColliderRecord* colliderOf(const btCollisionObject& object, int childIndex) const;
 
   void warn(unsigned& warned, unsigned problem, const SceneObject& object, const char* what);

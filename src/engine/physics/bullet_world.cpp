@@ -13,6 +13,53 @@ namespace {
 // Bullet's own profiler reads a clock at every zone of every step; nothing here reads it.
 void noZoneEnter(const char*) {}
 void noZoneLeave() {}
+
+// How far below a box's top a side-face contact still counts as the top: a lip a wheel rolls
+// over. The boxes' own solver leaves a resting wheel a fraction of a millimetre deep; a wheel
+// whose step ends a hair past a flush seam would otherwise meet the next box's side face first
+// (its smallest overlap) and stop dead there, for good when it is driven by velocity.
+constexpr btScalar kRoadLip = 0.05f;
+
+const btBoxShape* roadBox(const btCollisionObjectWrapper& w) {
+  if (!w.getCollisionObject()->isStaticObject()) return nullptr;
+  if (!(w.getCollisionObject()->getCollisionFlags() & btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK))
+    return nullptr;
+  const btCollisionShape* shape = w.getCollisionShape();
+  return shape->getShapeType() == BOX_SHAPE_PROXYTYPE ? static_cast<const btBoxShape*>(shape) : nullptr;
+}
+
+// Bullet's contact-added hook: turns a side-face contact at the lip of a road box into one on
+// its top face, keeping the other body's deepest point.
+bool rideOverSeam(btManifoldPoint& cp, const btCollisionObjectWrapper* a, int, int,
+                  const btCollisionObjectWrapper* b, int, int) {
+  const btBoxShape* boxOnB = roadBox(*b);
+  const btBoxShape* box = boxOnB ? boxOnB : roadBox(*a);
+  if (!box || (boxOnB && roadBox(*a))) return false;
+  const btCollisionObjectWrapper& road = boxOnB ? *b : *a;
+  const btTransform& frame = road.getWorldTransform();
+  const btVector3 up = frame.getBasis().getColumn(1);
+  const btVector3 away = boxOnB ? cp.m_normalWorldOnB : -cp.m_normalWorldOnB;  // from the box out
+  if (away.dot(up) > btScalar(0.7)) return false;
+  const btScalar top = box->getHalfExtentsWithMargin().y();
+  const btVector3 onBox = frame.invXform(boxOnB ? cp.m_positionWorldOnB : cp.m_positionWorldOnA);
+  btVector3 other = frame.invXform(boxOnB ? cp.m_positionWorldOnA : cp.m_positionWorldOnB);
+  if (onBox.y() < top - kRoadLip || other.y() < top - kRoadLip || other.y() > top) return false;
+  const btScalar depth = other.y() - top;
+  other.setY(top);
+  const btVector3 onTop = frame(other);
+  const btTransform& roadObject = road.getCollisionObject()->getWorldTransform();
+  if (boxOnB) {
+    cp.m_positionWorldOnB = onTop;
+    cp.m_localPointB = roadObject.invXform(onTop);
+    cp.m_normalWorldOnB = up;
+  } else {
+    cp.m_positionWorldOnA = onTop;
+    cp.m_localPointA = roadObject.invXform(onTop);
+    cp.m_normalWorldOnB = -up;
+  }
+  cp.m_distance1 = depth;
+  return true;
+}
 }  // namespace
 
 namespace group {
@@ -70,6 +117,7 @@ BulletWorld::BulletWorld(Vec3 gravity)
   pairs->setOverlapFilterCallback(&filter_);
   pairs->setInternalGhostPairCallback(&ghostPairs_);
   world_.setGravity(toBt(gravity));
+  gContactAddedCallback = &rideOverSeam;  // the same function in every world and thread
   // Static pieces and triggers get their AABBs updated when the engine moves them.
   world_.setForceUpdateAllAabbs(false);
 }
@@ -78,6 +126,10 @@ BulletWorld::~BulletWorld() = default;
 
 void BulletWorld::add(btCollisionObject& object, int g) {
   world_.addCollisionObject(&object, g, group::maskOf(g));
+}
+
+void BulletWorld::treatTopAsRoad(btCollisionObject& object) {
+  object.setCollisionFlags(object.getCollisionFlags() | btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK);
 }
 
 void BulletWorld::add(btRigidBody& body, int g) { world_.addRigidBody(&body, g, group::maskOf(g)); }
@@ -160,10 +212,63 @@ struct RayCandidates : btBroadphaseRayCallback {
   bool process(const btBroadphaseProxy* proxy) override {
     if (result.m_closestHitFraction == btScalar(0)) return false;
     auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
-    if (result.needsCollision(object->getBroadphaseHandle()))
+    if (!result.needsCollision(object->getBroadphaseHandle())) return true;
+    if (!rayBoxes(*object))
       btCollisionWorld::rayTestSingle(fromPose, toPose, object, object->getCollisionShape(),
                                       object->getWorldTransform(), result);
     return true;
+  }
+  // Boxes, alone or as every child of a compound, get an exact slab test: Bullet's convex ray
+  // test loses its way on long boxes (a strip 80 m long is missed or hit centimetres off past
+  // its middle). False when the object holds another shape.
+  bool rayBoxes(const btCollisionObject& object) {
+    const btCollisionShape* shape = object.getCollisionShape();
+    if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+      rayBox(object, static_cast<const btBoxShape&>(*shape), object.getWorldTransform(), -1);
+      return true;
+    }
+    if (shape->getShapeType() != COMPOUND_SHAPE_PROXYTYPE) return false;
+    const auto& compound = static_cast<const btCompoundShape&>(*shape);
+    for (int i = 0; i < compound.getNumChildShapes(); ++i)
+      if (compound.getChildShape(i)->getShapeType() != BOX_SHAPE_PROXYTYPE) return false;
+    for (int i = 0; i < compound.getNumChildShapes(); ++i)
+      rayBox(object, static_cast<const btBoxShape&>(*compound.getChildShape(i)),
+             object.getWorldTransform() * compound.getChildTransform(i), i);
+    return true;
+  }
+  // A ray starting inside the box does not hit it.
+  void rayBox(const btCollisionObject& object, const btBoxShape& box, const btTransform& pose, int child) {
+    const btVector3 half = box.getHalfExtentsWithMargin();
+    const btVector3 from = pose.invXform(fromPose.getOrigin());
+    const btVector3 along = pose.invXform(toPose.getOrigin()) - from;
+    btScalar enter = 0, leave = 1;
+    int face = -1;
+    bool inside = true;
+    for (int i = 0; i < 3; ++i) {
+      if (from[i] < -half[i] || from[i] > half[i]) inside = false;
+      if (along[i] == btScalar(0)) {
+        if (from[i] < -half[i] || from[i] > half[i]) return;
+        continue;
+      }
+      btScalar near = (-half[i] - from[i]) / along[i];
+      btScalar far = (half[i] - from[i]) / along[i];
+      if (near > far) std::swap(near, far);
+      if (near > enter) {
+        enter = near;
+        face = i;
+      }
+      leave = std::min(leave, far);
+      if (enter > leave) return;
+    }
+    if (inside || face < 0 || enter >= result.m_closestHitFraction) return;
+    btVector3 normal(0, 0, 0);
+    normal[face] = along[face] > 0 ? btScalar(-1) : btScalar(1);
+    btCollisionWorld::LocalShapeInfo part;
+    part.m_shapePart = -1;
+    part.m_triangleIndex = child;
+    btCollisionWorld::LocalRayResult hit(&object, child >= 0 ? &part : nullptr, pose.getBasis() * normal,
+                                         enter);
+    result.addSingleResult(hit, true);
   }
   btTransform fromPose, toPose;
   btCollisionWorld::RayResultCallback& result;

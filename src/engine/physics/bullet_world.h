@@ -48,6 +48,10 @@ class BulletWorld {
   btCollisionDispatcher& dispatcher() { return dispatcher_; }
   void add(btCollisionObject& object, int group);
   void add(btRigidBody& body, int group);
+  // Marks a static solid whose box top is a road: a moving body that meets one of its side
+  // faces within a wheel's lip of the top (a flush seam between two ground boxes) is held up
+  // by the top face instead of stopped by the side one.
+  static void treatTopAsRoad(btCollisionObject& object);
 
   // After a step: moves the broadphase to the objects' current AABBs, then recomputes the
   // contacts of every trigger ghost that overlaps something (in collider id order), so their

@@ -12,6 +12,8 @@
 // names no collider or object, only the tag it had.
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <tuple>
@@ -27,6 +29,18 @@ class ContactTracker {
   // Collecting: every pair found touching after this step (repeats are fine).
   void beginStep() { current_.clear(); }
   void touch(ColliderRecord& a, ColliderRecord& b, bool trigger);
+  // After collecting: each solid pair that touched after the last step and was not found this
+  // one is asked to `stillNear`; those it keeps go on touching.
+  template <class Near>
+  void holdNearSolidPairs(Near stillNear) {
+    std::sort(current_.begin(), current_.end());
+    const std::size_t found = current_.size();
+    for (const Pair& p : touching_)
+      if (!p.trigger &&
+          !std::binary_search(current_.begin(), current_.begin() + static_cast<std::ptrdiff_t>(found), p) &&
+          stillNear(*p.a, *p.b))
+        current_.push_back(p);
+  }
   // Compares with the previous step and calls the components.
   void deliver();
   // `record` is about to be freed: its pairs end now and its partners are told later.

@@ -4,8 +4,10 @@
 
 #include "platform/animator.h"
 #include "platform/camera.h"
+#include "platform/collider.h"
 #include "platform/mesh_renderer.h"
 #include "platform/particle_effect.h"
+#include "platform/rigid_body.h"
 #include "platform/ui_button.h"
 #include "platform/ui_image.h"
 #include "platform/ui_slider.h"
@@ -19,6 +21,11 @@ void ComponentRegistry::add(std::string_view type, Factory make) {
   auto [it, inserted] = factories_.try_emplace(std::string(type), make);
   if (!inserted && it->second != make)
     conflicts_.push_back("component type \"" + std::string(type) + "\" is registered twice");
+  // One made to look at: a component is plain data until it joins a world.
+  if (!inserted) return;
+  const std::unique_ptr<Component> sample = make();
+  if (dynamic_cast<const Collider*>(sample.get())) colliderTypes_.emplace(type);
+  if (dynamic_cast<const RigidBody*>(sample.get())) bodyTypes_.emplace(type);
 }
 
 void ComponentRegistry::addRule(std::string_view name, Rule rule) {

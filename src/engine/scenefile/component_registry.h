@@ -5,6 +5,7 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,6 +41,10 @@ class ComponentRegistry final : public ComponentCatalog {
   void registerBuiltins();
 
   bool has(std::string_view type) const { return factory(type) != nullptr; }
+  // Whether the type's components are colliders or rigid bodies (the physics world pays for
+  // each, and for each pair a body overlaps).
+  bool isCollider(std::string_view type) const { return colliderTypes_.contains(type); }
+  bool isBody(std::string_view type) const { return bodyTypes_.contains(type); }
   // nullptr when the type is unknown.
   Factory factory(std::string_view type) const;
   std::unique_ptr<Component> create(std::string_view type) const;
@@ -49,6 +54,7 @@ class ComponentRegistry final : public ComponentCatalog {
 
  private:
   std::map<std::string, Factory, std::less<>> factories_;
+  std::set<std::string, std::less<>> colliderTypes_, bodyTypes_;
   std::vector<NamedRule> rules_;
   std::vector<std::string> conflicts_;
 };

@@ -67,6 +67,11 @@ std::optional<fs::path> LevelsDir::resolve(std::string_view relative, std::strin
     why = "expected a path relative to levels/, got an empty one";
     return std::nullopt;
   }
+  // The system would read the name only up to the NUL: another file than the one written.
+  if (relative.find('\0') != std::string_view::npos) {
+    why = "path \"" + std::string(relative) + "\" holds a NUL byte";
+    return std::nullopt;
+  }
   if (rel.is_absolute() || rel.has_root_path()) {
     why = "absolute path \"" + std::string(relative) + "\" (paths are relative to levels/)";
     return std::nullopt;

@@ -17,6 +17,12 @@ constexpr int kMaxDepth = 64;
 constexpr std::size_t kMaxIncludes = 16;
 // Prefabs that include each other several times grow exponentially; no level comes near this.
 constexpr int kMaxObjects = 100000;
+// Colliders cost physics work at every step, and a moving body costs it per collider it
+// overlaps. The levels have at most 107 colliders and 9 rigid bodies; all of these piled on one
+// spot still run a game second in under a second (about 0.8 s and 120 MB), where 2,000 bodies
+// took 35 s and 6 GB.
+constexpr int kMaxColliders = 1000;
+constexpr int kMaxBodies = 32;
 
 std::string readName(const Json& v, const Origin& at) {
   std::string name = readString(v, at);
@@ -221,6 +227,7 @@ ObjectDecl SceneExpander::expandPrefab(const std::filesystem::path& file, const 
   const std::size_t outerIncludes = std::exchange(deepestIncludes_, including_.size());
   const std::size_t chain = including_.size();
   const int firstId = objects_;
+  const int firstColliders = colliders_, firstBodies = bodies_;
   including_.push_back(file);
   const int instance = static_cast<int>(instances_.size());
   instances_.emplace_back();
@@ -237,6 +244,8 @@ ObjectDecl SceneExpander::expandPrefab(const std::filesystem::path& file, const 
       kept.root = root;
       kept.firstId = firstId;
       kept.objects = objects_ - firstId;
+      kept.colliders = colliders_ - firstColliders;
+      kept.bodies = bodies_ - firstBodies;
       kept.firstInstance = instance;
       kept.instances.assign(instances_.begin() + instance, instances_.end());
       kept.height = deepest_ - depth;
@@ -264,7 +273,8 @@ std::optional<ObjectDecl> SceneExpander::copyPrefab(const std::filesystem::path&
   const PrefabExpansion& kept = it->second;
   // Where a limit could be crossed, expand afresh so the fault names its place.
   if (depth + kept.height > kMaxDepth || including_.size() + kept.includes >= kMaxIncludes ||
-      objects_ + kept.objects > kMaxObjects)
+      objects_ + kept.objects > kMaxObjects || colliders_ + kept.colliders > kMaxColliders ||
+      bodies_ + kept.bodies > kMaxBodies)
     return std::nullopt;
   const int ids = objects_ - kept.firstId;
   const int instances = static_cast<int>(instances_.size()) - kept.firstInstance;
@@ -275,6 +285,8 @@ std::optional<ObjectDecl> SceneExpander::copyPrefab(const std::filesystem::path&
     for (auto& entry : moved) entry.second += ids;
   }
   objects_ += kept.objects;
+  colliders_ += kept.colliders;
+  bodies_ += kept.bodies;
   deepest_ = std::max(deepest_, depth + kept.height);
   deepestIncludes_ = std::max(deepestIncludes_, including_.size() + kept.includes);
   return root;
@@ -299,6 +311,10 @@ ComponentDecl SceneExpander::readComponent(const Json& v, const Origin& at, int 
   decl.type = readString(*type.value, type.at);
   decl.make = registry_.factory(decl.type);
   if (!decl.make) fail(type.at, "unknown component type \"" + decl.type + "\"");
+  if (registry_.isCollider(decl.type) && ++colliders_ > kMaxColliders)
+    fail(type.at, "the scene expands to more than " + std::to_string(kMaxColliders) + " colliders");
+  if (registry_.isBody(decl.type) && ++bodies_ > kMaxBodies)
+    fail(type.at, "the scene expands to more than " + std::to_string(kMaxBodies) + " rigid bodies");
   if (const Member enabled = member(v, at, "enabled")) decl.enabled = readBool(*enabled.value, enabled.at);
   if (const Member fields = member(v, at, "fields")) {
     requireObject(*fields.value, fields.at, "an object of fields");

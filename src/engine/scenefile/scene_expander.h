@@ -24,6 +24,8 @@ struct PrefabExpansion {
   ObjectDecl root;
   int firstId = 0;
   int objects = 0;
+  int colliders = 0;
+  int bodies = 0;
   int firstInstance = 0;
   std::vector<InstancePaths> instances;
   int height = 0;            // levels of objects below the root
@@ -72,6 +74,8 @@ class SceneExpander {
   std::vector<std::filesystem::path> including_;  // the prefab files being read, outermost first
   std::vector<InstancePaths> instances_;
   int objects_ = 0;
+  int colliders_ = 0;
+  int bodies_ = 0;
 };
 
 }  // namespace axle

@@ -69,6 +69,9 @@ AnimState readState(const Json& v, const Origin& at) {
   if (v.contains("length")) s.length = readFloat(v["length"], at.at("length"));
   if (s.length < 0) fail(at.at("length"), "expected a length of 0 or more");
   if (v.contains("loop")) s.loop = readBool(v["loop"], at.at("loop"));
+  if (s.loop && s.length > 0 && s.length < AnimState::kMinLoopLength)
+    fail(at.at("length"),
+         "a looping state must last 0 (hold) or at least 0.001 s, got " + describeValue(v["length"]));
   if (v.contains("next")) s.next = readString(v["next"], at.at("next"));
   if (v.contains("tracks"))
     s.tracks = readList<AnimTrack>(v["tracks"], at.at("tracks"), "an array of tracks", readTrack);

@@ -138,7 +138,7 @@ struct LocalAdNetwork::Core : std::enable_shared_from_this<Core> {
       return;
     }
     rt.postToMainThread([self = shared_from_this(), delay, action] {
-      self->rt.invokeLater(
+      self->rt.invokeLaterUnscaled(
           self->clock,
           [self, action] {
             std::lock_guard lock(self->mutex);
@@ -201,7 +201,7 @@ struct LocalAdNetwork::Core : std::enable_shared_from_this<Core> {
     rt.postToMainThread([self = shared_from_this(), id] {
       std::lock_guard lock(self->mutex);
       if (!self->showing || self->showing->ad.id != id) return;
-      self->showing->ad.shownAt = self->rt.time();
+      self->showing->ad.shownAt = self->rt.unscaledTime();
       self->showing->onScreen = true;
     });
     if (timing.autoClose) after(timing.adSeconds, [id](Core& c) { c.close(id, true); });

@@ -10,9 +10,9 @@
 // completes, display outcomes when the ad closes. Switching a format to nofill withdraws an ad
 // already loaded and reports that as a failed load, so the placement's retries take over.
 //
-// Timing is engine time: a load completes `loadLatency` seconds after it was asked for; a
-// shown ad stays on screen until closeShowing() (the window's close button) or, with
-// autoClose, for `adSeconds`. Full-screen ads: displayed, then (rewarded, completed) reward
+// Timing is unscaled engine time (it runs on while the ad pauses the game): a load completes `loadLatency`
+// seconds after it was asked for; a shown ad stays on screen until closeShowing() (the window's close button)
+// or, with autoClose, for `adSeconds`. Full-screen ads: displayed, then (rewarded, completed) reward
 // received, then hidden.
 //
 // Threads: every operation may be called from any thread. Every callback reaches the game
@@ -63,7 +63,7 @@ struct ShowingAd {
   AdFormat format = AdFormat::Interstitial;
   std::string unit;
   std::uint64_t id = 0;  // distinct for every ad shown
-  float shownAt = 0;     // engine time of the frame it appeared in
+  float shownAt = 0;     // unscaled engine time of the frame it appeared in
   float length = 0;      // seconds the viewer waits before it counts as watched (adSeconds)
 };
 

@@ -1,6 +1,7 @@
 #include "engine/store/file_settings_store.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -51,8 +52,9 @@ FileSettingsStore::LoadResult FileSettingsStore::load() {
   if (!lock_.held() && !lock_.acquire(file_.has_parent_path() ? file_.parent_path() : ".", lockWait_, error))
     return unreadable(error + "; nothing will be saved");
   // Only now: a temporary of the process that held the folder may still have been in use.
-  removeStaleTemporaries(file_);
-  const TextFile text = readTextFile(file_);
+  removeStaleTemporaries(lock_.folderFd(), std::string(kFileName));
+  // A link would be read through, then replaced by a file of its own at the first save.
+  const TextFile text = readTextFileAt(lock_.folderFd(), kFileName, kMaxTextFileBytes, true);
   if (!text.ok) {
     if (text.missing) return LoadResult::FirstLaunch;
     return unreadable(file_.string() + ": cannot read: " + text.why + "; nothing will be saved");
@@ -74,7 +76,7 @@ FileSettingsStore::LoadResult FileSettingsStore::peek(const std::filesystem::pat
                                                       SettingsValues& out, std::string& why) {
   out.clear();
   const std::filesystem::path file = dataDir / kFileName;
-  const TextFile text = readTextFile(file);
+  const TextFile text = readTextFileAt(AT_FDCWD, file, kMaxTextFileBytes, true);
   if (!text.ok) {
     if (text.missing) return LoadResult::FirstLaunch;
     why = file.string() + ": cannot read: " + text.why;
@@ -98,9 +100,11 @@ FileSettingsStore::LoadResult FileSettingsStore::unreadable(const std::string& l
 bool FileSettingsStore::setAsideCorrupt(const std::string& why) {
   const std::string base = file_.string() + std::string(kCorruptSuffix) + utcStamp();
   std::filesystem::path target = base;
-  std::error_code ec;
-  for (int n = 2; std::filesystem::exists(target, ec); ++n) target = base + "-" + std::to_string(n);
-  if (::rename(file_.c_str(), target.c_str()) != 0) {
+  struct stat st {};
+  for (int n = 2; ::fstatat(lock_.folderFd(), target.filename().c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0; ++n)
+    target = base + "-" + std::to_string(n);
+  const std::string name(kFileName);
+  if (::renameat(lock_.folderFd(), name.c_str(), lock_.folderFd(), target.filename().c_str()) != 0) {
     // Writing now would destroy the only copy: keep it and save nothing this run.
     writable_ = false;
     report_(file_.string() + ": corrupt (" + why + ") and cannot be set aside: " + std::strerror(errno) +
@@ -141,7 +145,7 @@ bool FileSettingsStore::write() {
     error = file_.string() + ": not saved: it would be larger than " +
             std::to_string(kMaxTextFileBytes >> 20) + " MB";
   } else {
-    replaceFileAtomically(file_, text, error);
+    replaceFileAt(lock_.folderFd(), std::string(kFileName), text, file_, error);
   }
   if (!error.empty()) {
     if (!failing_) report_(error + "; will retry");
@@ -155,9 +159,17 @@ bool FileSettingsStore::write() {
 
 bool FileSettingsStore::acceptsKey(std::string_view key, std::string& why) {
   // Two different byte strings must never be written as the same JSON key.
-  if (isValidUtf8(key)) return true;
-  why = "the key is not valid UTF-8";
-  return false;
+  if (!isValidUtf8(key)) {
+    why = "the key is not valid UTF-8";
+    return false;
+  }
+  // A key is shown on a line of its own (axle store list): nothing in it may break or steer
+  // the terminal.
+  if (printable(key) != key) {
+    why = "the key holds a control character";
+    return false;
+  }
+  return true;
 }
 
 bool FileSettingsStore::refusesKey(std::string_view key) {

@@ -11,7 +11,11 @@
 //   file holds; the session calls it at the end of every frame and at exit, so a frame that
 //   changed nothing writes nothing. A failed write is reported once and retried at the next
 //   flush.
-// - Floats that are not finite, and keys that are not UTF-8, are refused with one line and
+// - Every read and write of the file is relative to the locked folder, open since load(): a
+//   folder renamed away meanwhile keeps getting the saves, not a new one of the old name. A
+//   settings.json that is a symbolic link is refused (never read through, never replaced).
+// - Floats that are not finite, and keys that are not UTF-8 or hold a control character, are
+//   refused with one line and
 //   nothing stored (JSON cannot hold them, and a file that cannot be read back would cost the
 //   player their progress).
 #pragma once
@@ -63,6 +67,9 @@ class FileSettingsStore final : public MemorySettingsStore {
   static bool acceptsKey(std::string_view key, std::string& why);
 
   const std::filesystem::path& file() const { return file_; }
+  // The data folder while load() holds its lock (-1 otherwise): other files of the folder are
+  // written relative to it, so they go where the lock is.
+  int folderFd() const { return lock_.folderFd(); }
   // The name the corrupt file was given by the last load (empty when none).
   const std::filesystem::path& setAsidePath() const { return setAside_; }
 

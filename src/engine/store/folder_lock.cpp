@@ -63,6 +63,11 @@ bool FolderLock::acquire(const std::filesystem::path& folder, std::chrono::milli
     error = folder.string() + ": cannot use the folder: " + ec.message();
     return false;
   }
+  // The game's files would be strewn among the system's.
+  if (canonical == canonical.root_path()) {
+    error = folder.string() + ": cannot use the root folder as a data folder";
+    return false;
+  }
   const std::lock_guard guard(heldMutex());
   Held& held = heldFolders()[canonical.string()];
   if (held.users == 0) {
@@ -81,6 +86,13 @@ bool FolderLock::acquire(const std::filesystem::path& folder, std::chrono::milli
   ++held.users;
   key_ = canonical.string();
   return true;
+}
+
+int FolderLock::folderFd() const {
+  if (key_.empty()) return -1;
+  const std::lock_guard guard(heldMutex());
+  const auto it = heldFolders().find(key_);
+  return it == heldFolders().end() ? -1 : it->second.fd;
 }
 
 void FolderLock::release() {

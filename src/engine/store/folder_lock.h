@@ -26,6 +26,9 @@ class FolderLock {
   bool acquire(const std::filesystem::path& folder, std::chrono::milliseconds wait, std::string& error);
   void release();
   bool held() const { return !key_.empty(); }
+  // The locked folder, open: writes made relative to it land in the folder that is locked,
+  // even after its path has been renamed away. -1 when not held.
+  int folderFd() const;
 
  private:
   std::string key_;  // the folder's canonical path while held

@@ -121,6 +121,11 @@ std::string encodeSettings(const SettingsValues& values) {
 }
 
 bool decodeSettings(std::string_view text, SettingsValues& out, std::string& why) {
+  // The library's reader would stop at a NUL byte and take what came before for the whole file.
+  if (text.find('\0') != std::string_view::npos) {
+    why = "a NUL byte at offset " + std::to_string(text.find('\0')) + " (a JSON text holds none)";
+    return false;
+  }
   FlatReader reader;
   const bool ok = Json::sax_parse(text, &reader);
   if (!ok || !reader.why.empty()) {
