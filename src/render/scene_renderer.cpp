@@ -92,7 +92,6 @@ flat in vec4 vColor;
 flat in vec4 vStyle;
 uniform vec3 uFog;
 uniform vec2 uFogRange;  // where it starts, 1 / its depth
-uniform vec3 uEye;
 uniform sampler2DShadow uShadowMap;
 uniform float uShadowOn;
 out vec4 fragColor;
@@ -107,16 +106,21 @@ void main() {
   vec3 kerb = mix(vec3(0.97), vec3(0.9, 0.15, 0.15), step(fract(vWorld.z * 0.5), 0.5));
   vec3 base = mix(vColor.rgb, vec3(0.97), road * top * max(line, dash));
   base = mix(base, kerb, road * side);
+  float lit = 0.0;
+#ifdef WINDOWS
   // Lit windows on a tower's walls, some dark.
   vec2 at = vec2((vWorld.x + vWorld.z) / 1.5, vWorld.y / 1.8);
   vec2 cell = floor(at), inCell = fract(at);
-  float lit = step(0.25, inCell.x) * step(inCell.x, 0.75) * step(0.3, inCell.y) * step(inCell.y, 0.8) *
+  lit = step(0.25, inCell.x) * step(inCell.x, 0.75) * step(0.3, inCell.y) * step(inCell.y, 0.8) *
               step(0.35, fract(dot(cell, vec2(0.371, 0.619)) * 7.13)) * vStyle.z * side;
   base = mix(base, vec3(1.0, 0.85, 0.45), lit);
+#endif
   float shadow = 1.0;
   if (uShadowOn > 0.5) shadow = texture(uShadowMap, vec3(vShadow.xy, vShadow.z - 0.0015));
   vec3 color = mix(base * (vSoft + vSunLit * shadow), base, lit);
-  float f = clamp((length(vWorld - uEye) - uFogRange.x) * uFogRange.y, 0.0, 1.0);
+  // Fogged by depth, which the rasteriser has at hand, rather than by distance: the two
+  // differ only toward the picture's edges, and the road's far end is near its middle.
+  float f = clamp((1.0 / gl_FragCoord.w - uFogRange.x) * uFogRange.y, 0.0, 1.0);
   fragColor = vec4(mix(color, uFog, f * f * (3.0 - 2.0 * f)), vColor.a);
 }
 )";
@@ -289,11 +293,15 @@ bool SceneRenderer::init(std::string& error) {
   const std::string depthVertex = std::string(kPlaceVertex) + kDepthVertex;
   if (!meshProgram_.build("mesh", litVertex.c_str(), kLitFragment, error)) return false;
   if (!patternProgram_.build("pattern", meshVertex.c_str(), kPatternFragment, error)) return false;
+  // The towers' windows cost every patterned pixel their sums: only the city's program has them.
+  const std::string windowsFragment = std::string("#define WINDOWS\n") + kPatternFragment;
+  if (!windowsProgram_.build("windows", meshVertex.c_str(), windowsFragment.c_str(), error)) return false;
   if (!depthProgram_.build("shadow", depthVertex.c_str(), kDepthFragment, error)) return false;
   if (!skyProgram_.build("sky", kSkyVertex, kSkyFragment, error)) return false;
   if (!sparkProgram_.build("spark", kSparkVertex, kSparkFragment, error)) return false;
   mesh_ = MeshUniforms::of(meshProgram_);
   pattern_ = MeshUniforms::of(patternProgram_);
+  windows_ = MeshUniforms::of(windowsProgram_);
   depthLight_ = depthProgram_.uniform("uLightMatrix");
   skyInverse_ = skyProgram_.uniform("uInverse");
   skyZenith_ = skyProgram_.uniform("uZenith");
@@ -543,7 +551,10 @@ void SceneRenderer::setLighting(const GlProgram& program, const MeshUniforms& u,
 // plain one. The road goes first: the land beside and below it is then mostly rejected by its
 // depth before it is shaded.
 void SceneRenderer::drawLit(const CameraView& view, bool shadowed, bool seeThrough) {
-  setLighting(patternProgram_, pattern_, view, shadowed);
+  if (batches_.theme().scenery == Scenery::Towers)
+    setLighting(windowsProgram_, windows_, view, shadowed);
+  else
+    setLighting(patternProgram_, pattern_, view, shadowed);
   drawBatches(seeThrough, false, true);
   setLighting(meshProgram_, mesh_, view, shadowed);
   drawBatches(seeThrough, false, false);

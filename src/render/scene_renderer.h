@@ -70,10 +70,11 @@ class SceneRenderer {
   SceneBatches batches_;
   GlProgram meshProgram_;
   GlProgram patternProgram_;
+  GlProgram windowsProgram_;  // the pattern with the towers' lit windows
   GlProgram depthProgram_;
   GlProgram skyProgram_;
   GlProgram sparkProgram_;
-  MeshUniforms mesh_, pattern_;
+  MeshUniforms mesh_, pattern_, windows_;
   GLint depthLight_ = -1;
   GLint skyInverse_ = -1, skyZenith_ = -1, skyHorizon_ = -1, skyEye_ = -1;
   GLint sparkViewProj_ = -1, sparkRight_ = -1, sparkUp_ = -1;
