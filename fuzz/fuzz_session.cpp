@@ -67,7 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   engine.setAnalytics(&events);
   engine.setAds(&ads);
   engine.setPointerSource(&pointer);
-  engine.setPointerCover([&ads] { return ads.fullScreenAdUp(); });
+  engine.setCover([&ads] { return ads.fullScreenAdUp(); });
   engine.start(0);
   ScriptTarget target{engine, pointer, &events,
                       [&](std::string_view args, std::string& why) { return ads.scriptCommand(args, why); },
