@@ -8,6 +8,7 @@
 #include <imgui_impl_glfw.h>
 #include <imgui_impl_opengl3.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -82,6 +83,7 @@ bool GameWindow::open(const WindowOptions& options, std::string& error) {
   glfwWindowHint(GLFW_VISIBLE, options.visible ? GLFW_TRUE : GLFW_FALSE);
   glfwWindowHint(GLFW_RESIZABLE, options.resizable ? GLFW_TRUE : GLFW_FALSE);
   glfwWindowHint(GLFW_DEPTH_BITS, 24);
+  glfwWindowHint(GLFW_STENCIL_BITS, 8);  // each pixel of the road darkened by one shadow at most
   const WindowSize size = options.fitToWorkArea ? fittedToScreen(options.width, options.height)
                                                 : WindowSize{options.width, options.height};
   window_ = glfwCreateWindow(size.width, size.height, "Axle", nullptr, nullptr);
@@ -198,6 +200,7 @@ void GameWindow::draw(Engine& engine, float realDt, float frameMs) {
       fullResolution_ || pixels <= kScenePixels ? 1.0f : std::sqrt(kScenePixels / pixels);
   scene_->draw(engine, Viewport{left, fbHeight - top - height, width, height}, resolution);
 
+  const auto uiBegin = std::chrono::steady_clock::now();
   ImGui_ImplOpenGL3_NewFrame();
   ImGui_ImplGlfw_NewFrame();
   ImGui::NewFrame();
@@ -207,6 +210,8 @@ void GameWindow::draw(Engine& engine, float realDt, float frameMs) {
   debug_.record(realDt, frameMs, engine.lastPhysicsMs());
   debug_.draw(*ImGui::GetForegroundDrawList(), ui_.font(), engine.activeSceneIndex());
   ImGui::Render();
+  prepareMs_ = scene_->lastGatherMs() +
+               std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - uiBegin).count();
   ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
 }
 

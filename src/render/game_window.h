@@ -70,6 +70,8 @@ class GameWindow {
   void draw(Engine& engine, float realDt, float frameMs);
   Picture capture() const;
   void present();
+  // The last draw()'s own CPU work outside OpenGL: gathering the scene and laying out the UI.
+  float lastPrepareMs() const { return prepareMs_; }
 
   // The GLFW window, for tests that drive it through the window system.
   GLFWwindow* handle() const { return window_; }
@@ -94,6 +96,7 @@ class GameWindow {
   MousePointer pointer_;
   CanvasLayout layout_;
   bool fullResolution_ = false;
+  float prepareMs_ = 0;
 };
 
 }  // namespace axle

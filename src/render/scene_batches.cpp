@@ -53,6 +53,13 @@ bool segmentHitsBox(const glm::mat4& m, const glm::vec3& a, const glm::vec3& b) 
   return true;
 }
 
+// Of the sphere round a unit box placed by `m`.
+float radiusOf(const glm::mat4& m) {
+  return 0.5f *
+         std::sqrt(glm::dot(glm::vec3(m[0]), glm::vec3(m[0])) + glm::dot(glm::vec3(m[1]), glm::vec3(m[1])) +
+                   glm::dot(glm::vec3(m[2]), glm::vec3(m[2])));
+}
+
 glm::vec3 mixColor(glm::vec3 a, glm::vec3 b, float t) { return a + (b - a) * t; }
 
 }  // namespace
@@ -107,21 +114,59 @@ void SceneBatches::gather(const World& world, float now, const glm::vec3* seenFr
   ahead.y = 0;
   if (glm::length(ahead) > 1e-3f) shadowCentre_ += glm::normalize(ahead) * kShadowAhead;
   shadowCentre_.y = 0;
+  roads_.clear();
+  grounds_.clear();
+  sawRoad_ = false;
+  roadEnd_ = 0;
   for (const auto& root : world.roots()) visit(*root, glm::mat4(1.0f), now, false);
+  // The highest road surfaces first: what they cover below them is then never shaded.
+  std::stable_sort(roads_.begin(), roads_.end(), [](const Road& a, const Road& b) {
+    return a.model[3].y + std::abs(a.model[1].y) * 0.5f > b.model[3].y + std::abs(b.model[1].y) * 0.5f;
+  });
+  for (const Road& road : roads_) addRoad(road.model, road.color, road.color.a < 1);
   if (!sceneryPlaced_) {
     // A scene with a road gets the land and the scenery along it, once.
     sceneryPlaced_ = true;
-    float trackEnd = 0;
-    bool road = false;
-    for (const auto& list : batches_)
-      for (const MeshInstance& m : list)
-        if (m.style.y == static_cast<float>(Pattern::Road)) {
-          road = true;
-          trackEnd = std::max(trackEnd, m.model[3].z + std::abs(m.model[2].z) * 0.5f);
-        }
-    if (road) addScenery(trackEnd);
+    if (sawRoad_) addScenery(roadEnd_);
   }
   for (const auto& [b, m] : scenery_) batches_[static_cast<std::size_t>(b)].push_back(m);
+  findShadowGround();
+}
+
+void SceneBatches::addGround(const glm::mat4& m) {
+  const float det = glm::determinant(glm::mat3(m));
+  if (std::abs(det) < 1e-9f || glm::length(glm::vec3(m[3]) - shadowCentre_) - radiusOf(m) > kShadowReach)
+    return;
+  // The top face's normal: the cofactor of the y axis.
+  const glm::vec3 normal = glm::normalize(glm::cross(glm::vec3(m[2]), glm::vec3(m[0])) / det);
+  if (normal.y < 0.3f) return;  // a wall, or upside down: not a floor
+  grounds_.push_back({glm::inverse(m), m, normal});
+}
+
+// Each caster's shadow falls on the highest floor (a road's or a block's top) under its centre
+// and below it.
+void SceneBatches::findShadowGround() {
+  for (int p = 0; p < static_cast<int>(Primitive::Count); ++p)
+    for (bool mirrored : {false, true})
+      for (bool seeThrough : {false, true})
+        for (MeshInstance& m : batches_[static_cast<std::size_t>(
+                 batchIndex(static_cast<Primitive>(p), mirrored, seeThrough, true))])
+          m.ground = groundUnder(glm::vec3(m.model[3]));
+}
+
+glm::vec4 SceneBatches::groundUnder(const glm::vec3& at) const {
+  glm::vec4 best(0);
+  float highest = -1e30f;
+  for (const Ground& g : grounds_) {
+    const glm::vec3 local(g.toLocal * glm::vec4(at, 1));
+    if (std::abs(local.x) > 0.5f || std::abs(local.z) > 0.5f) continue;
+    const glm::vec3 top(g.model * glm::vec4(local.x, 0.5f, local.z, 1));
+    if (top.y <= at.y && top.y > highest) {
+      highest = top.y;
+      best = glm::vec4(g.normal, glm::dot(g.normal, top));
+    }
+  }
+  return best;
 }
 
 bool SceneBatches::carPosition(glm::vec3& at) const {
@@ -161,10 +206,12 @@ void SceneBatches::visit(const SceneObject& object, const glm::mat4& parent, flo
 void SceneBatches::push(Primitive p, const glm::mat4& m, glm::vec4 color, const Look& look, bool fadeable) {
   // Past the fog's end nothing shows; the sun's map only needs what stands on its square.
   const glm::vec3 centre(m[3]);
-  const float radius = 0.5f * std::sqrt(glm::dot(glm::vec3(m[0]), glm::vec3(m[0])) +
-                                        glm::dot(glm::vec3(m[1]), glm::vec3(m[1])) +
-                                        glm::dot(glm::vec3(m[2]), glm::vec3(m[2])));
-  if (culling_ && !inOtherView_ && glm::length(centre - eye_) - radius > theme_->fogEnd) return;
+  const float radius = radiusOf(m);
+  if (beyondFog(centre, radius)) return;
+  if (look.pattern == Pattern::Road) {
+    roads_.push_back({m, color});
+    return;
+  }
   const bool casts = look.castsShadow && glm::length(centre - shadowCentre_) - radius < kShadowReach;
   if (p == Primitive::Box && look.bevel <= 0) p = Primitive::Block;
   bool seeThrough = color.a < 1;
@@ -173,9 +220,96 @@ void SceneBatches::push(Primitive p, const glm::mat4& m, glm::vec4 color, const 
     color.a = kFadedAlpha;
   }
   const bool mirrored = glm::determinant(glm::mat3(m)) < 0;
+  if (p == Primitive::Block && !seeThrough) addGround(m);
   const float glow = look.pattern == Pattern::Windows ? 1.0f : 0.0f;
   batches_[static_cast<std::size_t>(batchIndex(p, mirrored, seeThrough, casts))].push_back(
       {m, color, {p == Primitive::Box ? look.bevel : -1.0f, static_cast<float>(look.pattern), glow, 0}});
+}
+
+bool SceneBatches::beyondFog(const glm::vec3& centre, float radius) const {
+  return culling_ && !inOtherView_ && glm::length(centre - eye_) - radius > theme_->fogEnd;
+}
+
+void SceneBatches::pushPiece(const glm::mat4& m, const glm::vec4& color, bool seeThrough) {
+  if (beyondFog(glm::vec3(m[3]), radiusOf(m))) return;
+  const bool mirrored = glm::determinant(glm::mat3(m)) < 0;
+  batches_[static_cast<std::size_t>(batchIndex(Primitive::Plane, mirrored, seeThrough, false))].push_back(
+      {m, color, {-1.0f, static_cast<float>(Pattern::None), 0, 0}});
+}
+
+// A road block (its unit box placed by `m`, across along x, along z) as flat pieces, each lit
+// and fogged at its corners: the top in lengths of kRoadPiece metres, white edge lines and a
+// dashed centre line just above it, and red and white kerbs a metre long on the sides and ends
+// that face the camera. The dashes and kerbs follow the world's z, so they run on from block to
+// block.
+void SceneBatches::addRoad(const glm::mat4& m, const glm::vec4& color, bool seeThrough) {
+  const glm::vec3 across(m[0]), up(m[1]), along(m[2]), centre(m[3]);
+  const float width = glm::length(across), height = glm::length(up), length = glm::length(along);
+  if (width < 1e-4f || height < 1e-4f || length < 1e-4f) return;
+  sawRoad_ = true;
+  roadEnd_ = std::max(roadEnd_, centre.z + std::abs(along.z) * 0.5f);
+  addGround(m);
+
+  constexpr float kLift = 0.006f;  // metres the marks stand above the surface
+  const float lift = 0.5f + kLift / height;
+  const glm::vec4 white(0.97f, 0.97f, 0.97f, color.a);
+  const glm::vec4 red(0.9f, 0.15f, 0.15f, color.a);
+  const glm::vec4 dashColor(glm::mix(glm::vec3(color), glm::vec3(white), 0.8f), color.a);
+  // A strip on the top from z0 to z1 (the unit box's z), `w` wide (of the width) at x.
+  auto strip = [&](float x, float y, float w, float z0, float z1, const glm::vec4& c) {
+    pushPiece(glm::scale(glm::translate(m, glm::vec3(x, y, (z0 + z1) * 0.5f)), glm::vec3(w, 1, z1 - z0)), c,
+              seeThrough);
+  };
+  const int pieces = std::max(1, static_cast<int>(std::ceil(length / kRoadPiece)));
+  for (int i = 0; i < pieces; ++i)
+    strip(0, 0.5f, 1, -0.5f + static_cast<float>(i) / static_cast<float>(pieces),
+          -0.5f + static_cast<float>(i + 1) / static_cast<float>(pieces), color);
+  if (width > 1.2f)
+    for (float side : {-1.0f, 1.0f}) {
+      const float x = side * (0.5f - 0.375f / width);
+      for (int i = 0; i < pieces; ++i)
+        strip(x, lift, 0.25f / width, -0.5f + static_cast<float>(i) / static_cast<float>(pieces),
+              -0.5f + static_cast<float>(i + 1) / static_cast<float>(pieces), white);
+    }
+  // From world z to the unit box's z along its length (a road that runs along x has no dashes
+  // and one kerb colour a side).
+  const bool runsAlongZ = std::abs(along.z) > 0.5f * length;
+  const float zFrom = centre.z - std::abs(along.z) * 0.5f, zTo = centre.z + std::abs(along.z) * 0.5f;
+  auto unitZ = [&](float z) { return (z - centre.z) / along.z; };
+  if (width >= 6.0f && runsAlongZ)
+    for (float z = std::floor(zFrom / 6.0f) * 6.0f; z < zTo; z += 6.0f) {
+      const float z0 = std::max(z, zFrom), z1 = std::min(z + 3.0f, zTo);
+      if (z1 > z0)
+        strip(0, lift, 0.24f / width, std::min(unitZ(z0), unitZ(z1)), std::max(unitZ(z0), unitZ(z1)),
+              dashColor);
+    }
+  auto kerbAt = [&](float z) {
+    return std::fmod(z * 0.5f - std::floor(z * 0.5f), 1.0f) < 0.5f ? red : white;
+  };
+  auto faces = [&](const glm::vec3& at, const glm::vec3& outward) {
+    return !culling_ || glm::dot(outward, eye_ - at) > 0;
+  };
+  // The ends: one kerb colour each.
+  for (float end : {-1.0f, 1.0f}) {
+    const glm::vec3 at = centre + along * (0.5f * end);
+    if (!faces(at, along * end)) continue;
+    glm::mat4 e = glm::translate(m, glm::vec3(0, 0, 0.5f * end));
+    e = glm::rotate(e, glm::radians(90.0f * end), glm::vec3(1, 0, 0));
+    pushPiece(e, kerbAt(at.z), seeThrough);
+  }
+  if (height < 0.05f || !runsAlongZ) return;
+  for (float side : {-1.0f, 1.0f}) {
+    if (!faces(centre + across * (0.5f * side), across * side)) continue;
+    const glm::mat4 s = glm::rotate(glm::translate(m, glm::vec3(0.5f * side, 0, 0)),
+                                    glm::radians(-90.0f * side), glm::vec3(0, 0, 1));
+    for (float z = std::floor(zFrom); z < zTo; z += 1.0f) {
+      const float z0 = std::max(z, zFrom), z1 = std::min(z + 1.0f, zTo);
+      if (z1 <= z0) continue;
+      const float u0 = std::min(unitZ(z0), unitZ(z1)), u1 = std::max(unitZ(z0), unitZ(z1));
+      pushPiece(glm::scale(glm::translate(s, glm::vec3(0, 0, (u0 + u1) * 0.5f)), glm::vec3(1, 1, u1 - u0)),
+                kerbAt(z), seeThrough);
+    }
+  }
 }
 
 void SceneBatches::addRenderer(const MeshRenderer& renderer, const glm::mat4& model, bool inCar) {

@@ -32,6 +32,9 @@ struct MeshInstance {
   glm::mat4 model;
   glm::vec4 color;
   glm::vec4 style;  // x: a box's edge radius in metres (-1: not a box), y: pattern (Pattern), z: glow 0..1
+  // For a shadow caster, the plane its shadow falls on (n.xyz, d: n . p = d, n pointing up);
+  // all zero when nothing lies under it.
+  glm::vec4 ground{0};
 };
 
 struct SparkInstance {
@@ -51,6 +54,8 @@ class SceneBatches {
   // The sun's shadow map is centred this far ahead of the car and reaches this far round.
   static constexpr float kShadowAhead = 18.0f;
   static constexpr float kShadowReach = 40.0f;
+  // The road is drawn in pieces this long, lit and fogged at their corners.
+  static constexpr float kRoadPiece = 6.0f;
 
   // Every enabled MeshRenderer, playing ParticleEffect and Camera on an active object.
   void gather(const World& world, float now) { gather(world, now, nullptr); }
@@ -72,7 +77,7 @@ class SceneBatches {
   const Theme& theme() const { return *theme_; }
   // The player's car this frame (its collider's centre), when one is shown.
   bool carPosition(glm::vec3& at) const;
-  // Where the sun's shadow map is centred this frame, on the ground.
+  // Where the sun's shadows are drawn round this frame, on the ground.
   const glm::vec3& shadowCentre() const { return shadowCentre_; }
 
  private:
@@ -88,6 +93,23 @@ class SceneBatches {
   void push(Primitive p, const glm::mat4& m, glm::vec4 color, const Look& look, bool fadeable);
   const Look& lookOf(const MeshRenderer& renderer) const;
   void addScenery(float trackEnd);
+  void addRoad(const glm::mat4& m, const glm::vec4& color, bool seeThrough);
+  void pushPiece(const glm::mat4& m, const glm::vec4& color, bool seeThrough);
+  bool beyondFog(const glm::vec3& centre, float radius) const;
+  void addGround(const glm::mat4& m);
+  void findShadowGround();
+  glm::vec4 groundUnder(const glm::vec3& at) const;
+
+  struct Road {
+    glm::mat4 model;
+    glm::vec4 color;
+  };
+  // The top of a road block or a big block near the car: what shadows fall on.
+  struct Ground {
+    glm::mat4 toLocal;  // world to the block's unit box
+    glm::mat4 model;
+    glm::vec3 normal;  // of its top, pointing up
+  };
 
   std::array<std::vector<MeshInstance>, kBatches> batches_;
   std::vector<SparkInstance> sparks_;
@@ -95,6 +117,10 @@ class SceneBatches {
   std::vector<Entry> looks_;                 // sorted by renderer
   std::vector<const SceneObject*> players_;  // the cars' "Player" colliders, any activity
   std::vector<std::pair<int, MeshInstance>> scenery_;
+  std::vector<Road> roads_;  // this frame's road blocks, drawn in pieces
+  std::vector<Ground> grounds_;
+  bool sawRoad_ = false;
+  float roadEnd_ = 0;                 // the far end of the road seen this frame
   const SceneObject* car_ = nullptr;  // this frame's car, its parent of the collider
   glm::vec3 carAt_{0};
   glm::vec3 eye_{0};

@@ -178,7 +178,8 @@ TEST_P(SceneTheme, TheSceneNamesItsThemeAndTheRoadTakesItsColours) {
     road.material.name = "ground_light";
   });
   EXPECT_EQ(batches.theme().name, c.shown);
-  const auto& roads = batches.batch(Primitive::Block, false, false, false);
+  // The road is drawn in flat pieces, its top first.
+  const auto& roads = batches.batch(Primitive::Plane, false, false, false);
   ASSERT_FALSE(roads.empty());
   const glm::vec3 want = batches.theme().road;
   EXPECT_FLOAT_EQ(roads[0].color.r, want.r);
