@@ -6,7 +6,6 @@
 #include <GLFW/glfw3.h>
 #include <imgui.h>
 #include <imgui_impl_glfw.h>
-#include <imgui_impl_opengl3.h>
 
 #include <chrono>
 #include <cmath>
@@ -15,6 +14,7 @@
 
 #include "engine/engine.h"
 #include "render/gl_program.h"
+#include "render/imgui_drawer.h"
 #include "render/scene_renderer.h"
 
 #ifndef AXLE_UI_FONT
@@ -111,19 +111,22 @@ bool GameWindow::open(const WindowOptions& options, std::string& error) {
   // feathered edge and arc segment.
   ImGui::GetStyle().CircleTessellationMaxError = 1.5f;
   ImGui::GetStyle().AntiAliasedFill = false;
+  // Lines feathered by their geometry, so they need no texture either.
+  ImGui::GetStyle().AntiAliasedLinesUseTex = false;
   std::string warning;
   ui_.loadFont(AXLE_UI_FONT, warning);
   if (!warning.empty()) std::fprintf(stderr, "%s\n", warning.c_str());
   // Our callbacks stay installed: ImGui only draws here, it takes no input.
   ImGui_ImplGlfw_InitForOpenGL(window_, false);
-  ImGui_ImplOpenGL3_Init(glslVersionLine());
+  uiDrawer_ = std::make_unique<ImGuiDrawer>();
+  if (!uiDrawer_->init(error)) return false;
   updateLayout();
   return true;
 }
 
 void GameWindow::close() {
+  uiDrawer_.reset();
   if (imguiStarted_) {
-    ImGui_ImplOpenGL3_Shutdown();
     ImGui_ImplGlfw_Shutdown();
     ImGui::DestroyContext();
     imguiStarted_ = false;
@@ -201,7 +204,6 @@ void GameWindow::draw(Engine& engine, float realDt, float frameMs) {
   scene_->draw(engine, Viewport{left, fbHeight - top - height, width, height}, resolution);
 
   const auto uiBegin = std::chrono::steady_clock::now();
-  ImGui_ImplOpenGL3_NewFrame();
   ImGui_ImplGlfw_NewFrame();
   ImGui::NewFrame();
   ImDrawList& list = *ImGui::GetBackgroundDrawList();
@@ -212,7 +214,7 @@ void GameWindow::draw(Engine& engine, float realDt, float frameMs) {
   ImGui::Render();
   prepareMs_ = scene_->lastGatherMs() +
                std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - uiBegin).count();
-  ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+  uiDrawer_->draw(*ImGui::GetDrawData(), fbWidth, fbHeight);
 }
 
 Picture GameWindow::capture() const {

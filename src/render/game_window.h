@@ -1,5 +1,6 @@
 // The desktop window the game is played in: GLFW with an OpenGL 3.3 core context (libepoxy),
-// the 3D pass, the UI and overlays through Dear ImGui, and the mouse as the finger.
+// the 3D pass, the UI and overlays laid out with Dear ImGui's draw lists (drawn by our own
+// ImGuiDrawer), and the mouse as the finger.
 //
 // Per frame, around Engine::runFrame:
 //   beginFrame()  polls window events, lays the canvas out, computes the pointer and offers a
@@ -25,6 +26,7 @@ struct GLFWwindow;
 namespace axle {
 
 class Engine;
+class ImGuiDrawer;
 class SceneRenderer;
 
 struct WindowOptions {
@@ -90,6 +92,7 @@ class GameWindow {
   GLFWwindow* window_ = nullptr;
   bool imguiStarted_ = false;
   std::unique_ptr<SceneRenderer> scene_;
+  std::unique_ptr<ImGuiDrawer> uiDrawer_;
   UiRenderer ui_;
   AdOverlay ads_;
   DebugOverlay debug_;
