@@ -87,7 +87,8 @@ const Look& SceneBatches::lookOf(const MeshRenderer& renderer) const {
   return it != looks_.end() && it->renderer == &renderer ? it->look : kPlainBox;
 }
 
-void SceneBatches::gather(const World& world, float now, const glm::vec3* seenFrom) {
+void SceneBatches::gather(const World& world, float now, const glm::vec3* seenFrom,
+                          const glm::mat4* viewProjection) {
   const bool changed = &world != world_ || world.structureVersion() != version_;
   if (changed) {
     world_ = &world;
@@ -105,6 +106,15 @@ void SceneBatches::gather(const World& world, float now, const glm::vec3* seenFr
     break;
   }
   culling_ = seenFrom != nullptr;
+  framed_ = culling_ && viewProjection != nullptr;
+  if (framed_) {
+    // The planes of the clip volume's sides and near end, from the matrix's rows.
+    const glm::mat4& v = *viewProjection;
+    const glm::vec4 x(v[0][0], v[1][0], v[2][0], v[3][0]), y(v[0][1], v[1][1], v[2][1], v[3][1]),
+        z(v[0][2], v[1][2], v[2][2], v[3][2]), w(v[0][3], v[1][3], v[2][3], v[3][3]);
+    frustum_ = {w + x, w - x, w + y, w - y, w + z};
+    for (glm::vec4& plane : frustum_) plane /= std::max(glm::length(glm::vec3(plane)), 1e-12f);
+  }
   const glm::vec3 eye = seenFrom ? *seenFrom : glm::vec3(0);
   eye_ = eye;
   fading_ = culling_ && car_ != nullptr && glm::length(eye - carAt_) < 200.0f;
@@ -129,7 +139,12 @@ void SceneBatches::gather(const World& world, float now, const glm::vec3* seenFr
     sceneryPlaced_ = true;
     if (sawRoad_) addScenery(roadEnd_);
   }
-  for (const auto& [b, m] : scenery_) batches_[static_cast<std::size_t>(b)].push_back(m);
+  for (const auto& [b, m] : scenery_) {
+    const glm::vec3 centre(m.model[3]);
+    const float radius = radiusOf(m.model);
+    if (!beyondFog(centre, radius) && !outsideView(centre, radius))
+      batches_[static_cast<std::size_t>(b)].push_back(m);
+  }
   findShadowGround();
 }
 
@@ -219,8 +234,9 @@ void SceneBatches::push(Primitive p, const glm::mat4& m, glm::vec4 color, const 
     seeThrough = true;
     color.a = kFadedAlpha;
   }
-  const bool mirrored = glm::determinant(glm::mat3(m)) < 0;
   if (p == Primitive::Block && !seeThrough) addGround(m);
+  if (!casts && outsideView(centre, radius)) return;
+  const bool mirrored = glm::determinant(glm::mat3(m)) < 0;
   const float glow = look.pattern == Pattern::Windows ? 1.0f : 0.0f;
   batches_[static_cast<std::size_t>(batchIndex(p, mirrored, seeThrough, casts))].push_back(
       {m, color, {p == Primitive::Box ? look.bevel : -1.0f, static_cast<float>(look.pattern), glow, 0}});
@@ -230,8 +246,17 @@ bool SceneBatches::beyondFog(const glm::vec3& centre, float radius) const {
   return culling_ && !inOtherView_ && glm::length(centre - eye_) - radius > theme_->fogEnd;
 }
 
+bool SceneBatches::outsideView(const glm::vec3& centre, float radius) const {
+  if (!framed_ || inOtherView_) return false;
+  for (const glm::vec4& plane : frustum_)
+    if (glm::dot(glm::vec3(plane), centre) + plane.w < -radius) return true;
+  return false;
+}
+
 void SceneBatches::pushPiece(const glm::mat4& m, const glm::vec4& color, bool seeThrough) {
-  if (beyondFog(glm::vec3(m[3]), radiusOf(m))) return;
+  const glm::vec3 centre(m[3]);
+  const float radius = radiusOf(m);
+  if (beyondFog(centre, radius) || outsideView(centre, radius)) return;
   const bool mirrored = glm::determinant(glm::mat3(m)) < 0;
   batches_[static_cast<std::size_t>(batchIndex(Primitive::Plane, mirrored, seeThrough, false))].push_back(
       {m, color, {-1.0f, static_cast<float>(Pattern::None), 0, 0}});

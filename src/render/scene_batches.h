@@ -58,10 +58,15 @@ class SceneBatches {
   static constexpr float kRoadPiece = 6.0f;
 
   // Every enabled MeshRenderer, playing ParticleEffect and Camera on an active object.
-  void gather(const World& world, float now) { gather(world, now, nullptr); }
+  void gather(const World& world, float now) { gather(world, now, nullptr, nullptr); }
   // Seen from `eye`, where the main camera stands: shapes between it and the car are faded
   // and those past the fog left out.
-  void gather(const World& world, float now, const glm::vec3& eye) { gather(world, now, &eye); }
+  void gather(const World& world, float now, const glm::vec3& eye) { gather(world, now, &eye, nullptr); }
+  // And through `viewProjection`: shapes outside the picture are left out too, but for the
+  // shadow casters (their shadows may fall into it).
+  void gather(const World& world, float now, const glm::vec3& eye, const glm::mat4& viewProjection) {
+    gather(world, now, &eye, &viewProjection);
+  }
 
   const std::vector<MeshInstance>& batch(int index) const {
     return batches_[static_cast<std::size_t>(index)];
@@ -85,7 +90,7 @@ class SceneBatches {
     const MeshRenderer* renderer;
     Look look;
   };
-  void gather(const World& world, float now, const glm::vec3* eye);
+  void gather(const World& world, float now, const glm::vec3* eye, const glm::mat4* viewProjection);
   void rebuild(const World& world);
   void visit(const SceneObject& object, const glm::mat4& parent, float now, bool inCar);
   void addRenderer(const MeshRenderer& renderer, const glm::mat4& model, bool inCar);
@@ -96,6 +101,7 @@ class SceneBatches {
   void addRoad(const glm::mat4& m, const glm::vec4& color, bool seeThrough);
   void pushPiece(const glm::mat4& m, const glm::vec4& color, bool seeThrough);
   bool beyondFog(const glm::vec3& centre, float radius) const;
+  bool outsideView(const glm::vec3& centre, float radius) const;
   void addGround(const glm::mat4& m);
   void findShadowGround();
   glm::vec4 groundUnder(const glm::vec3& at) const;
@@ -127,7 +133,9 @@ class SceneBatches {
   glm::vec3 shadowCentre_{0};
   bool fading_ = false;
   bool culling_ = false;
-  bool inOtherView_ = false;  // visiting what a camera other than the main one shows
+  bool framed_ = false;                 // frustum_ holds this frame's view
+  std::array<glm::vec4, 5> frustum_{};  // its sides and near plane, facing in
+  bool inOtherView_ = false;            // visiting what a camera other than the main one shows
   bool sceneryPlaced_ = false;
   const Theme* theme_ = nullptr;
   std::uint64_t version_ = ~std::uint64_t{0};

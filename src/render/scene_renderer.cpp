@@ -421,7 +421,7 @@ void SceneRenderer::drawScene(Runtime& rt, const Viewport& viewport) {
   if (shown) {
     view = cameraView(*camera, aspect);
     const auto begin = std::chrono::steady_clock::now();
-    batches_.gather(rt.world(), rt.time(), view.eye);
+    batches_.gather(rt.world(), rt.time(), view.eye, view.viewProjection);
     gatherMs_ = std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - begin).count();
   }
   glViewport(viewport.x, viewport.y, viewport.width, viewport.height);
