@@ -126,6 +126,7 @@ void SceneBatches::gather(const World& world, float now, const glm::vec3* seenFr
   shadowCentre_.y = 0;
   roads_.clear();
   grounds_.clear();
+  covers_.clear();
   sawRoad_ = false;
   roadEnd_ = 0;
   for (const auto& root : world.roots()) visit(*root, glm::mat4(1.0f), now, false);
@@ -154,7 +155,11 @@ void SceneBatches::addGround(const glm::mat4& m) {
     return;
   // The top face's normal: the cofactor of the y axis.
   const glm::vec3 normal = glm::normalize(glm::cross(glm::vec3(m[2]), glm::vec3(m[0])) / det);
-  if (normal.y < 0.3f) return;  // a wall, or upside down: not a floor
+  // Not a floor: a wall, something upside down, a plank or a beam too narrow to stand on.
+  constexpr float kNarrowest = 2.0f;
+  if (normal.y < 0.3f || glm::length(glm::vec3(m[0])) < kNarrowest ||
+      glm::length(glm::vec3(m[2])) < kNarrowest)
+    return;
   grounds_.push_back({glm::inverse(m), m, normal});
 }
 
@@ -220,13 +225,13 @@ void SceneBatches::visit(const SceneObject& object, const glm::mat4& parent, flo
 
 void SceneBatches::push(Primitive p, const glm::mat4& m, glm::vec4 color, const Look& look, bool fadeable) {
   // Past the fog's end nothing shows; the sun's map only needs what stands on its square.
-  const glm::vec3 centre(m[3]);
-  const float radius = radiusOf(m);
-  if (beyondFog(centre, radius)) return;
   if (look.pattern == Pattern::Road) {
     roads_.push_back({m, color});
     return;
   }
+  const glm::vec3 centre(m[3]);
+  const float radius = radiusOf(m);
+  if (beyondFog(centre, radius)) return;
   const bool casts = look.castsShadow && glm::length(centre - shadowCentre_) - radius < kShadowReach;
   if (p == Primitive::Box && look.bevel <= 0) p = Primitive::Block;
   bool seeThrough = color.a < 1;
@@ -234,12 +239,30 @@ void SceneBatches::push(Primitive p, const glm::mat4& m, glm::vec4 color, const 
     seeThrough = true;
     color.a = kFadedAlpha;
   }
-  if (p == Primitive::Block && !seeThrough) addGround(m);
+  if (p == Primitive::Block && !seeThrough && !inCar_) addGround(m);
   if (!casts && outsideView(centre, radius)) return;
   const bool mirrored = glm::determinant(glm::mat3(m)) < 0;
   const float glow = look.pattern == Pattern::Windows ? 1.0f : 0.0f;
   batches_[static_cast<std::size_t>(batchIndex(p, mirrored, seeThrough, casts))].push_back(
       {m, color, {p == Primitive::Box ? look.bevel : -1.0f, static_cast<float>(look.pattern), glow, 0}});
+}
+
+// The unit box's extent along x and z in the world, and its top.
+SceneBatches::Footprint SceneBatches::footprintOf(const glm::mat4& m) {
+  const glm::vec3 c(m[3]), a(m[0]), b(m[1]), d(m[2]);
+  const float dx = 0.5f * (std::abs(a.x) + std::abs(b.x) + std::abs(d.x));
+  const float dz = 0.5f * (std::abs(a.z) + std::abs(b.z) + std::abs(d.z));
+  return {c.x - dx, c.x + dx, c.z - dz, c.z + dz,
+          c.y + 0.5f * (std::abs(a.y) + std::abs(b.y) + std::abs(d.y))};
+}
+
+bool SceneBatches::coveredFrom(const Footprint& f, float below) const {
+  constexpr float kEps = 1e-3f;
+  for (const Footprint& c : covers_)
+    if (c.top > below + kEps && c.x0 <= f.x0 + kEps && c.x1 >= f.x1 - kEps && c.z0 <= f.z0 + kEps &&
+        c.z1 >= f.z1 - kEps)
+      return true;
+  return false;
 }
 
 bool SceneBatches::beyondFog(const glm::vec3& centre, float radius) const {
@@ -273,7 +296,9 @@ void SceneBatches::addRoad(const glm::mat4& m, const glm::vec4& color, bool seeT
   if (width < 1e-4f || height < 1e-4f || length < 1e-4f) return;
   sawRoad_ = true;
   roadEnd_ = std::max(roadEnd_, centre.z + std::abs(along.z) * 0.5f);
+  if (beyondFog(centre, radiusOf(m))) return;
   addGround(m);
+  const Footprint own = footprintOf(m);
 
   constexpr float kLift = 0.006f;  // metres the marks stand above the surface
   const float lift = 0.5f + kLift / height;
@@ -281,9 +306,11 @@ void SceneBatches::addRoad(const glm::mat4& m, const glm::vec4& color, bool seeT
   const glm::vec4 red(0.9f, 0.15f, 0.15f, color.a);
   const glm::vec4 dashColor(glm::mix(glm::vec3(color), glm::vec3(white), 0.8f), color.a);
   // A strip on the top from z0 to z1 (the unit box's z), `w` wide (of the width) at x.
+  // What a higher road covers is never seen.
   auto strip = [&](float x, float y, float w, float z0, float z1, const glm::vec4& c) {
-    pushPiece(glm::scale(glm::translate(m, glm::vec3(x, y, (z0 + z1) * 0.5f)), glm::vec3(w, 1, z1 - z0)), c,
-              seeThrough);
+    const glm::mat4 piece =
+        glm::scale(glm::translate(m, glm::vec3(x, y, (z0 + z1) * 0.5f)), glm::vec3(w, 1, z1 - z0));
+    if (!coveredFrom(footprintOf(piece), own.top)) pushPiece(piece, c, seeThrough);
   };
   const int pieces = std::max(1, static_cast<int>(std::ceil(length / kRoadPiece)));
   for (int i = 0; i < pieces; ++i)
@@ -322,6 +349,7 @@ void SceneBatches::addRoad(const glm::mat4& m, const glm::vec4& color, bool seeT
     e = glm::rotate(e, glm::radians(90.0f * end), glm::vec3(1, 0, 0));
     pushPiece(e, kerbAt(at.z), seeThrough);
   }
+  covers_.push_back(own);
   if (height < 0.05f || !runsAlongZ) return;
   for (float side : {-1.0f, 1.0f}) {
     if (!faces(centre + across * (0.5f * side), across * side)) continue;
@@ -360,6 +388,7 @@ void SceneBatches::addRenderer(const MeshRenderer& renderer, const glm::mat4& mo
       break;
   }
   const glm::vec3 size = toGlm(renderer.size);
+  inCar_ = inCar;
   for (int i = 0; i < look.count; ++i) {
     const LookPart& part = look.parts[i];
     glm::mat4 m = glm::translate(model, toGlm(part.centre) * size);
@@ -401,13 +430,30 @@ void SceneBatches::addScenery(float trackEnd) {
   const float from = -80, to = trackEnd + 260;
   // The land in tiles, so their corners (where it is lit and fogged) are never far apart;
   // each a little lighter or darker than the next.
-  constexpr float kTile = 40;
-  for (float z = from - 200; z < to + 200; z += kTile)
-    for (float x = -220; x < 220; x += kTile) {
-      const float shade = 0.95f + 0.08f * unitHash(static_cast<std::uint32_t>((z + 1000) * 7 + x));
-      place(Primitive::Plane, {x + kTile * 0.5f, -0.6f, z + kTile * 0.5f}, {kTile, 0, kTile}, t.land * shade,
-            flat);
+  // None under a road that runs the tile's whole length: it would never be seen.
+  constexpr float kTile = 40, kLand = -0.6f;
+  std::vector<std::pair<float, float>> open;
+  for (float z = from - 200; z < to + 200; z += kTile) {
+    open.assign(1, {-220.0f, 220.0f});
+    for (const Road& road : roads_) {
+      const Footprint f = footprintOf(road.model);
+      if (f.z0 > z || f.z1 < z + kTile || f.top < kLand) continue;
+      for (std::size_t i = open.size(); i-- > 0;) {
+        const auto [a, b] = open[i];
+        if (f.x1 <= a || f.x0 >= b) continue;
+        open.erase(open.begin() + static_cast<std::ptrdiff_t>(i));
+        if (f.x0 > a) open.push_back({a, f.x0});
+        if (f.x1 < b) open.push_back({f.x1, b});
+      }
     }
+    for (const auto& [a, b] : open)
+      for (float x = a; x < b; x += kTile) {
+        const float w = std::min(kTile, b - x);
+        const float shade =
+            0.95f + 0.08f * unitHash(static_cast<std::uint32_t>((z + 1000) * 7 + std::floor(x)));
+        place(Primitive::Plane, {x + w * 0.5f, kLand, z + kTile * 0.5f}, {w, 0, kTile}, t.land * shade, flat);
+      }
+  }
   Look solid;
   solid.castsShadow = false;
   solid.bevel = 0.3f;

@@ -102,6 +102,12 @@ class SceneBatches {
   void pushPiece(const glm::mat4& m, const glm::vec4& color, bool seeThrough);
   bool beyondFog(const glm::vec3& centre, float radius) const;
   bool outsideView(const glm::vec3& centre, float radius) const;
+  struct Footprint {
+    float x0, x1, z0, z1, top;
+  };
+  static Footprint footprintOf(const glm::mat4& m);
+  // Whether a road above `below` covers all of `f`.
+  bool coveredFrom(const Footprint& f, float below) const;
   void addGround(const glm::mat4& m);
   void findShadowGround();
   glm::vec4 groundUnder(const glm::vec3& at) const;
@@ -125,6 +131,7 @@ class SceneBatches {
   std::vector<std::pair<int, MeshInstance>> scenery_;
   std::vector<Road> roads_;  // this frame's road blocks, drawn in pieces
   std::vector<Ground> grounds_;
+  std::vector<Footprint> covers_;  // the roads drawn so far this frame, the highest first
   bool sawRoad_ = false;
   float roadEnd_ = 0;                 // the far end of the road seen this frame
   const SceneObject* car_ = nullptr;  // this frame's car, its parent of the collider
@@ -132,6 +139,7 @@ class SceneBatches {
   glm::vec3 eye_{0};
   glm::vec3 shadowCentre_{0};
   bool fading_ = false;
+  bool inCar_ = false;  // the shapes being added are the player's car's
   bool culling_ = false;
   bool framed_ = false;                 // frustum_ holds this frame's view
   std::array<glm::vec4, 5> frustum_{};  // its sides and near plane, facing in
