@@ -232,7 +232,9 @@ void SceneBatches::push(Primitive p, const glm::mat4& m, glm::vec4 color, const 
   const glm::vec3 centre(m[3]);
   const float radius = radiusOf(m);
   if (beyondFog(centre, radius)) return;
-  const bool casts = look.castsShadow && glm::length(centre - shadowCentre_) - radius < kShadowReach;
+  // Small parts (eyes, lamps, badges) lie in their body's shadow anyway.
+  const bool casts = look.castsShadow && radius >= kSmallestCaster &&
+                     glm::length(centre - shadowCentre_) - radius < kShadowReach;
   if (p == Primitive::Box && look.bevel <= 0) p = Primitive::Block;
   bool seeThrough = color.a < 1;
   if (!seeThrough && fadeable && fading_ && segmentHitsBox(m, eye_, carAt_ + (eye_ - carAt_) * 0.12f)) {

@@ -54,6 +54,8 @@ class SceneBatches {
   // The sun's shadow map is centred this far ahead of the car and reaches this far round.
   static constexpr float kShadowAhead = 18.0f;
   static constexpr float kShadowReach = 40.0f;
+  // Shapes smaller than this (the radius round them, in metres) cast no shadow.
+  static constexpr float kSmallestCaster = 0.2f;
   // The road is drawn in pieces this long, lit and fogged at their corners.
   static constexpr float kRoadPiece = 6.0f;
 

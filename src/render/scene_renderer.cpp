@@ -53,8 +53,8 @@ void place(out vec3 world, out vec3 normal) {
 }
 )";
 
-// Every shape is lit at its corners (the sun, the soft light from sky and ground, the fog),
-// which leaves each pixel a single blend: a software rasteriser pays for every pixel's sums,
+// Every shape is lit and fogged at its corners (the sun, the soft light from sky and ground,
+// the fog), which leaves each pixel nothing to work out: a software rasteriser pays for every pixel's sums,
 // and the road (drawn in short pieces) covers most of the picture.
 const char* kLitVertex = R"(
 uniform mat4 uViewProjection;
@@ -64,12 +64,16 @@ uniform vec3 uSkyLight;
 uniform vec3 uGroundLight;
 uniform vec2 uFogRange;  // where it starts, 1 / its depth
 uniform vec3 uEye;
+#ifdef WINDOWS
+uniform vec3 uFog;
 out vec3 vLit;
 out float vFog;
 flat out float vAlpha;
-#ifdef WINDOWS
 out vec3 vWorld;
 flat out float vWindows;  // 1 on a tower's walls
+#else
+uniform vec3 uFog;
+out vec4 vColor;  // lit and fogged
 #endif
 void main() {
   vec3 world;
@@ -78,30 +82,35 @@ void main() {
   vec3 n = normalize(normal);
   vec3 base = mix(iColor.rgb, vec3(0.8, 0.82, 0.86), aPaint);
   vec3 ambient = mix(uGroundLight, uSkyLight, n.y * 0.5 + 0.5);
-  vLit = base * (ambient * 0.75 + uSun * (0.7 * max(dot(n, uToLight), 0.0)));
+  vec3 lit = base * (ambient * 0.75 + uSun * (0.7 * max(dot(n, uToLight), 0.0)));
   float f = clamp((length(world - uEye) - uFogRange.x) * uFogRange.y, 0.0, 1.0);
-  vFog = f * f * (3.0 - 2.0 * f);
-  vAlpha = iColor.a;
+  float fog = f * f * (3.0 - 2.0 * f);
 #ifdef WINDOWS
+  vLit = lit;
+  vFog = fog;
+  vAlpha = iColor.a;
   vWorld = world;
   vWindows = iStyle.z * (1.0 - step(0.5, abs(n.y)));
+#else
+  vColor = vec4(mix(lit, uFog, fog), iColor.a);
 #endif
   gl_Position = uViewProjection * vec4(world, 1.0);
 }
 )";
 
 const char* kLitFragment = R"(
+#ifdef WINDOWS
 in vec3 vLit;
 in float vFog;
 flat in float vAlpha;
-#ifdef WINDOWS
 in vec3 vWorld;
 flat in float vWindows;
-#endif
 uniform vec3 uFog;
+#else
+in vec4 vColor;
+#endif
 out vec4 fragColor;
 void main() {
-  vec3 color = vLit;
 #ifdef WINDOWS
   // Lit windows on a tower's walls, some dark. Written as blends: a software rasteriser runs
   // both sides of a branch anyway.
@@ -109,9 +118,10 @@ void main() {
   vec2 cell = floor(at), inCell = fract(at);
   float lit = step(0.25, inCell.x) * step(inCell.x, 0.75) * step(0.3, inCell.y) * step(inCell.y, 0.8) *
               step(0.35, fract(dot(cell, vec2(0.371, 0.619)) * 7.13)) * vWindows;
-  color = mix(color, vec3(1.0, 0.85, 0.45), lit);
+  fragColor = vec4(mix(mix(vLit, vec3(1.0, 0.85, 0.45), lit), uFog, vFog), vAlpha);
+#else
+  fragColor = vColor;
 #endif
-  fragColor = vec4(mix(color, uFog, vFog), vAlpha);
 }
 )";
 
