@@ -16,9 +16,10 @@ std::string quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
 SceneObject* ObjectLookup::inInstance(std::string_view path, int scope, const Origin& at) const {
   if (scope < 0 || static_cast<std::size_t>(scope) >= instances_.size())
     fail(at, "path " + quoted(path) + " starts with \"~\" outside a prefab");
-  const InstancePaths& paths = instances_[static_cast<std::size_t>(scope)];
-  auto it = paths.find(path.size() > 1 ? path.substr(2) : std::string_view{});
-  return it == paths.end() ? nullptr : objects_[static_cast<std::size_t>(it->second)];
+  const InstanceDecl& instance = instances_[static_cast<std::size_t>(scope)];
+  auto it = instance.paths->find(path.size() > 1 ? path.substr(2) : std::string_view{});
+  if (it == instance.paths->end()) return nullptr;
+  return objects_[static_cast<std::size_t>(instance.root + it->second)];
 }
 
 SceneObject* ObjectLookup::inScene(std::string_view path) const {

@@ -18,7 +18,7 @@ namespace axle {
 class ObjectLookup {
  public:
   ObjectLookup(const std::vector<std::unique_ptr<SceneObject>>& roots,
-               const std::vector<SceneObject*>& objects, const std::vector<InstancePaths>& instances)
+               const std::vector<SceneObject*>& objects, const std::vector<InstanceDecl>& instances)
       : roots_(roots), objects_(objects), instances_(instances) {}
 
   // Throws a SceneFault (at `at`) for a malformed or dangling path.
@@ -33,7 +33,7 @@ class ObjectLookup {
 
   const std::vector<std::unique_ptr<SceneObject>>& roots_;
   const std::vector<SceneObject*>& objects_;
-  const std::vector<InstancePaths>& instances_;
+  const std::vector<InstanceDecl>& instances_;
 };
 
 }  // namespace axle

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,8 +20,14 @@ inline constexpr int kNoInstance = -1;
 
 // The objects of one prefab instance by their path from its root ("" is the root), as the
 // prefab's own file names them: taken before the includer's overrides, so an override that
-// renames an object does not break the prefab's "~/" references.
+// renames an object does not break the prefab's "~/" references. Each path gives the object's
+// id counted from the instance root's, so every copy of one expansion shares one table.
 using InstancePaths = std::map<std::string, int, std::less<>>;
+
+struct InstanceDecl {
+  std::shared_ptr<const InstancePaths> paths;
+  int root = 0;  // the id of the instance's root object
+};
 
 struct FieldDecl {
   std::string name;
@@ -58,7 +65,7 @@ struct ObjectDecl {
 struct SceneDecl {
   std::vector<ObjectDecl> roots;
   int objectCount = 0;
-  std::vector<InstancePaths> instances;  // by instance number (FieldDecl::scope)
+  std::vector<InstanceDecl> instances;  // by instance number (FieldDecl::scope)
 };
 
 }  // namespace axle

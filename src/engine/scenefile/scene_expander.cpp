@@ -48,14 +48,15 @@ ObjectDecl* findInPrefab(ObjectDecl& root, std::string_view path) {
 
 // Records every object under `node` by its path, the first of each name only, as
 // SceneObject::findChild would find it: a later sibling of the same name has a path already
-// taken, and is skipped with everything below it. `path` is one buffer for the whole walk.
-void indexPaths(const ObjectDecl& node, std::string& path, InstancePaths& out) {
-  if (!out.emplace(path, node.id).second) return;
+// taken, and is skipped with everything below it. `path` is one buffer for the whole walk;
+// ids are counted from `root`.
+void indexPaths(const ObjectDecl& node, int root, std::string& path, InstancePaths& out) {
+  if (!out.emplace(path, node.id - root).second) return;
   const std::size_t mark = path.size();
   for (const ObjectDecl& child : node.children) {
     if (mark > 0) path += '/';
     path += child.name;
-    indexPaths(child, path, out);
+    indexPaths(child, root, path, out);
     path.resize(mark);
   }
 }
@@ -234,7 +235,9 @@ ObjectDecl SceneExpander::expandPrefab(const std::filesystem::path& file, const 
   ObjectDecl root = readObject(doc.json["object"], top.at("object"), instance, depth);
   including_.pop_back();
   std::string path;
-  indexPaths(root, path, instances_[static_cast<std::size_t>(instance)]);
+  auto paths = std::make_shared<InstancePaths>();
+  indexPaths(root, root.id, path, *paths);
+  instances_[static_cast<std::size_t>(instance)] = {std::move(paths), root.id};
   if (prefabs_) {
     // Kept at the second expansion unless told to keep at the first; a first one is noted.
     const auto [entry, first] = prefabs_->try_emplace(file);
@@ -280,10 +283,8 @@ std::optional<ObjectDecl> SceneExpander::copyPrefab(const std::filesystem::path&
   const int instances = static_cast<int>(instances_.size()) - kept.firstInstance;
   ObjectDecl root = kept.root;
   shift(root, ids, instances);
-  for (const InstancePaths& paths : kept.instances) {
-    InstancePaths& moved = instances_.emplace_back(paths);
-    for (auto& entry : moved) entry.second += ids;
-  }
+  for (const InstanceDecl& instance : kept.instances)
+    instances_.push_back({instance.paths, instance.root + ids});
   objects_ += kept.objects;
   colliders_ += kept.colliders;
   bodies_ += kept.bodies;

@@ -27,7 +27,7 @@ struct PrefabExpansion {
   int colliders = 0;
   int bodies = 0;
   int firstInstance = 0;
-  std::vector<InstancePaths> instances;
+  std::vector<InstanceDecl> instances;
   int height = 0;            // levels of objects below the root
   std::size_t includes = 0;  // levels of includes below this one
 };
@@ -72,7 +72,7 @@ class SceneExpander {
   int deepest_ = 0;                               // deepest object level read so far
   std::size_t deepestIncludes_ = 0;               // longest include chain met so far
   std::vector<std::filesystem::path> including_;  // the prefab files being read, outermost first
-  std::vector<InstancePaths> instances_;
+  std::vector<InstanceDecl> instances_;
   int objects_ = 0;
   int colliders_ = 0;
   int bodies_ = 0;

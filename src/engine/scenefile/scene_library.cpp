@@ -7,6 +7,7 @@
 #include "engine/scenefile/scene_builder.h"
 #include "engine/scenefile/scene_expander.h"
 #include "engine/scenefile/value_reader.h"
+#include "platform/component_index.h"
 #include "platform/world.h"
 
 namespace axle {
@@ -92,6 +93,13 @@ void SceneLibrary::keepRecent(int buildIndex) const {
 
 // Each line names the scene, the object and the fault, and the rule that found it.
 void SceneLibrary::runRules(const std::string& name, World& scene, std::vector<std::string>& problems) const {
+  // The rules only read the scene: its components are listed once for all their scans.
+  const ComponentIndex index(scene);
+  scene.pinIndex(&index);
+  struct Unpin {
+    World& scene;
+    ~Unpin() { scene.pinIndex(nullptr); }
+  } unpin{scene};
   const std::vector<std::string_view> types = componentTypesIn(scene);
   for (const auto& rule : registry_.rules()) {
     if (!rule.appliesTo(types)) continue;
