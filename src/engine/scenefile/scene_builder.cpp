@@ -18,6 +18,7 @@ const Origin& originOf(const ComponentDecl& decl, std::string_view field) {
 
 std::vector<std::unique_ptr<SceneObject>> SceneBuilder::build() {
   objects_.assign(static_cast<std::size_t>(decl_.objectCount), nullptr);
+  decls_.assign(objects_.size(), nullptr);
   std::vector<std::unique_ptr<SceneObject>> roots;
   roots.reserve(decl_.roots.size());
   for (const ObjectDecl& root : decl_.roots) roots.push_back(make(root));
@@ -35,6 +36,7 @@ std::unique_ptr<SceneObject> SceneBuilder::make(const ObjectDecl& decl) {
   t.setLocalScale(decl.scale);
   object->setActive(decl.active);
   objects_[static_cast<std::size_t>(decl.id)] = object.get();
+  decls_[static_cast<std::size_t>(decl.id)] = &decl;
   for (const ComponentDecl& c : decl.components) addComponent(*object, c);
   for (const ObjectDecl& child : decl.children) object->addChild(make(child));
   return object;
@@ -54,7 +56,7 @@ void SceneBuilder::addComponent(SceneObject& object, const ComponentDecl& decl) 
 }
 
 void SceneBuilder::resolveReferences(const std::vector<std::unique_ptr<SceneObject>>& roots) {
-  const ObjectLookup lookup(roots, objects_, decl_.instances);
+  const ObjectLookup lookup(roots, objects_, decls_, decl_.instances);
   for (const auto& [component, decl] : withReferences_) {
     ReferenceResolver resolver(*decl, lookup);
     component->describe(resolver);

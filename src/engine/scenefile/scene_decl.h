@@ -20,13 +20,18 @@ inline constexpr int kNoInstance = -1;
 
 // The objects of one prefab instance by their path from its root ("" is the root), as the
 // prefab's own file names them: taken before the includer's overrides, so an override that
-// renames an object does not break the prefab's "~/" references. Each path gives the object's
-// id counted from the instance root's, so every copy of one expansion shares one table.
+// renames an object does not break the prefab's "~/" references, and without the children an
+// includer appends. An instance's objects are those with ids from `root` to `root + count`
+// (the ids its expansion gave out); a path is looked up in the tree among them, each step the
+// first child of that name, as SceneObject::findChild would find it. Only when an override
+// renames objects inside an instance are its paths listed first, under the names they had
+// (ids counted from `root`, so every copy of the expansion can share the list).
 using InstancePaths = std::map<std::string, int, std::less<>>;
 
 struct InstanceDecl {
-  std::shared_ptr<const InstancePaths> paths;
-  int root = 0;  // the id of the instance's root object
+  int root = 0;                                // the id of the instance's root object
+  int count = 0;                               // objects of the instance, its root included
+  std::shared_ptr<const InstancePaths> paths;  // null: look paths up in the tree
 };
 
 struct FieldDecl {

@@ -61,7 +61,10 @@ class SceneExpander {
   void readComponents(ObjectDecl& node, const nlohmann::json& v, const Origin& at, int scope);
   void readChildren(ObjectDecl& node, const nlohmann::json& v, const Origin& at, int scope, int depth);
   void applyOverrides(ObjectDecl& root, const std::string& prefab, const nlohmann::json& overrides,
-                      const Origin& at, int scope);
+                      const Origin& at, int scope, std::size_t firstInstance);
+  // Lists the paths of the instances from `firstInstance` on (those of the prefab under `root`)
+  // under the names they have now, before an override renames objects in them.
+  void listPaths(const ObjectDecl& root, std::size_t firstInstance);
   void applyOverride(ObjectDecl& node, const nlohmann::json& v, const Origin& at, int scope);
 
   const ComponentRegistry& registry_;
