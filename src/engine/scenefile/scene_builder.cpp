@@ -1,5 +1,7 @@
 #include "engine/scenefile/scene_builder.h"
 
+#include <cstring>
+
 #include "engine/scenefile/object_lookup.h"
 #include "engine/scenefile/operation_list.h"
 #include "engine/scenefile/reference_resolver.h"
@@ -9,6 +11,12 @@
 namespace axle {
 
 namespace {
+// Bit for bit +0 on every axis (not -0, which the transform keeps as written).
+bool isPlainZero(const Vec3& v) {
+  static constexpr Vec3 kZero{};
+  return std::memcmp(&v, &kZero, sizeof v) == 0;
+}
+
 // Where a field was written, or the component when the file leaves the field out.
 const Origin& originOf(const ComponentDecl& decl, std::string_view field) {
   const FieldDecl* f = decl.find(field);
@@ -32,7 +40,8 @@ std::unique_ptr<SceneObject> SceneBuilder::make(const ObjectDecl& decl) {
   auto object = std::make_unique<SceneObject>(decl.name, decl.tag);
   Transform& t = object->transform();
   t.setLocalPosition(decl.position);
-  t.setLocalEulerAngles(decl.rotation);
+  // Most objects are not turned: +0 degrees on every axis is the identity a new object has.
+  if (!isPlainZero(decl.rotation)) t.setLocalEulerAngles(decl.rotation);
   t.setLocalScale(decl.scale);
   object->setActive(decl.active);
   objects_[static_cast<std::size_t>(decl.id)] = object.get();
