@@ -37,7 +37,7 @@ std::vector<std::unique_ptr<SceneObject>> SceneBuilder::build() {
 }
 
 std::unique_ptr<SceneObject> SceneBuilder::make(const ObjectDecl& decl) {
-  auto object = std::make_unique<SceneObject>(decl.name, decl.tag);
+  auto object = std::make_unique<SceneObject>(std::string(decl.name), std::string(decl.tag));
   Transform& t = object->transform();
   t.setLocalPosition(decl.position);
   // Most objects are not turned: +0 degrees on every axis is the identity a new object has.
@@ -53,7 +53,7 @@ std::unique_ptr<SceneObject> SceneBuilder::make(const ObjectDecl& decl) {
 
 void SceneBuilder::addComponent(SceneObject& object, const ComponentDecl& decl) {
   std::unique_ptr<Component> made = decl.make();
-  if (!made) fail(decl.origin, "the factory of " + decl.type + " made no component");
+  if (!made) fail(decl.origin, "the factory of " + std::string(decl.type) + " made no component");
   Component& c = object.addComponent(std::move(made));
   c.setEnabled(decl.enabled);
   FieldReader reader(decl, fieldScratch_);

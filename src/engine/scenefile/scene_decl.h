@@ -34,15 +34,16 @@ struct InstanceDecl {
   std::shared_ptr<const InstancePaths> paths;  // null: look paths up in the tree
 };
 
+// Names, types and tags are views of the strings in the cached documents, as the values are.
 struct FieldDecl {
-  std::string name;
+  std::string_view name;
   const nlohmann::json* value = nullptr;
   Origin origin;
   int scope = kNoInstance;  // the prefab instance whose file the value was written in
 };
 
 struct ComponentDecl {
-  std::string type;
+  std::string_view type;
   ComponentCatalog::Factory make = nullptr;
   bool enabled = true;
   Origin origin;
@@ -56,8 +57,8 @@ struct ComponentDecl {
 };
 
 struct ObjectDecl {
-  std::string name;
-  std::string tag = "Untagged";
+  std::string_view name;
+  std::string_view tag = "Untagged";
   bool active = true;
   Vec3 position{};
   Vec3 rotation{};  // Euler degrees

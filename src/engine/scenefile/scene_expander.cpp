@@ -24,8 +24,14 @@ constexpr int kMaxObjects = 100000;
 constexpr int kMaxColliders = 1000;
 constexpr int kMaxBodies = 32;
 
-std::string readName(const Json& v, const Origin& at) {
-  std::string name = readString(v, at);
+// A string of the document, as a view of it (the document outlives every declaration).
+std::string_view readView(const Json& v, const Origin& at) {
+  if (!v.is_string()) readString(v, at);  // throws its "expected a string"
+  return v.get_ref<const std::string&>();
+}
+
+std::string_view readName(const Json& v, const Origin& at) {
+  const std::string_view name = readView(v, at);
   if (name.empty() || name.find('/') != std::string::npos)
     fail(at, "expected a non-empty name without \"/\", got " + describeValue(v));
   return name;
@@ -303,7 +309,7 @@ std::optional<ObjectDecl> SceneExpander::copyPrefab(const std::filesystem::path&
 
 void SceneExpander::readPose(ObjectDecl& node, const Json& v, const Origin& at) {
   if (const Member m = member(v, at, "name")) node.name = readName(*m.value, m.at);
-  if (const Member m = member(v, at, "tag")) node.tag = readString(*m.value, m.at);
+  if (const Member m = member(v, at, "tag")) node.tag = readView(*m.value, m.at);
   if (const Member m = member(v, at, "active")) node.active = readBool(*m.value, m.at);
   if (const Member m = member(v, at, "position")) node.position = readVec3(*m.value, m.at);
   if (const Member m = member(v, at, "rotation")) node.rotation = readVec3(*m.value, m.at);
@@ -317,9 +323,9 @@ ComponentDecl SceneExpander::readComponent(const Json& v, const Origin& at, int 
   if (!type) fail(at, "missing \"type\"");
   ComponentDecl decl;
   decl.origin = at;
-  decl.type = readString(*type.value, type.at);
+  decl.type = readView(*type.value, type.at);
   decl.make = registry_.factory(decl.type);
-  if (!decl.make) fail(type.at, "unknown component type \"" + decl.type + "\"");
+  if (!decl.make) fail(type.at, "unknown component type \"" + std::string(decl.type) + "\"");
   if (registry_.isCollider(decl.type) && ++colliders_ > kMaxColliders)
     fail(type.at, "the scene expands to more than " + std::to_string(kMaxColliders) + " colliders");
   if (registry_.isBody(decl.type) && ++bodies_ > kMaxBodies)
