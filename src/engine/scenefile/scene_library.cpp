@@ -1,7 +1,7 @@
 #include "engine/scenefile/scene_library.h"
 
 #include <algorithm>
-#include <set>
+#include <unordered_set>
 
 #include "engine/engine_key.h"
 #include "engine/scenefile/scene_builder.h"
@@ -181,20 +181,20 @@ std::optional<CheckRecord> SceneLibrary::passedCheck(const std::string& program)
 
 bool SceneLibrary::matches(const CheckRecord& record, std::string_view program) const {
   if (record.program != program) return false;
-  std::set<std::filesystem::path> files;
+  std::unordered_set<std::string> files;  // canonical paths, which are normal: equal paths read alike
   for (const auto& file : record.files) {
     std::string why;
     const auto canonical = dir_.resolve(file.relative, why);
     if (!canonical) return false;
     if (fileHash(*canonical) != file.hash) return false;
-    files.insert(*canonical);
+    files.insert(canonical->native());
   }
   // The build list and every scene it names are among them; what they include hangs off them.
   if (std::none_of(record.files.begin(), record.files.end(),
                    [](const CheckedFile& file) { return file.relative == kBuildList; }))
     return false;
   return std::all_of(scenes_.begin(), scenes_.end(),
-                     [&](const Scene& scene) { return files.contains(scene.file); });
+                     [&](const Scene& scene) { return files.contains(scene.file.native()); });
 }
 
 }  // namespace axle
