@@ -6,6 +6,16 @@ import pathlib
 LEVELS = pathlib.Path(__file__).resolve().parent.parent.parent / "levels"
 LEVEL_COUNT = 50
 
+# The names the game finds scene objects by, by role, as the game states them (`axle names`;
+# layout.init() reads them): the generator writes no name of its own for those.
+NAMES = {}
+NAMES_LAYOUT = {}  # a car variant's child places: "variant_children", "rear_anchor_children"
+
+
+def named(role):
+    return NAMES[role]
+
+
 CLEAR = [0, 0, 0, 0]
 WHITE = [1, 1, 1, 1]
 

@@ -16,9 +16,8 @@ flush ground from the track's end onward.
 """
 
 from . import payout
-from .common import LEVELS, SKINS, box, comp, image, obj, text, write
+from .common import LEVELS, SKINS, box, comp, image, named, obj, text, write
 
-PANEL = "levelcanvas/levelcomp"  # the level-complete panel's scene path
 
 TRACK_SEGMENT = 20.0  # the track's ground boxes, as scripts/gen_levels.py lays them
 GAP = 40.0  # room past the track's end for the finish line and the finish marker
@@ -90,10 +89,10 @@ def chest():
          "tracks": [{"target": "lid", "property": "rotation", "keys": [[0, 110, 0, 0]]}],
          "transitions": [{"trigger": "chestopen", "to": "opening"}]},
     ])
-    return obj("chestepic", [
+    return obj(named("chest"), [
         comp("MeshRenderer", shape="box", size=[3.6, 2.0, 2.4], material=WOOD),
         comp("BoxCollider", size=[3.6, 2.0, 2.4]),
-        comp("openchestcoin", coinchest="~/chestepic/coinburst", gem=0),
+        comp("openchestcoin", coinchest="~/%s/coinburst" % named("chest"), gem=0),
         animator,
     ], [
         # Hinged along its far edge: it swings up and away from the camera behind the car.
@@ -133,7 +132,12 @@ def end_bonus():
     pieces += [gem(k, z) for k, z in enumerate(GEMS)]
     pieces += [boblock(k, z) for k, z in enumerate(BOBLOCKS)]
     pieces += [chest(), chest_ramp()]
-    return {"object": obj("endbonus", children=pieces)}
+    return {"object": obj(named("end_bonus"), children=pieces)}
+
+
+def panel_path():
+    """The level-complete panel's scene path."""
+    return "levelcanvas/" + named("level_complete")
 
 
 def level_complete():
@@ -141,7 +145,7 @@ def level_complete():
     bonus = obj("bonus", [image((0.5, 0.45), (520, 160), [0.1, 0.1, 0.2, 0.85])], [
         obj("bonustext", [text((0.5, 0.5), (480, 140), "+0", 96, color=GEM["color"])]),
     ], active=False)
-    panel = obj("levelcomp", children=[
+    panel = obj(named("level_complete"), children=[
         obj("shade", [image((0.5, 0.5), (1080, 1920), [0, 0, 0, 0.55])], active=False),
         obj("title", [text((0.5, 0.3), (960, 160), "LEVEL COMPLETE", 100)], active=False),
         bonus,
@@ -163,9 +167,9 @@ def showcase(skin):
 
 def reward_camera():
     """Far from the track, looking at the showcase of the skin on offer."""
-    popup = {"prefab": "prefabs/reward_popup.json", "name": "rewardpopup"}
+    popup = {"prefab": "prefabs/reward_popup.json", "name": named("reward_popup")}
     holder = obj("showcases", children=[showcase(skin) for skin in range(1, len(SKINS))], position=[0, -1.4, 14])
-    return {"object": obj("rewardcamera", [comp("Camera", enabled=False, fieldOfView=40, farClip=30)], [popup, holder],
+    return {"object": obj(named("reward_camera"), [comp("Camera", enabled=False, fieldOfView=40, farClip=30)], [popup, holder],
                           position=[0, -200, 0])}
 
 

@@ -14,7 +14,7 @@ import math
 import shutil
 
 from . import end_bonus, race
-from .common import LEVELS, box, comp, obj, write
+from .common import LEVELS, box, comp, named, obj, write
 
 TRACK_WIDTH = 10.0
 WALL_HEIGHT = 3.2
@@ -382,7 +382,7 @@ SHOWCASE_SPACING = 25
 def obstacle_run():
     """The car, undriven by a finger, keeps its start shape: it fits the narrow gate, takes a tire,
     does not fit the first wide gate (a segment lost) nor the second (the run ends)."""
-    return obj("track", children=[
+    return obj(named("track_root"), children=[
         test_ground(OBSTACLE_RUN),
         place("gate_narrow", 30),
         place("tire", 55),
@@ -408,7 +408,7 @@ def showcase():
     children += [place(p, 20 + SHOWCASE_SPACING * k, **(live if p == "mine" else {})) for k, p in enumerate(pieces)]
     children += [place("barrel", 10 + 25 * k, x=6) for k in range(len(pieces))]
     children += [place("windmill", 22 + 50 * k, x=-7) for k in range(len(pieces) // 2)]
-    return obj("track", children=children)
+    return obj(named("track_root"), children=children)
 
 
 def with_track(scene, track, length):
@@ -417,11 +417,11 @@ def with_track(scene, track, length):
     move to the new ground's end, placed as a level places them."""
     end = length - 10
     finish = end - race.FINISH_BEFORE_END
-    marker = obj("winbase", position=[0, 0, finish])
+    marker = obj(named("finish_marker"), position=[0, 0, finish])
     moved = {"prefabs/finish.json": finish, "prefabs/end_bonus.json": end + end_bonus.GAP}
     objects = []
     for o in scene["objects"]:
-        if o.get("name") == "track":
+        if o.get("name") == named("track_root"):
             o = dict(track, children=track.get("children", []) + [marker])
         elif o.get("prefab") in moved:
             o = dict(o, position=o["position"][:2] + [moved[o["prefab"]]])

@@ -12,6 +12,7 @@
 #include "platform/box_collider.h"
 #include "platform/scene_object.h"
 #include "platform/ui_button.h"
+#include "shared/scene_names.h"
 #include "world/cameramovement.h"
 #include "world/rotate.h"
 
@@ -241,7 +242,7 @@ Pointer Autopilot::menus() {
 bool Autopilot::gatherPieces(slide& car, CarView& view) {
   if (&car != colliderCar_) {
     colliderCar_ = &car;
-    collider_ = car.object().findChild("collider");
+    collider_ = car.object().findChild(names::kCollider);
   }
   const SceneObject* collider = collider_;
   const BoxCollider* bodyBox = collider ? enabledBox(*collider) : nullptr;
@@ -316,7 +317,7 @@ void Autopilot::listScene() {
   mainCars_.clear();
   buttons_.clear();
   world.forEachObject([&](SceneObject& o) {
-    if (o.name() == "MainCar") mainCars_.push_back(&o);
+    if (o.name() == names::kMainCar) mainCars_.push_back(&o);
     for (const auto& c : o.components())
       if (auto* b = dynamic_cast<UiButton*>(c.get())) buttons_.push_back(b);
     const auto* box = o.getComponent<BoxCollider>();

@@ -5,6 +5,8 @@
 #include <nlohmann/json.hpp>
 
 #include "car/car_rules.h"
+#include "shared/scene_names.h"
+#include "world/opponent_rules.h"
 
 namespace axle {
 
@@ -31,12 +33,40 @@ std::string rulesJson() {
       {"pad_seconds", written(kPadSeconds)},
       {"after_pad_speed", written(kAfterPadSpeed)},
       {"ramp_flight_seconds", written(kRampFlightSeconds)},
+      {"opponent_pick_seconds", written(opponentrules::kPickSeconds)},
+      {"opponent_pick_choices", opponentrules::kPickChoices},
+      {"opponent_tire_gain", written(opponentrules::kTireGain)},
+      {"opponent_block_gain", written(opponentrules::kBlockGain)},
+      {"opponent_zone_speed", written(opponentrules::kZoneSpeed)},
+      {"opponent_boost_seconds", written(opponentrules::kBoostSeconds)},
+      {"opponent_after_boost_speed", written(opponentrules::kAfterBoostSpeed)},
+      {"opponent_lane_x", written(opponentrules::kLaneX)},
+      {"opponent_lane_width", written(opponentrules::kLaneWidth)},
   };
   return rules.dump(2) + "\n";
 }
 
 int runRules() {
   std::fputs(rulesJson().c_str(), stdout);
+  return 0;
+}
+
+std::string namesJson() {
+  nlohmann::ordered_json objects = nlohmann::ordered_json::object();
+  for (const names::SceneName& n : names::kAll) objects[std::string(n.role)] = n.name;
+  nlohmann::ordered_json children = nlohmann::ordered_json::array();
+  for (const names::ChildPlace& c : names::kVariantChildren)
+    children.push_back({{"index", c.index}, {"name", c.name}});
+  const nlohmann::ordered_json all = {
+      {"objects", objects},
+      {"variant_children", children},
+      {"rear_anchor_children", names::kRearAnchorChildren},
+  };
+  return all.dump(2) + "\n";
+}
+
+int runNames() {
+  std::fputs(namesJson().c_str(), stdout);
   return 0;
 }
 

@@ -21,6 +21,7 @@
 #include "platform/ui_text.h"
 #include "shared/car_motion.h"
 #include "shared/race_flags.h"
+#include "shared/scene_names.h"
 
 namespace axle {
 
@@ -87,13 +88,13 @@ void slide::describe(FieldVisitor& v) {
 }
 
 void slide::creation() {
-  winbase = rt().find("winbase");
-  slider = rt().find("slider");
-  islider = rt().find("islider");
-  lose = rt().find("lose");
-  tireg = rt().find("popreward");
-  tireg1 = rt().find("popreward1");
-  poploss = rt().find("poploss");
+  winbase = rt().find(names::kFinishMarker);
+  slider = rt().find(names::kProgressBar);
+  islider = rt().find(names::kProgressFill);
+  lose = rt().find(names::kLoseScreen);
+  tireg = rt().find(names::kTirePopup);
+  tireg1 = rt().find(names::kSecondTirePopup);
+  poploss = rt().find(names::kLossPopup);
   for (SceneObject* popup : {tireg, tireg1, poploss}) {
     enableOn<UiText>(popup, false);
     enableOn<Animator>(popup, false);
@@ -294,8 +295,8 @@ void slide::showLoseScreen() {
   if (lose->childCount() > 0) lose->child(0)->setActive(true);
   if (lose->childCount() > 1) lose->child(1)->setActive(true);
   // Says why, unless the rival's win was shown first.
-  SceneObject* rivalWon = lose->findChild("rivalwon");
-  if (SceneObject* why = lose->findChild("crashed"); why && !(rivalWon && rivalWon->activeSelf()))
+  SceneObject* rivalWon = lose->findChild(names::kRivalWon);
+  if (SceneObject* why = lose->findChild(names::kCrashed); why && !(rivalWon && rivalWon->activeSelf()))
     why->setActive(true);
   enableOn<UiButton>(lose, true);
 }
@@ -332,7 +333,7 @@ void slide::collisionExit(const Contact& c) {
   }
 }
 
-void slide::chestepicf() { chestepic = rt().find("chestepic"); }
+void slide::chestepicf() { chestepic = rt().find(names::kChest); }
 
 void slide::extrawheel() { BodySegments::extrawheel(*this); }
 

@@ -16,6 +16,7 @@
 #include "services/InterstitialManager.h"
 #include "services/RewardManager.h"
 #include "shared/finish_chest.h"
+#include "shared/scene_names.h"
 
 namespace axle {
 
@@ -103,7 +104,7 @@ void diamonds::pay(std::int32_t times) {
   object().setActive(true);
   // Collect and three-times may both pay; the icons fly once.
   if (!hasRoutines()) startRoutine(DoCheck());
-  chestepic = rt().find("chestepic");
+  chestepic = rt().find(names::kChest);
   const FinishChest* chest = chestepic ? chestepic->getComponent<FinishChest>() : nullptr;
   Loadgem();
   levelLoader.gem = saturatingAdd(levelLoader.gem, std::int64_t{times} * (chest ? chest->gem : 0));

@@ -12,6 +12,7 @@
 #include "platform/ui_slider.h"
 #include "platform/world.h"
 #include "shared/layout_checks.h"
+#include "shared/scene_names.h"
 #include "world/amongchar.h"
 #include "world/randomopponent.h"
 #include "world/slide1.h"
@@ -62,7 +63,7 @@ void checkCar(const slide1& car, Problems& problems) {
         problems, o,
         "slide1 \"i\" is " + std::to_string(car.i) + ", outside 0.." + std::to_string(car.carbody.size()));
   if (car.rear) checkRear(car, problems);
-  if (holdsNamed(o, "eyetarget"))
+  if (holdsNamed(o, names::kEyeTarget))
     problem(problems, o, "the opponent holds an \"eyetarget\"; the chase camera would aim at it");
 }
 
@@ -83,8 +84,8 @@ void checkOpponentLayout(const World& scene, std::vector<std::string>& problems)
   const slide1* car = theOne<slide1>(scene, "opponent car (slide1)", problems);
   if (!car) return;
   checkCar(*car, problems);
-  needNamed<UiSlider>(scene, "eslider", "the opponent", problems);
-  needNamed<UiImage>(scene, "eislider", "the opponent", problems);
+  needNamed<UiSlider>(scene, names::kRivalBar, "the opponent", problems);
+  needNamed<UiImage>(scene, names::kRivalFill, "the opponent", problems);
   checkLooks(scene, problems);
 }
 

@@ -19,28 +19,21 @@
 #include "platform/ui_slider.h"
 #include "shared/car_motion.h"
 #include "shared/race_flags.h"
+#include "shared/scene_names.h"
+#include "world/opponent_rules.h"
 
 namespace axle {
 
 namespace {
-constexpr float kMinSpread = 0.7f;
-constexpr float kMaxSpread = 3.5f;
-constexpr float kMinHeight = 0.0f;
-constexpr float kMaxHeight = 3.0f;
+using namespace opponentrules;
+
 constexpr float kBodyDrop = 0.3f;
 constexpr float kWheelRate = 6.0f;  // units per second
 constexpr float kFillRate = 2.0f;   // fill per second
-constexpr float kPickInterval = 0.5f;
-constexpr int kSpreadChoices = 4;  // spreads and heights 0, 1, 2 and 3
 constexpr float kProbeLift = 1.0f;
 constexpr float kProbeLength = 3.5f;
 constexpr float kAlignThreshold = 0.1f;  // degrees, as a distance of Euler triples
 constexpr float kAlignRate = 3.0f;
-constexpr float kTireGain = 0.3f;
-constexpr float kBlockGain = 0.2f;
-constexpr float kZoneSpeed = 37.0f;
-constexpr float kAfterBoostSpeed = 28.0f;
-constexpr float kBoostSeconds = 3.0f;
 constexpr std::size_t kBareAnchorFirst = 5;  // the car's own anchors when no segment is in use
 constexpr std::size_t kBareAnchorSecond = 4;
 constexpr std::size_t kSegmentAnchorFirst = 4;
@@ -105,9 +98,9 @@ void slide1::describe(FieldVisitor& v) {
 }
 
 void slide1::creation() {
-  winbase = rt().find("winbase");
-  slider = rt().find("eslider");
-  islider = rt().find("eislider");
+  winbase = rt().find(names::kFinishMarker);
+  slider = rt().find(names::kRivalBar);
+  islider = rt().find(names::kRivalFill);
   rb_ = object().getComponent<RigidBody>();
   race_ = raceFlags(rt());
   fill_ = islider ? islider->getComponent<UiImage>() : nullptr;
@@ -116,7 +109,7 @@ void slide1::creation() {
     bar->minValue = transform().position().z;
     if (winbase) bar->maxValue = winbase->transform().position().z;
   }
-  eyetarget = rt().find("eyetarget");
+  eyetarget = rt().find(names::kEyeTarget);
   reserveForRace();
 }
 
@@ -154,10 +147,10 @@ void slide1::reserveForRace() {
 
 Routine slide1::randompos() {
   while (true) {
-    const auto r = static_cast<float>(rt().randomRange(0, kSpreadChoices));
+    const auto r = static_cast<float>(rt().randomRange(0, kPickChoices));
     posX = r;
     posY = r;
-    co_await seconds(kPickInterval);
+    co_await seconds(kPickSeconds);
   }
 }
 
@@ -178,7 +171,7 @@ void slide1::progressFill(float dt) {
 
 void slide1::moveWheelsAndBody(float dt) {
   posX = clamp(posX, kMinSpread, kMaxSpread);
-  posY = clamp(posY, kMinHeight, kMaxHeight);
+  posY = clamp(posY, kMinLift, kMaxLift);
   const float step = kWheelRate * dt;
   if (rw) {
     Transform& r = rw->transform();

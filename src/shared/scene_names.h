@@ -1,0 +1,99 @@
+// The names the game finds scene objects by, and where a car variant's children stand (other
+// parts find those by index). The game code, the layout rules and the test scenes take them
+// from here; `axle names` prints them for the level generator, which refuses to write levels
+// the game would not find its way in.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+namespace axle::names {
+
+// The player's car: the holder of its eight variants, and a variant's named children.
+inline constexpr char kMainCar[] = "MainCar";
+inline constexpr char kBody[] = "body";
+inline constexpr char kRightWheel[] = "rw";
+inline constexpr char kLeftWheel[] = "lw";
+inline constexpr char kEyeTarget[] = "eyetarget";  // where the cameras look
+inline constexpr char kCollider[] = "collider";    // the solid body tagged "Player"
+
+// The race's screen pieces and markers.
+inline constexpr char kTrack[] = "track";
+inline constexpr char kFinishMarker[] = "winbase";  // where the progress bars end
+inline constexpr char kProgressBar[] = "slider";
+inline constexpr char kProgressFill[] = "islider";
+inline constexpr char kRivalBar[] = "eslider";
+inline constexpr char kRivalFill[] = "eislider";
+inline constexpr char kTirePopup[] = "popreward";
+inline constexpr char kSecondTirePopup[] = "popreward1";
+inline constexpr char kLossPopup[] = "poploss";
+inline constexpr char kCameraWind[] = "wind";
+inline constexpr char kLoseScreen[] = "lose";
+inline constexpr char kCrashed[] = "crashed";    // the lose screen's reasons
+inline constexpr char kRivalWon[] = "rivalwon";  // (children of it)
+
+// After the finish: the end bonus, its chest, the payout and the skin offer.
+inline constexpr char kEndBonus[] = "endbonus";
+inline constexpr char kChest[] = "chestepic";
+inline constexpr char kGems[] = "diamonds";
+inline constexpr char kProgression[] = "progression";
+inline constexpr char kLevelComplete[] = "levelcomp";
+inline constexpr char kCollect[] = "collect";
+inline constexpr char kRewardCamera[] = "rewardcamera";
+inline constexpr char kRewardPopup[] = "rewardpopup";
+inline constexpr char kRewardClaim[] = "claim";  // the popup's claim button
+
+struct SceneName {
+  std::string_view role;  // how the tools call it
+  std::string_view name;
+};
+
+inline constexpr SceneName kAll[] = {
+    {"main_car", kMainCar},
+    {"variant_body", kBody},
+    {"variant_right_wheel", kRightWheel},
+    {"variant_left_wheel", kLeftWheel},
+    {"eye_target", kEyeTarget},
+    {"variant_collider", kCollider},
+    {"track_root", kTrack},
+    {"finish_marker", kFinishMarker},
+    {"progress_bar", kProgressBar},
+    {"progress_fill", kProgressFill},
+    {"rival_bar", kRivalBar},
+    {"rival_fill", kRivalFill},
+    {"tire_popup", kTirePopup},
+    {"second_tire_popup", kSecondTirePopup},
+    {"loss_popup", kLossPopup},
+    {"camera_wind", kCameraWind},
+    {"lose_screen", kLoseScreen},
+    {"lose_crashed", kCrashed},
+    {"rival_won", kRivalWon},
+    {"end_bonus", kEndBonus},
+    {"chest", kChest},
+    {"gems", kGems},
+    {"chest_meter", kProgression},
+    {"level_complete", kLevelComplete},
+    {"collect_button", kCollect},
+    {"reward_camera", kRewardCamera},
+    {"reward_popup", kRewardPopup},
+    {"reward_claim", kRewardClaim},
+};
+
+// A car variant's children that are found by index; the two rear anchors the rear part's
+// followers sit at on the bare car stand at 4 and 5 (unnamed: only their place counts).
+inline constexpr std::size_t kBodyChild = 0, kRightWheelChild = 1, kLeftWheelChild = 2, kEyeTargetChild = 3,
+                             kColliderChild = 6;
+inline constexpr std::size_t kRearAnchorChildren[] = {4, 5};
+
+struct ChildPlace {
+  std::size_t index;
+  std::string_view name;
+};
+
+inline constexpr ChildPlace kVariantChildren[] = {{kBodyChild, kBody},
+                                                  {kRightWheelChild, kRightWheel},
+                                                  {kLeftWheelChild, kLeftWheel},
+                                                  {kEyeTargetChild, kEyeTarget},
+                                                  {kColliderChild, kCollider}};
+
+}  // namespace axle::names
