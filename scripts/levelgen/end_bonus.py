@@ -131,8 +131,15 @@ def end_bonus():
     pieces += [coin_gate(k, z) for k, z in enumerate(COIN_GATES)]
     pieces += [gem(k, z) for k, z in enumerate(GEMS)]
     pieces += [boblock(k, z) for k, z in enumerate(BOBLOCKS)]
-    pieces += [chest(), chest_ramp()]
+    pieces += [chest(), chest_ramp(), bridge()]
     return {"object": obj(named("end_bonus"), children=pieces)}
+
+
+def bridge():
+    """Last: the ground over the gap between the track's end and the stretch."""
+    piece = floor(0, -GAP, GAP)
+    piece["name"] = "bridge"
+    return piece
 
 
 def panel_path():
@@ -181,11 +188,8 @@ def write_prefabs():
 
 def level_objects(index):
     """What level `index` adds: the stretch with ground back to the track's end, and the screens."""
-    start = end_bonus_z(index)
-    bridge = floor(0, -GAP, GAP)
-    bridge["name"] = "bridge"
     return [
-        {"prefab": "prefabs/end_bonus.json", "position": [0, 0, start], "children": [bridge]},
+        {"prefab": "prefabs/end_bonus.json", "position": [0, 0, end_bonus_z(index)]},
         {"prefab": "prefabs/levelcomp.json"},
         {"prefab": "prefabs/reward_camera.json"},
     ]

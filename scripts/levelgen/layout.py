@@ -377,9 +377,8 @@ def _num(v):
 def instance(p):
     from levelgen import race
     x = p.x + (race.lane_x() if p.opponent else 0.0)
-    o = {"prefab": "prefabs/%s.json" % p.name, "position": [_num(x), 0, _num(p.z)]}
-    if p.options.get("live"):
-        o["overrides"] = {"mine": {"components": {"mine": {"mineon": True}}}}
+    name = "mine_live" if p.options.get("live") else p.name
+    o = {"prefab": "prefabs/%s.json" % name, "position": [_num(x), 0, _num(p.z)]}
     if "long" in p.options:
         o["scale"] = [1, 1, _num(p.long)]
     if "spin" in p.options:

@@ -404,8 +404,7 @@ def showcase():
     """Every piece once, for a designer to look at (two rows, side props along the edge)."""
     pieces = showcase_pieces()
     children = [test_ground(showcase_length())]
-    live = {"overrides": {"mine": {"components": {"mine": {"mineon": True}}}}}  # mines wait for mineon
-    children += [place(p, 20 + SHOWCASE_SPACING * k, **(live if p == "mine" else {})) for k, p in enumerate(pieces)]
+    children += [place(p, 20 + SHOWCASE_SPACING * k, **(LIVE if p == "mine" else {})) for k, p in enumerate(pieces)]
     children += [place("barrel", 10 + 25 * k, x=6) for k in range(len(pieces))]
     children += [place("windmill", 22 + 50 * k, x=-7) for k in range(len(pieces) // 2)]
     return obj(named("track_root"), children=children)
@@ -429,9 +428,18 @@ def with_track(scene, track, length):
     return {"objects": objects}
 
 
+# What sets a mine off: a track's `live` mine is an instance of the armed one.
+LIVE = {"overrides": {"mine": {"components": {"mine": {"mineon": True}}}}}
+
+
+def live_mine():
+    return {"object": dict({"prefab": "prefabs/mine.json"}, **LIVE)}
+
+
 def write_prefabs():
     for name, build in PREFABS.items():
         write(LEVELS / "prefabs" / (name + ".json"), build())
+    write(LEVELS / "prefabs" / "mine_live.json", live_mine())
 
 
 def write_test_track(scene):
