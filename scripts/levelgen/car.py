@@ -8,7 +8,7 @@ then the trails, the effects and whatever the other areas append.
 
 import math
 
-from levelgen.common import LEVELS, NAMES_LAYOUT, SKINS, box, comp, image, named, obj, text, write
+from levelgen.common import LEVELS, NAMES_LAYOUT, SKINS, anchors, box, checked_places, comp, image, named, obj, text, write
 
 WHEEL_RADIUS = 0.4
 BODY_REST = -0.3  # the body's local height with the finger at the far left (posY 0)
@@ -87,7 +87,7 @@ def car_variant(skin, extras, slide_extras):
                    position=[0, SHELL_HEIGHT, 0])
     rigid = comp("RigidBody", mass=1.0, freezeRotationX=True, freezeRotationY=True, freezeRotationZ=True)
     at = "~/car%d/" % skin
-    return checked_layout(obj(
+    return checked_places(obj(
         "car%d" % skin,
         [comp("slide", **slide_fields(skin, slide_extras)), rigid],
         [
@@ -105,20 +105,8 @@ def car_variant(skin, extras, slide_extras):
             trail("trail1", -0.9),
         ] + effects() + list(extras),
         active=False,
-    ))
-
-
-def checked_layout(variant):
-    """`variant`, once its children stand where the game finds them (`axle names`)."""
-    children = variant["children"]
-    places = [(p["index"], p["name"]) for p in NAMES_LAYOUT["variant_children"]]
-    places += [(k, "anchor%d" % k) for k in NAMES_LAYOUT["rear_anchor_children"]]
-    for index, name in places:
-        found = children[index]["name"] if index < len(children) else None
-        if found != name:
-            raise SystemExit("gen_levels: %s: the game finds %r as child %d (`axle names`), the generator puts %r "
-                             "there" % (variant["name"], name, index, found))
-    return variant
+    ), [(p["index"], p["name"]) for p in NAMES_LAYOUT["variant_children"]]
+       + anchors("bare_car_anchors", "anchor5", "anchor4"))
 
 
 # --- HUD pieces the car looks up ----------------------------------------------------------------

@@ -510,9 +510,10 @@ def load_names():
                          "%s%s" % (axle_binary(),
                                    " the game names %s, unknown to the generator;" % ", ".join(unknown) if unknown else "",
                                    " the game no longer names %s" % ", ".join(missing) if missing else ""))
-    layout = {k: got.get(k) for k in ("variant_children", "rear_anchor_children")}
-    if not isinstance(layout["variant_children"], list) or not isinstance(layout["rear_anchor_children"], list):
-        raise TrackError("%s names: no car variant layout (variant_children, rear_anchor_children)" % axle_binary())
+    keys = ("variant_children", "bare_car_anchors", "segment_anchors", "segment_body_child", "pop_pieces")
+    layout = {k: got.get(k) for k in keys}
+    if any(v is None for v in layout.values()):
+        raise TrackError("%s names: no car layout (%s)" % (axle_binary(), ", ".join(keys)))
     return objects, layout
 
 

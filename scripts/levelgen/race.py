@@ -7,7 +7,8 @@ tires, blocks and mines, and the finish line spans both lanes. Each level sets t
 speed and head start (the `rival` line of its track description).
 """
 
-from levelgen.common import CLEAR, LEVELS, box, comp, image, named, obj, text, write
+from levelgen.common import (CLEAR, LEVELS, NAMES_LAYOUT, anchors, box, checked_places, comp, image, named, obj, text,
+                             write)
 
 FINISH_BEFORE_END = 40.0  # metres of track left behind the finish line for the end bonus
 OPPONENT_SPEED = 16.0  # below the player's, so a clean run wins
@@ -75,7 +76,7 @@ def segment(k):
         obj("pop0", active=False),
         obj("pop1", active=False),
     ]
-    return hidden(obj(
+    return hidden(checked_places(obj(
         "seg%d" % k,
         children=[
             seg_body,
@@ -85,7 +86,7 @@ def segment(k):
             obj("anchor4", position=[0.6, 0.6, -1.0]),
         ],
         position=[0, 0, z],
-    ))
+    ), [(NAMES_LAYOUT["segment_body_child"], "segbody")] + anchors("segment_anchors", "anchor4", "anchor3")))
 
 
 def rear_part():
@@ -168,7 +169,7 @@ def opponent():
         ]
         + rears,
     )
-    return {"object": car}
+    return {"object": checked_places(car, anchors("bare_car_anchors", "anchor5", "anchor4"))}
 
 
 def progress_bar():

@@ -30,7 +30,7 @@ piece (a `rear` component) rides the back of the last segment body or of the car
 """
 
 from levelgen import car
-from levelgen.common import SKINS, box, comp, obj
+from levelgen.common import NAMES_LAYOUT, SKINS, anchors, box, checked_places, comp, obj
 
 SEGMENTS = 4
 SLOT = 1.6  # metres of car per segment
@@ -136,7 +136,7 @@ def _segment_body(skin, k, colour):
             box("popR", (0.25, 0.25, 0.25), SPARK, (0, 0, shell_z)),
             box("popL", (0.25, 0.25, 0.25), SPARK, (0, 0, shell_z)),
         ]
-        return obj("body", [comp("follow2", bodyfol=ahead)], children, position=[0, BODY_Y, pivot_z])
+        return _popping(obj("body", [comp("follow2", bodyfol=ahead)], children, position=[0, BODY_Y, pivot_z]))
     frame = POP_REST
     children = [
         _scaled_box("roof", (0.8, 0.3, BODY_LENGTH * 0.8), trim, (0, 0.38, 0), frame),
@@ -145,13 +145,19 @@ def _segment_body(skin, k, colour):
         _scaled_box("popL", (0.25, 0.25, 0.25), SPARK, (0, 0, 0), frame),
     ]
     shell = [s / f for s, f in zip((1.1, 0.46, BODY_LENGTH), frame)]
-    return obj(
+    return _popping(obj(
         "body",
         [comp("MeshRenderer", shape="box", size=shell, material=material), comp(POPPER[skin], bodyfol=ahead)],
         children,
         position=[0, BODY_Y, centre],
         scale=list(frame),
-    )
+    ))
+
+
+def _popping(body):
+    """A segment body whose pop pieces stand where the game finds them."""
+    pops = NAMES_LAYOUT["pop_pieces"]
+    return checked_places(body, [(pops["right"], "popR"), (pops["left"], "popL")])
 
 
 def _fender(name, skin, k, wheel):
@@ -167,7 +173,7 @@ def segment(skin, k, colour, wheel_material):
     z = -(k + 1) * SLOT - (back - CAR_BACK)  # slot front meets the back of the piece ahead
     ground_y = WHEEL_Y - LIFT  # the wheels' height in the lifted frame
     ahead_body = _seg(skin, k - 1, "body") if k else _car_shell(skin)
-    return _hidden(obj(
+    return _hidden(checked_places(obj(
         "seg%d" % k,
         children=[
             _segment_body(skin, k, colour),
@@ -183,7 +189,7 @@ def segment(skin, k, colour, wheel_material):
             _fender("fenderL", skin, k, "lw"),
         ],
         position=[0, LIFT, z],
-    ))
+    ), [(NAMES_LAYOUT["segment_body_child"], "body")] + anchors("segment_anchors", "anchorL", "anchorR")))
 
 
 def car_connectors(skin):

@@ -16,6 +16,8 @@ namespace {
 // read as a different rule to the tools.
 double written(float v) { return std::round(static_cast<double>(v) * 1e6) / 1e6; }
 
+nlohmann::ordered_json anchors(names::Anchors a) { return {{"left", a.left}, {"right", a.right}}; }
+
 }  // namespace
 
 std::string rulesJson() {
@@ -60,7 +62,10 @@ std::string namesJson() {
   const nlohmann::ordered_json all = {
       {"objects", objects},
       {"variant_children", children},
-      {"rear_anchor_children", names::kRearAnchorChildren},
+      {"bare_car_anchors", anchors(names::kBareCarAnchors)},
+      {"segment_anchors", anchors(names::kSegmentAnchors)},
+      {"segment_body_child", names::kSegmentBodyChild},
+      {"pop_pieces", {{"right", names::kRightPopPiece}, {"left", names::kLeftPopPiece}}},
   };
   return all.dump(2) + "\n";
 }

@@ -79,11 +79,21 @@ inline constexpr SceneName kAll[] = {
     {"reward_claim", kRewardClaim},
 };
 
-// A car variant's children that are found by index; the two rear anchors the rear part's
-// followers sit at on the bare car stand at 4 and 5 (unnamed: only their place counts).
+// A car variant's children that are found by index.
 inline constexpr std::size_t kBodyChild = 0, kRightWheelChild = 1, kLeftWheelChild = 2, kEyeTargetChild = 3,
                              kColliderChild = 6;
-inline constexpr std::size_t kRearAnchorChildren[] = {4, 5};
+
+// The two anchors the rear part's followers sit at (found by place, whatever their names): on
+// the bare car (a variant, or the opponent) and on the last segment in use (of either car).
+struct Anchors {
+  std::size_t left, right;
+};
+inline constexpr Anchors kBareCarAnchors{5, 4};
+inline constexpr Anchors kSegmentAnchors{4, 3};
+// A segment's body, and the two pieces of that body that fly to the segment's right and left
+// anchors when it is gained.
+inline constexpr std::size_t kSegmentBodyChild = 0;
+inline constexpr std::size_t kRightPopPiece = 2, kLeftPopPiece = 3;
 
 struct ChildPlace {
   std::size_t index;

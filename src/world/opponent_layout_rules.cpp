@@ -35,7 +35,8 @@ void needPart(const SceneObject* o, Problems& problems) {
 }
 
 void checkRear(const slide1& car, Problems& problems) {
-  needChildren(car.object(), {4, 5}, "a bare-car anchor of the rear part", problems);
+  needChildren(car.object(), {names::kBareCarAnchors.right, names::kBareCarAnchors.left},
+               "a bare-car anchor of the rear part", problems);
   needPart<rearback>(car.rear, problems);
   needChildren(*car.rear, {0, 1}, "a rear follower", problems);
   for (std::size_t k : {0u, 1u}) needPart<followstatic>(car.rear->child(k), problems);
@@ -56,7 +57,9 @@ void checkCar(const slide1& car, Problems& problems) {
       problem(problems, o, "slide1 carbody " + std::to_string(k) + " is not set");
       continue;
     }
-    needChildren(*car.carbody[k], {0, 3, 4}, "used when the rear part moves", problems);
+    needChildren(*car.carbody[k],
+                 {names::kSegmentBodyChild, names::kSegmentAnchors.right, names::kSegmentAnchors.left},
+                 "used when the rear part moves", problems);
   }
   if (car.i < 0 || static_cast<std::size_t>(car.i) > car.carbody.size())
     problem(

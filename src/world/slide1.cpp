@@ -34,10 +34,6 @@ constexpr float kProbeLift = 1.0f;
 constexpr float kProbeLength = 3.5f;
 constexpr float kAlignThreshold = 0.1f;  // degrees, as a distance of Euler triples
 constexpr float kAlignRate = 3.0f;
-constexpr std::size_t kBareAnchorFirst = 5;  // the car's own anchors when no segment is in use
-constexpr std::size_t kBareAnchorSecond = 4;
-constexpr std::size_t kSegmentAnchorFirst = 4;
-constexpr std::size_t kSegmentAnchorSecond = 3;
 
 SceneObject* childOf(SceneObject* o, std::size_t index) { return o ? o->child(index) : nullptr; }
 
@@ -344,8 +340,8 @@ void slide1::rearBackTo(SceneObject& segment) {
     back->zp = rear->transform().localPosition().z;
     back->getback = true;
   }
-  moveRearon(segment.child(0), false);
-  pointRearFollowers(segment.child(kSegmentAnchorFirst), segment.child(kSegmentAnchorSecond));
+  moveRearon(segment.child(names::kSegmentBodyChild), false);
+  pointRearFollowers(segment, names::kSegmentAnchors);
 }
 
 void slide1::rearForward(std::int32_t carried) {
@@ -357,15 +353,15 @@ void slide1::rearForward(std::int32_t carried) {
       back->getforward = true;
     }
     moveRearon(body, true);
-    pointRearFollowers(object().child(kBareAnchorFirst), object().child(kBareAnchorSecond));
+    pointRearFollowers(object(), names::kBareCarAnchors);
     return;
   }
   if (carried < 2 || !segmentInRange(carried - 2)) return;  // nothing to hand over to
   SceneObject& segment = *carbody[static_cast<std::size_t>(carried - 2)];
   rear->setParent(&segment);
   if (back) back->getforward = true;
-  moveRearon(segment.child(0), false);
-  pointRearFollowers(segment.child(kSegmentAnchorFirst), segment.child(kSegmentAnchorSecond));
+  moveRearon(segment.child(names::kSegmentBodyChild), false);
+  pointRearFollowers(segment, names::kSegmentAnchors);
 }
 
 void slide1::moveRearon(SceneObject* holder, bool bare) {
@@ -374,9 +370,9 @@ void slide1::moveRearon(SceneObject* holder, bool bare) {
   if (auto* piece = rearon->getComponent<axle::rear>()) (bare ? piece->unchecky : piece->checky) = true;
 }
 
-void slide1::pointRearFollowers(SceneObject* first, SceneObject* second) {
-  pointFollower(rear->child(0), first);
-  pointFollower(rear->child(1), second);
+void slide1::pointRearFollowers(SceneObject& host, names::Anchors at) {
+  pointFollower(rear->child(0), host.child(at.left));
+  pointFollower(rear->child(1), host.child(at.right));
 }
 
 void slide1::LoadCurrentlevel() { loadStored(rt().settings(), keys::currentlevel, levelLoader.currentlevel); }

@@ -18,9 +18,12 @@ case "$case_name" in
   child_moved)
     bend='j["variant_children"][3]["index"] = 4'
     expect="the game finds 'eyetarget' as child 4 (\`axle names\`), the generator puts 'anchor4' there" ;;
+  anchors_swapped)
+    bend='j["segment_anchors"] = {"left": 3, "right": 4}'
+    expect="seg0: the game finds 'anchorL' as child 3 (\`axle names\`), the generator puts 'anchorR' there" ;;
   no_layout)
     bend='del j["variant_children"]'
-    expect="no car variant layout" ;;
+    expect="no car layout" ;;
   *) echo "unknown case $case_name" >&2; exit 2 ;;
 esac
 
