@@ -30,7 +30,7 @@ piece (a `rear` component) rides the back of the last segment body or of the car
 """
 
 from levelgen import car
-from levelgen.common import NAMES_LAYOUT, SKINS, anchors, box, checked_places, comp, obj
+from levelgen.common import NAMES_LAYOUT, SKINS, anchors, box, checked_places, comp, named, obj
 
 SEGMENTS = 4
 SLOT = 1.6  # metres of car per segment
@@ -72,7 +72,7 @@ def _car(skin, path=""):
 
 def _car_shell(skin):
     """Where connectors meet the bare car's body: its shell, the body object sits below it."""
-    return _car(skin, "body/shell")
+    return _car(skin, named("variant_body") + "/shell")
 
 
 def _seg(skin, k, path=""):
@@ -120,7 +120,7 @@ def _segment_frame(skin):
 
 
 def _segment_body(skin, k, colour):
-    ahead = _seg(skin, k - 1, "body") if k else _car(skin, "body")
+    ahead = _seg(skin, k - 1, "body") if k else _car(skin, named("variant_body"))
     back, centre = _segment_frame(skin)
     material = {"name": "segment_" + str(skin), "color": colour}
     trim = {"name": "segment_trim_" + str(skin), "color": [c * 0.45 for c in colour[:3]] + [1]}
@@ -194,11 +194,11 @@ def segment(skin, k, colour, wheel_material):
 
 def car_connectors(skin):
     """The bare car's axle and the struts from its wheels up to its body."""
-    car = lambda p: _car(skin, p)  # noqa: E731
+    right, left = _car(skin, named("variant_right_wheel")), _car(skin, named("variant_left_wheel"))
     return [
-        _bar("axle", "stickon2", "z", 1 / 14, 0.12, a=car("lw"), b=car("rw")),
-        _bar("strutR", "stickon", "y", 20, 0.1, a=car("rw"), b=_car_shell(skin)),
-        _bar("strutL", "stickon", "y", 20, 0.1, a=car("lw"), b=_car_shell(skin)),
+        _bar("axle", "stickon2", "z", 1 / 14, 0.12, a=left, b=right),
+        _bar("strutR", "stickon", "y", 20, 0.1, a=right, b=_car_shell(skin)),
+        _bar("strutL", "stickon", "y", 20, 0.1, a=left, b=_car_shell(skin)),
     ]
 
 
@@ -228,7 +228,7 @@ def rear_parts(skin, colour, wheel_material):
     flags = {piece_type: True} if piece_type else {}
     # On the bare car the piece sits on the body's back end as it will on a segment's.
     on_body = [piece_at[0], SHELL_Y + piece_at[1], CAR_BACK]
-    piece = obj("rearpiece", [comp("rear", body=_car(skin, "body"), **flags)], [_rear_piece_look(piece_type, colour)],
+    piece = obj("rearpiece", [comp("rear", body=_car(skin, named("variant_body")), **flags)], [_rear_piece_look(piece_type, colour)],
                 position=on_body)
     return [tail, piece]
 
