@@ -8,7 +8,8 @@ then the trails, the effects and whatever the other areas append.
 
 import math
 
-from levelgen.common import LEVELS, NAMES_LAYOUT, SKINS, anchors, box, checked_places, comp, image, named, obj, text, write
+from levelgen.common import (LEVELS, NAMES_LAYOUT, SKINS, anchors, box, checked_places, comp, image, named, obj, tagged,
+                             text, write)
 
 WHEEL_RADIUS = 0.4
 BODY_REST = -0.3  # the body's local height with the finger at the far left (posY 0)
@@ -83,7 +84,7 @@ def car_variant(skin, extras, slide_extras):
         box("cabin", (0.9, 0.4, 1.1), {"name": "cabin_" + key, "color": dark}, (0, lift + 0.45, -0.2)),
     ], position=[0, BODY_REST, 0])
     wheel_look = {"name": "wheel_" + key, "color": [0.1, 0.1, 0.12, 1]}
-    collider = obj(named("variant_collider"), [comp("BoxCollider", size=list(SHELL))], tag="Player",
+    collider = obj(named("variant_collider"), [comp("BoxCollider", size=list(SHELL))], tag=tagged("player_car"),
                    position=[0, SHELL_HEIGHT, 0])
     rigid = comp("RigidBody", mass=1.0, freezeRotationX=True, freezeRotationY=True, freezeRotationZ=True)
     at = "~/car%d/" % skin
@@ -155,7 +156,7 @@ def ramp_prefab():
     centre = [0, length / 2 * math.sin(a) - h / 2 * math.cos(a), length / 2 * math.cos(a)]
     plank = box("plank", RAMP_SIZE, {"name": "ramp", "color": [0.95, 0.55, 0.15, 1]},
                 [round(c, 4) for c in centre], rotation=[-RAMP_ANGLE, 0, 0])
-    plank["tag"] = "ramp"
+    plank["tag"] = tagged("ramp_plank")
     plank["components"].append(comp("BoxCollider", size=list(RAMP_SIZE)))
     return {"object": obj("ramp", children=[plank])}
 
@@ -167,7 +168,7 @@ def lane_prefab():
     for name, x in (("right", 2.0), ("left", -2.0)):
         rail = box(name, RAIL_SIZE, {"name": "lane", "color": [0.3, 0.3, 0.36, 1]},
                    (x, RAIL_RISE - RAIL_SIZE[1] / 2, RAIL_SIZE[2] / 2))
-        rail["tag"] = "lane"
+        rail["tag"] = tagged("lane_rail")
         rail["components"].append(comp("BoxCollider", size=list(RAIL_SIZE)))
         rails.append(rail)
     return {"object": obj("lane", children=rails)}

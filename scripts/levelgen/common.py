@@ -14,8 +14,15 @@ NAMES = {}
 NAMES_LAYOUT = {}
 
 
+TAGS = {}  # role -> the tag the game tells colliders apart by (`axle names`)
+
+
 def named(role):
     return NAMES[role]
+
+
+def tagged(role):
+    return TAGS[role]
 
 
 def anchors(kind, left, right):

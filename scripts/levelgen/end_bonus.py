@@ -16,7 +16,7 @@ flush ground from the track's end onward.
 """
 
 from . import payout
-from .common import LEVELS, SKINS, box, comp, image, named, obj, text, write
+from .common import LEVELS, SKINS, box, comp, image, named, obj, tagged, text, write
 
 
 TRACK_SEGMENT = 20.0  # the track's ground boxes, as scripts/gen_levels.py lays them
@@ -60,7 +60,7 @@ def coin_gate(k, z):
         box("coin", (1.2, 0.15, 1.2), GOLD, (0, 1.4, 0), shape="cylinder", rotation=[90, 0, 0]),
         box("postr", (0.3, 3, 0.3), GOLD, (WIDTH / 2, 1.5, 0)),
         box("postl", (0.3, 3, 0.3), GOLD, (-WIDTH / 2, 1.5, 0)),
-    ], tag="coinpass", position=[0, 0, z])
+    ], tag=tagged("coin_gate"), position=[0, 0, z])
 
 
 def gem(k, z):
@@ -68,7 +68,7 @@ def gem(k, z):
     return obj("gempass%d" % k, [
         comp("MeshRenderer", shape="sphere", size=[0.8, 0.8, 0.8], material=GEM),
         trigger((WIDTH, 3, 1)),
-    ], tag="gempass", position=[0, 1, z])
+    ], tag=tagged("gem_gate"), position=[0, 1, z])
 
 
 def boblock(k, z):
@@ -76,7 +76,7 @@ def boblock(k, z):
     return obj("boblock%d" % k, [
         comp("MeshRenderer", shape="box", size=list(size), material=BRICK),
         trigger(size),
-    ], tag="boblock", position=[0, size[1] / 2, z])
+    ], tag=tagged("bonus_block"), position=[0, size[1] / 2, z])
 
 
 def chest():
@@ -99,7 +99,7 @@ def chest():
         obj("lid", children=[box("top", [3.7, 0.6, 2.5], GOLD, (0, 0.3, -1.25))], position=[0, 1.0, 1.25]),
         obj("coinburst", [comp("ParticleEffect", duration=1.5, color=GOLD["color"], rate=80)],
             position=[0, 1.8, 0]),
-    ], tag="chest", position=[0, 1.0, CHEST_Z])
+    ], tag=tagged("finish_chest"), position=[0, 1.0, CHEST_Z])
 
 
 def chest_ramp():
@@ -107,7 +107,7 @@ def chest_ramp():
     return obj("chestramp", [
         comp("MeshRenderer", shape="box", size=list(size), material=RAMP),
         comp("BoxCollider", size=list(size)),
-    ], tag="chestramp", position=[0, size[1] / 2, RAMP_Z])
+    ], tag=tagged("chest_ramp"), position=[0, size[1] / 2, RAMP_Z])
 
 
 def floor(k, z0, length):

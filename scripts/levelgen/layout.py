@@ -19,7 +19,7 @@ import os
 import pathlib
 import subprocess
 
-from .common import LEVELS, NAMES, NAMES_LAYOUT, box, comp, named, obj, write
+from .common import LEVELS, NAMES, NAMES_LAYOUT, TAGS, box, comp, named, obj, write
 
 TRACKS = LEVELS / "tracks"
 START = -10.0  # the ground starts behind the car, which stands at z 0
@@ -472,6 +472,10 @@ NAME_ROLES = ("main_car", "variant_body", "variant_right_wheel", "variant_left_w
               "rival_fill", "tire_popup", "second_tire_popup", "loss_popup", "camera_wind", "lose_screen",
               "lose_crashed", "rival_won", "end_bonus", "chest", "gems", "chest_meter", "level_complete",
               "collect_button", "reward_camera", "reward_popup", "reward_claim")
+# And of the tags it tells colliders apart by.
+TAG_ROLES = ("player_car", "opponent_car", "gate_opening", "tire_pickup", "blocking_piece", "deadly_piece", "nitro_can",
+             "speed_zone", "boost_pad", "mine_prop", "ramp_plank", "lane_rail", "coin_gate", "gem_gate", "bonus_block",
+             "finish_chest", "chest_ramp", "gem_icon")
 
 
 def ask_axle(command):
@@ -500,29 +504,38 @@ def load_names():
     """The game's names by role and a car variant's child places; the generator and the game
     must know the same roles, or the levels would hold objects the game does not find."""
     got = ask_axle("names")
-    objects = got.get("objects")
-    if not isinstance(objects, dict) or not all(isinstance(v, str) and v for v in objects.values()):
-        raise TrackError("%s names: no \"objects\" map of roles to names" % axle_binary())
-    unknown = sorted(set(objects) - set(NAME_ROLES))
-    missing = sorted(set(NAME_ROLES) - set(objects))
-    if unknown or missing:
-        raise TrackError("the game and the generator disagree on the names the game finds objects by (`%s names`):"
-                         "%s%s" % (axle_binary(),
-                                   " the game names %s, unknown to the generator;" % ", ".join(unknown) if unknown else "",
-                                   " the game no longer names %s" % ", ".join(missing) if missing else ""))
+    objects = _by_role(got, "objects", NAME_ROLES, "names the game finds objects by")
+    tags = _by_role(got, "tags", TAG_ROLES, "tags the game tells colliders apart by")
     keys = ("variant_children", "bare_car_anchors", "segment_anchors", "segment_body_child", "pop_pieces")
     layout = {k: got.get(k) for k in keys}
     if any(v is None for v in layout.values()):
         raise TrackError("%s names: no car layout (%s)" % (axle_binary(), ", ".join(keys)))
-    return objects, layout
+    return objects, tags, layout
+
+
+def _by_role(got, key, roles, what):
+    """got[key], a map of role to name, once it holds exactly `roles`."""
+    by_role = got.get(key)
+    if not isinstance(by_role, dict) or not all(isinstance(v, str) and v for v in by_role.values()):
+        raise TrackError("%s names: no \"%s\" map of roles to names" % (axle_binary(), key))
+    unknown = sorted(set(by_role) - set(roles))
+    missing = sorted(set(roles) - set(by_role))
+    if unknown or missing:
+        raise TrackError("the game and the generator disagree on the %s (`%s names`):%s%s" % (
+            what, axle_binary(),
+            " the game names %s, unknown to the generator;" % ", ".join(unknown) if unknown else "",
+            " the game no longer names %s" % ", ".join(missing) if missing else ""))
+    return by_role
 
 
 def init():
     RULES.clear()
     RULES.update(load_rules())
-    objects, layout = load_names()
+    objects, tags, layout = load_names()
     NAMES.clear()
     NAMES.update(objects)
+    TAGS.clear()
+    TAGS.update(tags)
     NAMES_LAYOUT.clear()
     NAMES_LAYOUT.update(layout)
     TRACK_LIST[:] = load()

@@ -13,7 +13,7 @@ chest shows. diamonds(buttons=...) takes the scene path of that panel so the pay
 them off.
 """
 
-from .common import LEVELS, WHITE, INK, comp, named, obj, image, text, ui_button, write
+from .common import LEVELS, WHITE, INK, comp, named, obj, image, tagged, text, ui_button, write
 
 PAYOUT = "HUD/diamonds#diamonds"  # where the HUD places the payout
 
@@ -28,7 +28,7 @@ GEM_BLUE = [0.3, 0.9, 1, 1]
 
 def _icon(number, point):
     x, y = point
-    return obj("gem%d" % number, [image((0, 0), (80, 80), GEM_BLUE, (x, y))], tag="diamond", position=[x, y, 0])
+    return obj("gem%d" % number, [image((0, 0), (80, 80), GEM_BLUE, (x, y))], tag=tagged("gem_icon"), position=[x, y, 0])
 
 
 def diamonds_prefab():

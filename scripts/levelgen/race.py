@@ -7,8 +7,8 @@ tires, blocks and mines, and the finish line spans both lanes. Each level sets t
 speed and head start (the `rival` line of its track description).
 """
 
-from levelgen.common import (CLEAR, LEVELS, NAMES_LAYOUT, anchors, box, checked_places, comp, image, named, obj, text,
-                             write)
+from levelgen.common import (CLEAR, LEVELS, NAMES_LAYOUT, anchors, box, checked_places, comp, image, named, obj, tagged,
+                             text, write)
 
 FINISH_BEFORE_END = 40.0  # metres of track left behind the finish line for the end bonus
 OPPONENT_SPEED = 16.0  # below the player's, so a clean run wins
@@ -149,7 +149,7 @@ def opponent():
             body,
             wheel("rw", 0.85),
             wheel("lw", -0.85),
-            obj("collider", [comp("BoxCollider", size=[1.4, 0.8, 2.4], center=[0, 0.4, 0])], tag="enemy"),
+            obj("collider", [comp("BoxCollider", size=[1.4, 0.8, 2.4], center=[0, 0.4, 0])], tag=tagged("opponent_car")),
             obj("anchor4", position=[0.6, 0.6, -1.3]),
             obj("anchor5", position=[-0.6, 0.6, -1.3]),
             obj("looks", [comp("randomopponent")], [look(*l) for l in LOOKS]),
@@ -252,9 +252,9 @@ def lane_prefabs():
     blast = effect("blast", [1, 0.4, 0.1, 1], duration=1.0)
     return {
         "lane_ground": lane_ground(),
-        "lane_tire": pickup("lane_tire", "tire", (1.2, 1.2, 0.6), [0.1, 0.1, 0.1, 1]),
-        "lane_block": pickup("lane_block", "block", (3, 1.5, 0.6), [0.9, 0.5, 0.2, 1]),
-        "lane_mine": pickup("lane_mine", "mine", (1, 0.4, 1), [0.3, 0.3, 0.35, 1], [obj("cap"), blast]),
+        "lane_tire": pickup("lane_tire", tagged("tire_pickup"), (1.2, 1.2, 0.6), [0.1, 0.1, 0.1, 1]),
+        "lane_block": pickup("lane_block", tagged("blocking_piece"), (3, 1.5, 0.6), [0.9, 0.5, 0.2, 1]),
+        "lane_mine": pickup("lane_mine", tagged("mine_prop"), (1, 0.4, 1), [0.3, 0.3, 0.35, 1], [obj("cap"), blast]),
     }
 
 

@@ -42,8 +42,9 @@ float tagValue(const std::string& tag) {
     float value;
   };
   static constexpr Entry kValues[] = {
-      {"dead", -1000}, {"block", -100}, {"boblock", -60}, {"tire", 25},   {"nitro", 10},
-      {"speed", 5},    {"speedon", 5},  {"coinpass", 8},  {"gempass", 8},
+      {tags::kDeadly, -1000}, {tags::kBlock, -100}, {tags::kBonusBlock, -60},
+      {tags::kTire, 25},      {tags::kNitro, 10},   {tags::kSpeedZone, 5},
+      {tags::kBoostPad, 5},   {tags::kCoinGate, 8}, {tags::kGemGate, 8},
   };
   for (const Entry& e : kValues)
     if (tag == e.tag) return e.value;
@@ -129,7 +130,7 @@ std::optional<float> openingsTop(const SceneObject& wall) {
   std::optional<float> top;
   for (std::size_t k = 0; k < gate->childCount(); ++k) {
     const SceneObject& opening = *gate->child(k);
-    const BoxCollider* box = opening.tag() == "pass" ? enabledBox(opening) : nullptr;
+    const BoxCollider* box = opening.tag() == tags::kGate ? enabledBox(opening) : nullptr;
     if (!box || !opening.activeInHierarchy()) continue;
     Vec3 min, max;
     worldBox(opening, *box, min, max);

@@ -49,7 +49,7 @@ bool activePath(GameSession& s, std::string_view path) {
 int haptics(GameSession& s, HapticKind kind) { return s.haptics().played(kind); }
 
 float carZ(GameSession& s) {
-  const SceneObject* car = s.engine().findWithTag("Player");
+  const SceneObject* car = s.engine().findWithTag(tags::kPlayer);
   return car ? car->transform().position().z : 0;
 }
 

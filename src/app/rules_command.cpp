@@ -54,13 +54,17 @@ int runRules() {
 }
 
 std::string namesJson() {
-  nlohmann::ordered_json objects = nlohmann::ordered_json::object();
-  for (const names::SceneName& n : names::kAll) objects[std::string(n.role)] = n.name;
+  auto byRole = [](const auto& list) {
+    nlohmann::ordered_json out = nlohmann::ordered_json::object();
+    for (const names::SceneName& n : list) out[std::string(n.role)] = n.name;
+    return out;
+  };
   nlohmann::ordered_json children = nlohmann::ordered_json::array();
   for (const names::ChildPlace& c : names::kVariantChildren)
     children.push_back({{"index", c.index}, {"name", c.name}});
   const nlohmann::ordered_json all = {
-      {"objects", objects},
+      {"objects", byRole(names::kAll)},
+      {"tags", byRole(tags::kAll)},
       {"variant_children", children},
       {"bare_car_anchors", anchors(names::kBareCarAnchors)},
       {"segment_anchors", anchors(names::kSegmentAnchors)},

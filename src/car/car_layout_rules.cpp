@@ -28,7 +28,7 @@ void checkChildren(const SceneObject& variant, Problems& problems) {
                          std::string(name) + "\"");
   }
   if (const SceneObject* c = variant.child(names::kColliderChild); c && c->name() == names::kCollider) {
-    if (!c->compareTag("Player")) problems.push_back(c->path() + ": must be tagged \"Player\"");
+    if (!c->compareTag(tags::kPlayer)) problems.push_back(c->path() + ": must be tagged \"Player\"");
     if (const Collider* body = need<Collider>(*c, "Collider", problems); body && body->isTrigger())
       problems.push_back(c->path() + ": the car's collider must be solid, not a trigger");
   }

@@ -29,7 +29,7 @@ namespace {
 
 // Ground the car counts as under it without it ever becoming the ground object `g`.
 bool isPassingGround(std::string_view tag) {
-  return tag == "lane" || tag == "block" || tag == "tire" || tag == "pass";
+  return tag == tags::kLane || tag == tags::kBlock || tag == tags::kTire || tag == tags::kGate;
 }
 
 template <class T>
@@ -50,7 +50,7 @@ void stopEffect(ParticleEffect* e) {
 SceneObject* playerCollider(const SceneObject& car) {
   for (std::size_t k = 0; k < car.childCount(); ++k) {
     SceneObject* c = car.child(k);
-    if (c->compareTag("Player") && c->getComponent<Collider>()) return c;
+    if (c->compareTag(tags::kPlayer) && c->getComponent<Collider>()) return c;
   }
   return nullptr;
 }
@@ -273,7 +273,7 @@ void slide::groundContact(const RaycastHit& hit, float dt) {
       fsus = body ? body->transform().localPosition() : Vec3{};
     }
   }
-  if (tag == "Untagged" || tag == "ramp") {
+  if (tag == "Untagged" || tag == tags::kRamp) {
     const Quat rotation = transform().rotation();
     Quat target;
     if (alignment_(rotation, q) > 0.1f && groundAlignmentTarget(q, rotation, target))
@@ -326,7 +326,7 @@ void slide::collisionEnter(const Contact& c) {
 void slide::collisionExit(const Contact& c) {
   if (!contacts_.exit(CarContacts::Kind::Solid, c)) return;
   // The ramp rule: the car flies along its nose for 4 s after leaving a ramp.
-  if (c.compareTag("ramp")) {
+  if (c.compareTag(tags::kRamp)) {
     chestepicf();
     ramp = true;
     invokeLater(&slide::rampoff, carrules::kRampFlightSeconds);

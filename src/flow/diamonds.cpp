@@ -56,7 +56,7 @@ void diamonds::describe(FieldVisitor& v) {
 void diamonds::creation() {
   fillLevelFinish();
   // Find-by-tag sees shown objects only: collect the icons before hiding them with us.
-  rt().findAllWithTag("diamond", diamond);
+  rt().findAllWithTag(tags::kGemIcon, diamond);
   object().setActive(false);
   time = rt().time();
 }

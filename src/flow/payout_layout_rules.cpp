@@ -17,7 +17,7 @@ constexpr int kMostIcons = 19;
 // Shown at load, as find-all-by-tag sees them when the payout is created.
 int shownIcons(const World& scene) {
   int n = 0;
-  scene.forEachObject([&](SceneObject& o) { n += o.tag() == "diamond" && o.activeInHierarchy(); });
+  scene.forEachObject([&](SceneObject& o) { n += o.tag() == tags::kGemIcon && o.activeInHierarchy(); });
   return n;
 }
 

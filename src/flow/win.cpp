@@ -45,8 +45,8 @@ void win::loaded() {
 }
 
 void win::triggerEnter(const Contact& c) {
-  if (c.compareTag("Player") && !one && !lose1) playerFirst(c);
-  if (c.compareTag("enemy") && !one && !wino1) opponentFirst();
+  if (c.compareTag(tags::kPlayer) && !one && !lose1) playerFirst(c);
+  if (c.compareTag(tags::kOpponent) && !one && !wino1) opponentFirst();
 }
 
 void win::playerFirst(const Contact& c) {

@@ -1,7 +1,7 @@
-// The names the game finds scene objects by, and where a car variant's children stand (other
-// parts find those by index). The game code, the layout rules and the test scenes take them
-// from here; `axle names` prints them for the level generator, which refuses to write levels
-// the game would not find its way in.
+// The names the game finds scene objects by, the tags it tells colliders apart by, and where a
+// car's children stand (other parts find those by index). The game code, the layout rules and the test scenes
+// take them from here; `axle names` prints them for the level generator, which refuses to write levels the
+// game would not find its way in.
 #pragma once
 
 #include <cstddef>
@@ -107,3 +107,37 @@ inline constexpr ChildPlace kVariantChildren[] = {{kBodyChild, kBody},
                                                   {kColliderChild, kCollider}};
 
 }  // namespace axle::names
+
+// The tags the game tells colliders apart by ("MainCamera" and "Untagged" are the engine's).
+namespace axle::tags {
+
+inline constexpr char kPlayer[] = "Player";  // the player car's solid body
+inline constexpr char kOpponent[] = "enemy";
+inline constexpr char kGate[] = "pass";
+inline constexpr char kTire[] = "tire";
+inline constexpr char kBlock[] = "block";
+inline constexpr char kDeadly[] = "dead";
+inline constexpr char kNitro[] = "nitro";
+inline constexpr char kSpeedZone[] = "speed";
+inline constexpr char kBoostPad[] = "speedon";
+inline constexpr char kMine[] = "mine";
+inline constexpr char kRamp[] = "ramp";
+inline constexpr char kLane[] = "lane";  // the rails a narrow car drives between
+// The end bonus's pieces and the payout's gem icons.
+inline constexpr char kCoinGate[] = "coinpass";
+inline constexpr char kGemGate[] = "gempass";
+inline constexpr char kBonusBlock[] = "boblock";
+inline constexpr char kChest[] = "chest";
+inline constexpr char kChestRamp[] = "chestramp";
+inline constexpr char kGemIcon[] = "diamond";
+
+inline constexpr names::SceneName kAll[] = {
+    {"player_car", kPlayer},  {"opponent_car", kOpponent}, {"gate_opening", kGate},
+    {"tire_pickup", kTire},   {"blocking_piece", kBlock},  {"deadly_piece", kDeadly},
+    {"nitro_can", kNitro},    {"speed_zone", kSpeedZone},  {"boost_pad", kBoostPad},
+    {"mine_prop", kMine},     {"ramp_plank", kRamp},       {"lane_rail", kLane},
+    {"coin_gate", kCoinGate}, {"gem_gate", kGemGate},      {"bonus_block", kBonusBlock},
+    {"finish_chest", kChest}, {"chest_ramp", kChestRamp},  {"gem_icon", kGemIcon},
+};
+
+}  // namespace axle::tags

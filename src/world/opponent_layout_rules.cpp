@@ -25,7 +25,7 @@ bool hasEnemyCollider(const SceneObject& o) {
   std::vector<Collider*> colliders;
   o.getComponentsInChildren(colliders, true);
   for (const Collider* c : colliders)
-    if (c->object().compareTag("enemy")) return true;
+    if (c->object().compareTag(tags::kOpponent)) return true;
   return false;
 }
 

@@ -231,23 +231,24 @@ void slide1::probeGround() {
 
 void slide1::triggerEnter(const Contact& c) {
   if (!contacts_.enter(CarContacts::Kind::Trigger, c)) return;
-  if (c.compareTag("tire")) {
+  if (c.compareTag(tags::kTire)) {
     tire(c);
-  } else if (c.compareTag("block")) {
+  } else if (c.compareTag(tags::kBlock)) {
     block(c);
-  } else if (c.compareTag("dead")) {
+  } else if (c.compareTag(tags::kDeadly)) {
     dead();
-  } else if (c.compareTag("mine")) {
+  } else if (c.compareTag(tags::kMine)) {
     mine(c);
   }
 }
 
 void slide1::triggerStay(const Contact& c) {
-  if (contacts_.stay(CarContacts::Kind::Trigger, c) && c.compareTag("speed")) speedZone(c);
+  if (contacts_.stay(CarContacts::Kind::Trigger, c) && c.compareTag(tags::kSpeedZone)) speedZone(c);
 }
 
 void slide1::triggerExit(const Contact& c) {
-  if (contacts_.exit(CarContacts::Kind::Trigger, c) && c.compareTag("speed")) setMaterial(c.otherObject, m2);
+  if (contacts_.exit(CarContacts::Kind::Trigger, c) && c.compareTag(tags::kSpeedZone))
+    setMaterial(c.otherObject, m2);
 }
 
 void slide1::changeSpeed(float newSpeed) {

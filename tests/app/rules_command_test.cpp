@@ -23,6 +23,10 @@ TEST(NamesCommand, EveryNameStandsForOneRoleAndEveryPlaceForOneChild) {
     EXPECT_TRUE(seen.insert(name.get<std::string>()).second) << name << " names two roles";
   }
 
+  std::set<std::string> tags;
+  for (const auto& [role, tag] : names.at("tags").items())
+    EXPECT_TRUE(tags.insert(tag.get<std::string>()).second) << tag << " tags two roles";
+
   const nlohmann::json& bare = names.at("bare_car_anchors");
   std::set<int> variant{bare.at("left").get<int>(), bare.at("right").get<int>()};
   EXPECT_EQ(variant.size(), 2u) << "the bare car's anchors share a child";

@@ -126,7 +126,7 @@ class CarTest : public ::testing::Test {
     car->body->transform().setLocalPosition({0, -0.3f, 0});
     car->rw = &solidBox(w, names::kRightWheel, {1, 0.4f, 0}, {0.35f, 0.8f, 0.8f}, "Untagged", false, &o);
     car->lw = &solidBox(w, names::kLeftWheel, {-1, 0.4f, 0}, {0.35f, 0.8f, 0.8f}, "Untagged", false, &o);
-    solidBox(w, names::kCollider, {0, 0.75f, 0}, {1.3f, 0.5f, 2.4f}, "Player", false, &o);
+    solidBox(w, names::kCollider, {0, 0.75f, 0}, {1.3f, 0.5f, 2.4f}, tags::kPlayer, false, &o);
     car->trail = &w.createObject("trail", &o);
     car->trail1 = &w.createObject("trail1", &o);
     for (ParticleEffect** e : {&car->wind, &car->wind1, &car->firer, &car->firel}) {

@@ -188,7 +188,7 @@ class ObstacleTest : public ::testing::Test {
     s.speed = kStartSpeed;
     s.m1 = kZoneOn;
     s.m2 = kZoneOff;
-    SceneObject& hull = o.addChild(names::kBody, "Player");
+    SceneObject& hull = o.addChild(names::kBody, tags::kPlayer);
     auto& hullBox = hull.addComponent<BoxCollider>();
     hullBox.setSize({1.2f, 0.9f, 2.4f});
     hullBox.setCenter({0, 0.2f, 0});

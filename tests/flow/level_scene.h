@@ -112,7 +112,7 @@ inline void buildCamera(World& w) {
 
 inline void buildCar(World& w) {
   SceneObject& car = w.createObject(names::kMainCar);
-  car.setTag("Player");
+  car.setTag(tags::kPlayer);
   car.addComponent<carselect>();
   for (int k = 0; k < carselect::kVariants; ++k) {
     SceneObject& variant = car.addChild("car" + std::to_string(k));

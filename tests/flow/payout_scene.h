@@ -73,7 +73,7 @@ inline void buildPayout(World& w, const PayoutScene& p) {
   top.transform().setPosition(kTop);
   for (int i = 0; i < p.icons; ++i) {
     SceneObject& icon = uiObject(payout, "gem" + std::to_string(i));
-    icon.setTag("diamond");
+    icon.setTag(tags::kGemIcon);
     icon.transform().setPosition({p.iconDistance, static_cast<float>(i), 0});
   }
   setObjectReference(d, "topdiamond", &top);
@@ -117,7 +117,7 @@ class PayoutTest : public LevelTest {
     std::vector<SceneObject*> out;
     SceneObject& p = at("HUD/diamonds");
     for (std::size_t i = 0; i < p.childCount(); ++i)
-      if (p.child(i)->tag() == "diamond") out.push_back(p.child(i));
+      if (p.child(i)->tag() == tags::kGemIcon) out.push_back(p.child(i));
     return out;
   }
   // Reports of one event, in order.

@@ -15,6 +15,9 @@ case "$case_name" in
   role_renamed)
     bend='j["objects"]["finish_flag"] = j["objects"].pop("finish_marker")'
     expect="the game names finish_flag, unknown to the generator; the game no longer names finish_marker" ;;
+  tag_renamed)
+    bend='j["tags"]["spare_tire"] = j["tags"].pop("tire_pickup")'
+    expect="disagree on the tags the game tells colliders apart by" ;;
   child_moved)
     bend='j["variant_children"][3]["index"] = 4'
     expect="the game finds 'eyetarget' as child 4 (\`axle names\`), the generator puts 'anchor4' there" ;;

@@ -21,7 +21,7 @@ inline ParticleEffect& effectOn(SceneObject& parent, std::string name) {
 
 inline slide& buildBonusCar(World& w, std::string name = names::kMainCar) {
   SceneObject& car = w.createObject(std::move(name));
-  car.setTag("Player");
+  car.setTag(tags::kPlayer);
   auto& s = car.addComponent<slide>();
   s.rw = &car.addChild(names::kRightWheel);
   s.lw = &car.addChild(names::kLeftWheel);

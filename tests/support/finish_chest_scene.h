@@ -63,7 +63,7 @@ inline AnimState chestState(std::string name, std::string next = {}) {
 
 inline SceneObject& buildChest(World& w, SceneObject* parent = nullptr) {
   SceneObject& chest = w.createObject(names::kChest, parent);
-  chest.setTag("chest");
+  chest.setTag(tags::kChest);
   chest.addComponent<BoxCollider>().setSize({2.4f, 1.4f, 1.6f});
   chest.addComponent<openchestcoin>();
   auto& animator = chest.addComponent<Animator>();

@@ -67,7 +67,7 @@ inline void buildOpponent(World& w, const OpponentOptions& opt) {
   c.rw = &part(car, "rw", {0.85f, 0.35f, 0});
   c.lw = &part(car, "lw", {-0.85f, 0.35f, 0});
   SceneObject& collider = part(car, "collider", {}, false);
-  collider.setTag("enemy");
+  collider.setTag(tags::kOpponent);
   auto& box = collider.addComponent<BoxCollider>();
   box.setSize({1.4f, 0.8f, 2.4f});
   box.setCenter({0, 0.4f, 0});
