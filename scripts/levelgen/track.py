@@ -306,7 +306,7 @@ def windmill():
     ])}
 
 
-KICKER_SIZE = (6.0, 0.4, 15.0)
+KICKER_SIZE = (8.0, 0.4, 15.0)  # wider than the widest car: no spread straddles it
 KICKER_ANGLE = 12.0  # degrees the far end rises: it stands 3.1 m up, above the ground probe's reach
 KICKER = material("kicker", [0.95, 0.4, 0.1, 1])
 KICKER_STAND = material("kicker_stand", [0.45, 0.3, 0.2, 1])
