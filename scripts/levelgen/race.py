@@ -9,9 +9,10 @@ speed and head start (the `rival` line of its track description).
 
 from levelgen.common import CLEAR, LEVELS, box, comp, image, obj, text, write
 
-# The opponent lane's centre; the main track spans x -5..5. Its widest spread (3 either way)
-# keeps its wheels clear of the player's widest one (3.5 and half a wheel).
-LANE_X = 7.5
+# The opponent lane's centre; the main track spans x -5..5. Its widest spread (3 either way, a
+# wheel 0.3 wide) keeps its wheels clear of the player's widest (3.5 and half a wheel) and of the
+# gate walls (to 4 m out), and close enough that the chase camera shows it alongside the car.
+LANE_X = 7.25
 LANE_WIDTH = 5.0
 FINISH_BEFORE_END = 40.0  # metres of track left behind the finish line for the end bonus
 OPPONENT_SPEED = 16.0  # below the player's, so a clean run wins

@@ -21,6 +21,7 @@
 
 namespace axle {
 
+class Camera;
 class SceneLibrary;
 class SceneObject;
 
@@ -55,6 +56,7 @@ struct LevelRun {
   bool ended = false;
   bool stuck = false;        // the race, or what follows it, reached no result in time
   float longestAirtime = 0;  // seconds, the longest the car went without ground under it
+  float rivalBeside = 0;     // seconds of the race the rival raced in the picture beside the car
   TrackPacing pacing;
   std::string error;  // the run could not be played
 };
@@ -73,6 +75,7 @@ struct LevelSummary {
   float meanSegments = 0;
   float meanGems = 0;
   float longestAirtime = 0;  // the longest of all runs
+  float meanRivalBeside = 0;
   TrackPacing pacing;
 };
 
@@ -96,6 +99,11 @@ int countLevels(const std::filesystem::path& levelsDir, std::string& error);
 // `speed` toward a finish line at z `finishZ`. A piece is a child of the track standing on it
 // (|x| up to `halfWidth`) with a tagged collider in its hierarchy; props and ground have none.
 TrackPacing trackPacing(const SceneObject& track, float startZ, float finishZ, float speed, float halfWidth);
+// How far along the track the rival may be from the car and still race beside it, in metres.
+inline constexpr float kBesideWithin = 10;
+// Whether the rival, its middle at `rival`, races beside the car at `car`: within kBesideWithin
+// along the track and inside `camera`'s portrait picture.
+bool rivalBeside(const Camera& camera, Vec3 car, Vec3 rival);
 LevelSummary summarize(const std::string& skill, int level, const std::vector<LevelRun>& runs);
 std::string reportCsv(const std::vector<LevelSummary>& levels);
 // "beginner,0.5,expert" as its skills, in order; nothing when one of them is not a skill.
