@@ -20,8 +20,8 @@
 #include "engine/store/atomic_file.h"
 #include "engine/store/file_settings_store.h"
 #include "flow/win.h"
-#include "platform/camera.h"
 #include "platform/box_collider.h"
+#include "platform/camera.h"
 #include "platform/collider.h"
 #include "platform/pointer.h"
 #include "platform/scene_object.h"
@@ -286,9 +286,10 @@ std::string reportCsv(const std::vector<LevelSummary>& levels) {
       "pieces_per_100m,longest_airtime_s,rival_beside_s\n";
   char line[256];
   for (const LevelSummary& l : levels) {
-    std::snprintf(line, sizeof line, "%s,%d,%d,%d,%d,%.2f,%.2f,%.2f,%.2f,%.2f,%.2f,%.2f,%.2f\n", l.skill.c_str(),
-                  l.level + 1, l.runs, l.wins, l.stuck, l.meanFinishTime, l.meanMargin, l.meanSegments,
-                  l.meanGems, l.pacing.longestEmpty, l.pacing.piecesPer100m, l.longestAirtime, l.meanRivalBeside);
+    std::snprintf(line, sizeof line, "%s,%d,%d,%d,%d,%.2f,%.2f,%.2f,%.2f,%.2f,%.2f,%.2f,%.2f\n",
+                  l.skill.c_str(), l.level + 1, l.runs, l.wins, l.stuck, l.meanFinishTime, l.meanMargin,
+                  l.meanSegments, l.meanGems, l.pacing.longestEmpty, l.pacing.piecesPer100m, l.longestAirtime,
+                  l.meanRivalBeside);
     out += line;
   }
   return out;
@@ -394,8 +395,8 @@ int runBalanceReport(const ReportOptions& options) {
       playRuns(options.levelsDir, plan, options.jobs, [&shown](int, const LevelRun&) { shown.runDone(); });
 
   std::vector<LevelSummary> levels;
-  std::printf("%-9s %5s %4s %5s %5s %9s %9s %8s %6s %7s %7s %7s %8s\n", "skill", "level", "runs", "wins", "stuck",
-              "time_s", "margin_m", "segments", "gems", "empty_s", "p/100m", "air_s", "beside_s");
+  std::printf("%-9s %5s %4s %5s %5s %9s %9s %8s %6s %7s %7s %7s %8s\n", "skill", "level", "runs", "wins",
+              "stuck", "time_s", "margin_m", "segments", "gems", "empty_s", "p/100m", "air_s", "beside_s");
   for (std::size_t k = 0; k < skills->size(); ++k) {
     const std::string& name = (*skills)[k].first;
     const std::vector<LevelRun> ofSkill(runs.begin() + static_cast<std::ptrdiff_t>(k) * perSkill,
@@ -404,8 +405,9 @@ int runBalanceReport(const ReportOptions& options) {
       const LevelSummary s = summarize(name, level, ofSkill);
       levels.push_back(s);
       std::printf("%-9s %5d %4d %5d %5d %9.2f %9.2f %8.2f %6.2f %7.2f %7.2f %7.2f %8.2f\n", name.c_str(),
-                  level + 1, s.runs, s.wins, s.stuck, s.meanFinishTime, s.meanMargin, s.meanSegments, s.meanGems,
-                  s.pacing.longestEmpty, s.pacing.piecesPer100m, s.longestAirtime, s.meanRivalBeside);
+                  level + 1, s.runs, s.wins, s.stuck, s.meanFinishTime, s.meanMargin, s.meanSegments,
+                  s.meanGems, s.pacing.longestEmpty, s.pacing.piecesPer100m, s.longestAirtime,
+                  s.meanRivalBeside);
     }
   }
   int failures = 0;
