@@ -2,7 +2,8 @@
 // results show how hard each level is. Per level it prints the wins, the mean finish time of the
 // won runs, the mean margin over the opponent (metres ahead of it when the race was decided;
 // negative behind), the body segments at the finish and the end-bonus gems; it writes the same
-// to report.csv and a plot of win rate and margin by level to report.png.
+// to report.csv (with the pacing, the longest airtime and the seconds the rival raced beside the
+// car in view) and a plot of win rate and margin by level to report.png.
 //
 // Every run is a session of its own (its own engine, physics and store in a scratch folder), so
 // runs play on all cores at once and the same seeds always give the same report.

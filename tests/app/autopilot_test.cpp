@@ -261,7 +261,7 @@ TEST(AutopilotRuns, AnExpertWinsTheDesignedLevelsThatAskMostOfItsReading) {
 }
 
 // Without a kicker nothing throws the car into the air: a weaker player who hits gates, blocks
-// and saws and rides the lane rails keeps its wheels on the ground (a ground probe that missed
+// and saws and rides the lane rails keeps its wheels on the ground (a ground probe that missed the
 // far half of the long stretched ground piece once counted up to 11 s of "flight" there).
 TEST(AutopilotRuns, OnLevelsWithoutAKickerTheCarNeverLeavesTheGround) {
   const fs::path levels = fs::path(AXLE_SOURCE_DIR) / "levels";
