@@ -260,6 +260,15 @@ TEST(AutopilotRuns, AnExpertWinsTheDesignedLevelsThatAskMostOfItsReading) {
   }
 }
 
+// Level 33, seed 28: a wheel of the expert's car meets the end of a lane rail (x 1.7 to 2.3).
+// A rail standing higher than the lip a wheel rides over stopped the car there for good and
+// the rival won; the wheel now rolls onto it.
+TEST(AutopilotRuns, AWheelThatMeetsTheEndOfALaneRailRollsOntoIt) {
+  const LevelRun run = playLevel(fs::path(AXLE_SOURCE_DIR) / "levels", 32, 28, AutopilotSkill::at(1));
+  ASSERT_TRUE(run.error.empty()) << run.error;
+  EXPECT_TRUE(run.won) << "stopped " << -run.margin << " m behind the rival";
+}
+
 // Without a kicker nothing throws the car into the air: a weaker player who hits gates, blocks
 // and saws and rides the lane rails keeps its wheels on the ground (a ground probe that missed the
 // far half of the long stretched ground piece once counted up to 11 s of "flight" there).
