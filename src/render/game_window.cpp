@@ -13,6 +13,7 @@
 #include <cstdlib>
 
 #include "engine/engine.h"
+#include "render/flash_painter.h"
 #include "render/gl_program.h"
 #include "render/scene_renderer.h"
 
@@ -202,6 +203,7 @@ void GameWindow::draw(Engine& engine, float realDt, float frameMs) {
   ImGui_ImplGlfw_NewFrame();
   ImGui::NewFrame();
   ImDrawList& list = *ImGui::GetBackgroundDrawList();
+  drawFlash(list, scene_->batches().feedback().flash(), layout_);
   ui_.draw(list, engine.world(), layout_, &pointer_.current());
   ads_.draw(list, ui_.font(), layout_, engine.unscaledTime());
   debug_.record(realDt, frameMs, engine.lastPhysicsMs());
