@@ -82,7 +82,7 @@ const Moment kMoments[] = {
      0.2f},
     {"speed_zone", 7, true, "", [](GameSession& s) { return s.haptics().continuousCalls() > 0; }, 0.5f},
     {"end_bonus", 1, true, "", nearChest, 0},
-    {"chest_open", 1, true, "", chestOpening, 0.35f},
+    {"chest_open", 1, true, "", chestOpening, 0.6f},
     // The gems fly to the counter once COLLECT is pressed.
     {"payout", 1, true, "", [](GameSession& s) { return activeNamed(s, "collect"); }, 0.25f,
      "wait 0.5\npress gemanim"},

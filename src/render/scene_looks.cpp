@@ -199,6 +199,27 @@ Look spinnerArmLook(Vec3 size) {
   return b.look;
 }
 
+// The finish chest: wood with gold bands and a lock, full of gems that show once the lid is up.
+Look chestLook(Vec3 size) {
+  constexpr Color kGold{1.0f, 0.8f, 0.15f, 1};
+  constexpr Color kGemBlue{0.3f, 0.9f, 1.0f, 1};
+  LookBuilder b;
+  b.look.bevel = 0.1f;
+  b.own(Primitive::Box);
+  for (float side : {-1.0f, 1.0f})
+    b.part(Primitive::Box, share({side * size.x * 0.3f, 0, 0}, size),
+           share({0.3f, size.y * 1.02f, size.z * 1.04f}, size), kGold);
+  b.part(Primitive::Box, share({0, size.y * 0.32f, -size.z * 0.5f - 0.04f}, size),
+         share({0.5f, 0.6f, 0.1f}, size), kGold);
+  // Under the closed lid, above the rim: only an open chest shows them.
+  for (int k = 0; k < 3; ++k) {
+    const float x = (static_cast<float>(k) - 1) * size.x * 0.26f;
+    b.part(Primitive::Gem, share({x, size.y * 0.5f + 0.2f, (k == 1 ? 0.2f : -0.25f)}, size),
+           share({0.8f, 0.55f, 0.8f}, size), kGemBlue);
+  }
+  return b.look;
+}
+
 }  // namespace
 
 GateSign gateSignOf(std::string_view gate, std::string_view material) {
@@ -261,6 +282,7 @@ Look lookFor(std::string_view shape, std::string_view material, Vec3 size) {
   if (shape == "cylinder" && isTyre(material)) return b.own(Primitive::Tyre).look;
   if (material == "tire_rim") return b.look;  // the tyre has its own hub
   if (material == "bonus_gem") return b.own(Primitive::Gem).look;
+  if (material == "chest_wood" && shape == "box" && size.x > 2) return chestLook(size);
   if (material == "mine" && shape == "sphere") return mineLook(size);
   if (material == "saw" && shape == "cylinder") return sawLook(size);
   if (material == "windmill" && shape == "box") return windmillLook(size);
