@@ -69,7 +69,8 @@ const Moment kMoments[] = {
     {"start_level10", 10, false, "wait 1", nullptr, 0},
     {"start_level25", 25, false, "wait 1", nullptr, 0},
     {"start_level50", 50, false, "wait 1", nullptr, 0},
-    {"race", 2, false, "wait 0.5\npress startgame\nwait 1.9", nullptr, 0},
+    // Past the first gate: the next gate, a block and the rival ahead.
+    {"race", 11, true, "", [](GameSession& s) { return carZ(s) > 95; }, 0},
     {"tire_plus1", 3, true, "", [](GameSession& s) { return haptics(s, HapticKind::SoftImpact) > 0; }, 0.1f},
     // Straight on: the tires in the middle, then the block in the middle costs one.
     {"block_minus1", 3, false, "wait 0.5\npress startgame",
