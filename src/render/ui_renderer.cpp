@@ -40,7 +40,6 @@ struct UiPainter {
   ImFont* font;
   const CanvasLayout& layout;
   const Pointer* finger;
-  const UiRenderer& looks;
 
   float rounding(const Rect& window) const {
     return std::min({window.width * 0.5f, window.height * 0.5f, kMaxRounding * layout.scale,
@@ -181,8 +180,7 @@ struct UiPainter {
                        rounding(r));
   }
 
-  void operator()(const UiElement& element) const {
-    const UiRenderer::Look look = looks.lookOf(element);
+  void operator()(const UiElement& element, UiRenderer::Look look) const {
     if (auto* image = dynamic_cast<const UiImage*>(&element)) {
       if (image->color.a <= 0) return;
       switch (look) {
@@ -280,19 +278,20 @@ void UiRenderer::draw(ImDrawList& list, const World& world, const CanvasLayout& 
   const Rect canvas = layout.canvasRect();
   list.PushClipRect(ImVec2(canvas.x, canvas.y), ImVec2(canvas.x + canvas.width, canvas.y + canvas.height),
                     true);
-  const UiPainter paint{list, font_, layout, finger, *this};
+  const UiPainter paint{list, font_, layout, finger};
   last_.clear();
   bool covered = false;
   forEachDrawnUi(world, [&](const UiElement& element) {
-    if (const Look look = lookOf(element); look == Look::Popup || look == Look::PayoutGem) {
+    const Look look = lookOf(element);
+    if (look == Look::Popup || look == Look::PayoutGem) {
       last_.push_back({&element, look});
       return;
     }
     covered = covered || coversCanvas(element);
-    paint(element);
+    paint(element, look);
   });
   for (const Entry& e : last_)
-    if (!covered || e.look == Look::PayoutGem) paint(*e.element);
+    if (!covered || e.look == Look::PayoutGem) paint(*e.element, e.look);
   list.PopClipRect();
 }
 
