@@ -24,6 +24,7 @@
 #include "platform/collider.h"
 #include "platform/scene_object.h"
 #include "platform/ui_button.h"
+#include "shared/scene_names.h"
 #include "skins/openchestcoin.h"
 #include "world/cameramovement.h"
 #include "world/slide1.h"
@@ -45,7 +46,7 @@ T* firstOf(World& world) {
 }
 
 slide* playerCar(Engine& engine) {
-  SceneObject* root = engine.find("MainCar");
+  SceneObject* root = engine.find(names::kMainCar);
   return root ? root->getComponentInChildren<slide>() : nullptr;
 }
 
@@ -53,16 +54,16 @@ float zOf(const Component* c) { return c ? c->object().transform().position().z 
 
 // A name search sees shown objects only.
 bool loseScreenShown(Engine& engine) {
-  SceneObject* lose = engine.find("lose");
+  SceneObject* lose = engine.find(names::kLoseScreen);
   const UiButton* button = lose ? lose->getComponent<UiButton>() : nullptr;
   return button && button->enabled();
 }
 
 bool payoutOrRewardShown(Engine& engine) {
-  if (engine.find("collect")) return true;
-  SceneObject* rewardCamera = engine.find("rewardcamera");
+  if (engine.find(names::kCollect)) return true;
+  SceneObject* rewardCamera = engine.find(names::kRewardCamera);
   const Camera* camera = rewardCamera ? rewardCamera->getComponent<Camera>() : nullptr;
-  return camera && camera->enabled() && engine.find("rewardpopup");
+  return camera && camera->enabled() && engine.find(names::kRewardPopup);
 }
 
 // Runs frames until `done` holds or `seconds` pass; false on the timeout.
@@ -133,7 +134,7 @@ void play(GameSession& session, LevelRun& run, const AutopilotSkill& skill) {
     run.error = "no player car or no finish line";
     return;
   }
-  if (const SceneObject* track = engine.find("track"))
+  if (const SceneObject* track = engine.find(names::kTrack))
     run.pacing = trackPacing(*track, zOf(car), zOf(finish), car->speed, kTrackHalfWidth);
   AirWatch air;
   run.finished = runUntil(engine, kRaceWithin, [&] {
@@ -159,7 +160,7 @@ void play(GameSession& session, LevelRun& run, const AutopilotSkill& skill) {
   // scene of its own accord (the car is then another one, and the end screen has been passed).
   const auto movedOn = [&] { return playerCar(engine) != car; };
   runUntil(engine, kEndWithin, [&] { return movedOn() || car->win || car->lost; });
-  SceneObject* chest = engine.find("chestepic");
+  SceneObject* chest = engine.find(names::kChest);
   if (const openchestcoin* coins = chest ? chest->getComponent<openchestcoin>() : nullptr)
     run.gems = coins->gem;
   run.ended = movedOn() || runUntil(engine, kEndWithin - (engine.time() - decided),

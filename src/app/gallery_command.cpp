@@ -16,6 +16,7 @@
 #include "platform/animator.h"
 #include "platform/scene_object.h"
 #include "platform/world.h"
+#include "shared/scene_names.h"
 #include "world/cameramovement.h"
 
 namespace axle {
@@ -49,18 +50,18 @@ bool activePath(GameSession& s, std::string_view path) {
 int haptics(GameSession& s, HapticKind kind) { return s.haptics().played(kind); }
 
 float carZ(GameSession& s) {
-  const SceneObject* car = s.engine().findWithTag("Player");
+  const SceneObject* car = s.engine().findWithTag(tags::kPlayer);
   return car ? car->transform().position().z : 0;
 }
 
 bool chestOpening(GameSession& s) {
-  const SceneObject* chest = s.engine().find("chestepic");
+  const SceneObject* chest = s.engine().find(names::kChest);
   const Animator* a = chest ? chest->getComponent<Animator>() : nullptr;
   return a && a->currentState() != "closed";
 }
 
 bool nearChest(GameSession& s) {
-  const SceneObject* chest = s.engine().find("chestepic");
+  const SceneObject* chest = s.engine().find(names::kChest);
   return chest && chest->transform().position().z - carZ(s) < 70;
 }
 
@@ -85,9 +86,9 @@ const Moment kMoments[] = {
     {"end_bonus", 1, true, "", nearChest, 0},
     {"chest_open", 1, true, "", chestOpening, 0.6f},
     // The gems fly to the counter once COLLECT is pressed.
-    {"payout", 1, true, "", [](GameSession& s) { return activeNamed(s, "collect"); }, 0.25f,
+    {"payout", 1, true, "", [](GameSession& s) { return activeNamed(s, names::kCollect); }, 0.25f,
      "wait 0.5\npress gemanim"},
-    {"reward_popup", 10, true, "", [](GameSession& s) { return activeNamed(s, "claim"); }, 0.5f},
+    {"reward_popup", 10, true, "", [](GameSession& s) { return activeNamed(s, names::kRewardClaim); }, 0.5f},
     {"shop", 1, false, "wait 0.5\npress store\nwait 0.5", nullptr, 0},
     {"lose", 1, false, "wait 0.5\npress startgame",
      [](GameSession& s) { return activePath(s, "HUD/lose/title"); }, 0.6f},
