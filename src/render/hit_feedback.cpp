@@ -9,6 +9,7 @@
 #include "platform/scene_object.h"
 #include "platform/ui_text.h"
 #include "platform/world.h"
+#include "shared/scene_names.h"
 
 namespace axle {
 
@@ -25,7 +26,7 @@ glm::vec3 toGlm(Vec3 v) { return {v.x, v.y, v.z}; }
 
 bool underMainCar(const SceneObject& o) {
   for (const SceneObject* p = o.parent(); p; p = p->parent())
-    if (p->name() == "MainCar") return true;
+    if (p->name() == names::kMainCar) return true;
   return false;
 }
 
@@ -58,10 +59,10 @@ void HitFeedback::rebuild(const World& world) {
   players_.clear();
   world.forEachObject([&](const SceneObject& o) {
     const std::string_view name = o.name();
-    if (o.tag() == "Player") players_.push_back(&o);
+    if (o.tag() == tags::kPlayer) players_.push_back(&o);
     if (auto* a = o.getComponent<Animator>()) {
-      if (name == "poploss") losses_.push_back(a);
-      if (name == "popreward" || name == "popreward1") {
+      if (name == names::kLossPopup) losses_.push_back(a);
+      if (name == names::kTirePopup || name == names::kSecondTirePopup) {
         const UiText* t = o.getComponent<UiText>();
         gains_.push_back({a, t ? t->color : Color{1, 0.85f, 0.2f, 1}});
       }

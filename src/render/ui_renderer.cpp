@@ -14,6 +14,7 @@
 #include "platform/ui_slider.h"
 #include "platform/ui_text.h"
 #include "platform/world.h"
+#include "shared/scene_names.h"
 
 namespace axle {
 
@@ -217,11 +218,11 @@ UiRenderer::Look classify(const UiElement& element) {
   const SceneObject& o = element.object();
   const std::string& name = o.name();
   if (dynamic_cast<const UiText*>(&element) &&
-      (name == "popreward" || name == "popreward1" || name == "poploss"))
+      (name == names::kTirePopup || name == names::kSecondTirePopup || name == names::kLossPopup))
     return UiRenderer::Look::Popup;
   if (dynamic_cast<const UiImage*>(&element)) {
     if (name == "gemicon") return UiRenderer::Look::Gem;
-    if (o.tag() == "diamond") return UiRenderer::Look::PayoutGem;
+    if (o.tag() == tags::kGemIcon) return UiRenderer::Look::PayoutGem;
     if (name == "hand") return UiRenderer::Look::Hand;
     if ((name == "rocket" || name == "barrel" || name == "mine") && !o.getComponent<UiButton>())
       return UiRenderer::Look::Badge;
