@@ -96,9 +96,11 @@ def main_camera():
             "name": "Main Camera",
             "tag": "MainCamera",
             # High and far enough back that the widest car (wheels 3.5 m out, body raised 3 m)
-            # keeps both wheels in the portrait picture and the track shows above its body.
-            "position": [0, 7.5, -12],
-            "rotation": [24, 0, 0],
+            # keeps both wheels in the portrait picture and the track shows above its body; a
+            # little to the right and turned 3 degrees toward the rival's lane, so the rival is
+            # in the picture as soon as it is level with the car.
+            "position": [0.5, 10.5, -16],
+            "rotation": [26, 3, 0],
             "components": [
                 comp("Camera", fieldOfView=60, nearClip=0.3, farClip=1000),
                 comp("cameramovement", wind1="~/nitrowind", offset1=[0, 7, -12], sidepos=[9, 3, 0],

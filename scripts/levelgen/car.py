@@ -145,7 +145,7 @@ def hud_pieces():
 RAMP_SIZE = (6.0, 0.4, 12.0)
 RAMP_ANGLE = 8.0  # degrees the far end rises
 RAIL_SIZE = (0.6, 0.3, 20.0)
-RAIL_RISE = 0.06  # how far a rail stands out of the ground: low enough for a wheel to roll onto
+RAIL_RISE = 0.04  # how far a rail stands out of the ground: within the road lip a wheel rides over
 
 
 def ramp_prefab():

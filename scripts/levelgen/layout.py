@@ -236,8 +236,25 @@ def check(track, number):
 # --- the drive -------------------------------------------------------------------------------------
 
 RAMP_LENGTH = {"ramp": 12.0, "kicker": 15.0}
-FALL = {"ramp": 1.6, "kicker": 1.2}  # seconds it then takes to come down
+GRAVITY = 9.81
 SHAPE_TIME = 0.55  # seconds a shape change takes: the finger's move and the wheels settling
+# Seconds the landing bounce lasts after a flight (the body dips 1.5, rises 2.5 and settles 1 at
+# 10 m/s): the drag does nothing meanwhile.
+BOUNCE = 0.5
+
+
+def flight(name, speed):
+    """(seconds in the air, metres along the track) from leaving a ramp at `speed`."""
+    if name == "ramp":  # too low to leave the ground probe: it floats level and settles
+        return RULES["ramp_flight_seconds"] + 1.6, (RULES["ramp_flight_seconds"] + 1.6) * speed
+    from levelgen import track as pieces
+    rise = math.radians(pieces.KICKER_ANGLE)
+    top = pieces.KICKER_SIZE[2] * math.sin(rise)
+    up = speed * math.sin(rise)  # the nose's climb, held for the ramp's flight
+    height = top + up * RULES["ramp_flight_seconds"]
+    fall = (up + math.sqrt(up * up + 2 * GRAVITY * height)) / GRAVITY  # then gravity brings it down
+    seconds = RULES["ramp_flight_seconds"] + fall
+    return seconds, seconds * speed * math.cos(rise)
 
 
 def plan(track):
@@ -274,19 +291,20 @@ def plan(track):
         t_out = t_in + (2 * depth(p.name, p.long) + 2.6) / speed
         if p.name in RAMP_LENGTH:
             ramp = RAMP_LENGTH[p.name]
-            climb = RULES["ramp_flight_seconds"] * speed + ramp
-            fall = FALL[p.name] * speed
-            air_until = p.z + ramp + climb + fall
-            # no shape is asked for in the air; the landing spot must be clear
+            seconds, reach = flight(p.name, speed)
+            air_until = p.z + ramp + reach
+            # no shape is asked for in the air, nor in the landing's bounce
+            last_must_out = max(last_must_out, t + (p.z + ramp - z) / speed + seconds + BOUNCE)
+            # the landing spot must be clear
             for q in pieces:
                 if p.z + ramp < q.z < p.z + ramp + 0.6 * speed and q.name != "dead_pit":
                     track.fail(q.line, "%s is too close behind the ramp at z %g: the car is still low"
                                % (q.where(), p.z))
                 # a tire or a can to land on is a reward; anything that asks for a shape is not
-                if (air_until - fall * 0.6 < q.z < air_until + 0.8 * speed
+                if (air_until - 0.6 * speed < q.z < air_until + 0.8 * speed
                         and q.name not in ("barrel", "windmill", "tire", "nitro")):
                     track.fail(q.line, "%s lies where the car lands from the ramp at z %g (keep z %g to %g clear)"
-                               % (q.where(), p.z, air_until - fall * 0.6, air_until + 0.8 * speed))
+                               % (q.where(), p.z, air_until - 0.6 * speed, air_until + 0.8 * speed))
             continue
         if p.name == "dead_pit":
             track.fail(p.line, "%s: a pit needs a ramp before it to fly over it" % p.where())

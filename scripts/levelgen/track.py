@@ -17,6 +17,9 @@ from . import end_bonus, race
 from .common import LEVELS, box, comp, named, obj, tagged, write
 
 TRACK_WIDTH = 10.0
+# Gate walls end a little past the widest car's wheels (3.5 m out, 0.35 m wide), short of the
+# road's edge, so the rival's wheels on the lane beside it never run through them.
+GATE_HALF = 4.0
 WALL_HEIGHT = 3.2
 # The low gate's beam reaches above a fully lifted body (its top stands 3.8 m up), so a car
 # cannot clear the gate over the top.
@@ -118,7 +121,7 @@ def opening(name, x0, x1, y0, y1):
 
 def gate_layout(fit):
     """(openings, wall pieces) as (x0, x1, y0, y1) rectangles across the track."""
-    half = TRACK_WIDTH / 2
+    half = GATE_HALF
     if fit == "narrow":
         return [(-1.25, 1.25, 0, WALL_HEIGHT)], [(-half, -1.25, 0, WALL_HEIGHT), (1.25, half, 0, WALL_HEIGHT)]
     if fit == "wide":
@@ -306,7 +309,7 @@ def windmill():
     ])}
 
 
-KICKER_SIZE = (6.0, 0.4, 15.0)
+KICKER_SIZE = (8.0, 0.4, 15.0)  # wider than the widest car: no spread straddles it
 KICKER_ANGLE = 12.0  # degrees the far end rises: it stands 3.1 m up, above the ground probe's reach
 KICKER = material("kicker", [0.95, 0.4, 0.1, 1])
 KICKER_STAND = material("kicker_stand", [0.45, 0.3, 0.2, 1])

@@ -19,7 +19,9 @@ inline constexpr float kZoneSpeed = carrules::kZoneSpeed;
 inline constexpr float kBoostSeconds = 3.0f;
 inline constexpr float kAfterBoostSpeed = 28.0f;
 // Its own lane beside the main track (x -5 to 5): the centre and the width. Its widest spread
-// (3 either way) keeps its wheels clear of the player's widest (3.5 and half a wheel).
-inline constexpr float kLaneX = 7.5f, kLaneWidth = 5.0f;
+// (3 either way, a wheel 0.3 wide) keeps its wheels clear of the player's widest (3.5 and half a
+// wheel) and of the gate walls (4 m out), and close enough that the chase camera shows it
+// alongside the car.
+inline constexpr float kLaneX = 7.25f, kLaneWidth = 5.0f;
 
 }  // namespace axle::opponentrules

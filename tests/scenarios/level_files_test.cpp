@@ -203,6 +203,24 @@ TEST(DesignedLevelFiles, EveryPlacedMineIsLiveOnTheOpponentsLane) {
   EXPECT_GT(mines, 10);
 }
 
+// A wheel rides over a step of up to 5 cm at the end of a solid box (docs/physics.md, "Seams");
+// a lane rail standing higher stops a wheel that meets its end dead.
+TEST(DesignedLevelFiles, LaneRailsStandNoHigherThanTheLipAWheelRidesOver) {
+  const nlohmann::json lane = nlohmann::json::parse(
+      readText(std::filesystem::path(AXLE_SOURCE_DIR) / "levels" / "prefabs" / "lane.json"));
+  int rails = 0;
+  for (const auto& rail : lane["object"]["children"]) {
+    for (const auto& c : rail["components"]) {
+      if (c["type"] != "BoxCollider") continue;
+      ++rails;
+      const float top = rail["position"][1].get<float>() + c["fields"]["size"][1].get<float>() / 2;
+      EXPECT_GT(top, 0.0f) << rail["name"] << " shows above the ground";
+      EXPECT_LE(top, 0.05f) << rail["name"];
+    }
+  }
+  EXPECT_EQ(rails, 2);
+}
+
 TEST(DesignedLevelFiles, OnlyLevelOneCarriesTheTutorialHint) {
   for (int level = 1; level <= 50; ++level) {
     SCOPED_TRACE(level);
