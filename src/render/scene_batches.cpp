@@ -62,6 +62,15 @@ float radiusOf(const glm::mat4& m) {
 
 glm::vec3 mixColor(glm::vec3 a, glm::vec3 b, float t) { return a + (b - a) * t; }
 
+// A gate's sign stands on posts down to the gate's ground, its own height below it.
+Look lookOfRenderer(const SceneObject& o, const MeshRenderer& r) {
+  if (const GateSign sign =
+          gateSignOf(o.parent() ? std::string_view(o.parent()->name()) : "", r.material.name);
+      sign != GateSign::None)
+    return gateSignLook(sign, r.size, o.transform().localPosition().y);
+  return lookFor(r.shape, r.material.name, r.size);
+}
+
 }  // namespace
 
 void SceneBatches::rebuild(const World& world) {
@@ -70,8 +79,7 @@ void SceneBatches::rebuild(const World& world) {
   world.forEachObject([&](const SceneObject& o) {
     if (o.tag() == "Player") players_.push_back(&o);
     for (const auto& c : o.components())
-      if (auto* r = dynamic_cast<const MeshRenderer*>(c.get()))
-        looks_.push_back({r, lookFor(r->shape, r->material.name, r->size)});
+      if (auto* r = dynamic_cast<const MeshRenderer*>(c.get())) looks_.push_back({r, lookOfRenderer(o, *r)});
   });
   std::sort(looks_.begin(), looks_.end(),
             [](const Entry& a, const Entry& b) { return a.renderer < b.renderer; });
@@ -135,6 +143,8 @@ void SceneBatches::gather(const World& world, float now, const glm::vec3* seenFr
     return a.model[3].y + std::abs(a.model[1].y) * 0.5f > b.model[3].y + std::abs(b.model[1].y) * 0.5f;
   });
   for (const Road& road : roads_) addRoad(road.model, road.color, road.color.a < 1);
+  feedback_.update(world, now);
+  addPops();
   if (!sceneryPlaced_) {
     // A scene with a road gets the land and the scenery along it, once.
     sceneryPlaced_ = true;
@@ -273,8 +283,10 @@ bool SceneBatches::beyondFog(const glm::vec3& centre, float radius) const {
 
 bool SceneBatches::outsideView(const glm::vec3& centre, float radius) const {
   if (!framed_ || inOtherView_) return false;
+  // A metre to spare: a hit's shake moves the view a little after the gathering.
+  constexpr float kSpare = 1.0f;
   for (const glm::vec4& plane : frustum_)
-    if (glm::dot(glm::vec3(plane), centre) + plane.w < -radius) return true;
+    if (glm::dot(glm::vec3(plane), centre) + plane.w < -radius - kSpare) return true;
   return false;
 }
 
@@ -408,6 +420,14 @@ void SceneBatches::addSparks(const ParticleEffect& effect, const glm::mat4& mode
   const Color c = effect.color;
   forEachSpark(effect.looping, effect.duration, effect.rate, now - effect.startedAt(), [&](const Spark& s) {
     sparks_.push_back({origin + toGlm(s.offset), s.size, {c.r, c.g, c.b, c.a * s.alpha}});
+  });
+}
+
+void SceneBatches::addPops() {
+  feedback_.forEachPop([&](const glm::vec3& centre, Color c, float age) {
+    forEachPopSpark(age, [&](const PopSpark& s) {
+      sparks_.push_back({centre + s.offset, s.size, {c.r, c.g, c.b, c.a * s.alpha}});
+    });
   });
 }
 

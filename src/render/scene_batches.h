@@ -16,6 +16,7 @@
 #include <glm/mat4x4.hpp>
 #include <vector>
 
+#include "render/hit_feedback.h"
 #include "render/primitive_meshes.h"
 #include "render/scene_looks.h"
 
@@ -78,6 +79,8 @@ class SceneBatches {
     return batch(batchIndex(p, mirrored, seeThrough, casts));
   }
   const std::vector<SparkInstance>& sparks() const { return sparks_; }
+  // This frame's flash, shake and pops (the pops are among the sparks).
+  const HitFeedback& feedback() const { return feedback_; }
   // In scene order.
   const std::vector<const Camera*>& cameras() const { return cameras_; }
   std::size_t instanceCount() const;
@@ -124,9 +127,11 @@ class SceneBatches {
     glm::mat4 model;
     glm::vec3 normal;  // of its top, pointing up
   };
+  void addPops();
 
   std::array<std::vector<MeshInstance>, kBatches> batches_;
   std::vector<SparkInstance> sparks_;
+  HitFeedback feedback_;
   std::vector<const Camera*> cameras_;
   std::vector<Entry> looks_;                 // sorted by renderer
   std::vector<const SceneObject*> players_;  // the cars' "Player" colliders, any activity

@@ -433,6 +433,7 @@ void SceneRenderer::drawScene(Runtime& rt, const Viewport& viewport) {
     const auto begin = std::chrono::steady_clock::now();
     batches_.gather(rt.world(), rt.time(), view.eye, view.viewProjection);
     gatherMs_ = std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - begin).count();
+    shake(view, batches_.feedback().shake());
   }
   glViewport(viewport.x, viewport.y, viewport.width, viewport.height);
   glEnable(GL_SCISSOR_TEST);
