@@ -108,8 +108,7 @@ void Animator::advance(float dt) {
 void Animator::resolveTracks(const AnimState& state) {
   const World* world = object().world();
   const std::uint64_t version = world ? world->structureVersion() : 0;
-  if (&state == targetsState_ && version == targetsVersion_ && targets_.size() == state.tracks.size())
-    return;
+  if (&state == targetsState_ && version == targetsVersion_ && targets_.size() == state.tracks.size()) return;
   targets_.clear();
   kinds_.clear();
   for (const auto& track : state.tracks) {
