@@ -6,6 +6,8 @@
 //   trigger*/collision*  after the physics step that produced them.
 //   frame()        once per frame.
 //   lateFrame()    once per frame, after frame hooks, routines, delayed calls and animators.
+//   catchUp()      after a lateFrame() that left work undone for pieces nobody sees and asked
+//                  for it (Runtime::leftUndone), before anything else could read those pieces.
 // A disabled component, or one on an inactive object, gets no hooks (delayed calls still run).
 #pragma once
 
@@ -52,6 +54,8 @@ class Component {
   virtual void frame() { unusedHooks_ |= kFrameHook; }
   virtual void lateFrame() { unusedHooks_ |= kLateFrameHook; }
   virtual void physicsStep() { unusedHooks_ |= kPhysicsStepHook; }
+  // Does what the last lateFrame() left undone, as it would have done it then.
+  virtual void catchUp() {}
   virtual void triggerEnter(const Contact&) {}
   virtual void triggerStay(const Contact&) {}
   virtual void triggerExit(const Contact&) {}
