@@ -6,8 +6,8 @@
 //   trigger*/collision*  after the physics step that produced them.
 //   frame()        once per frame.
 //   lateFrame()    once per frame, after frame hooks, routines, delayed calls and animators.
-//   catchUp()      after a lateFrame() that left work undone for pieces nobody sees and asked
-//                  for it (Runtime::leftUndone), before anything else could read those pieces.
+//   catchUp()      after a hook left work undone for pieces nobody can see or touch and said
+//                  so (Runtime::leftUndone), before anything else could read those pieces.
 // A disabled component, or one on an inactive object, gets no hooks (delayed calls still run).
 #pragma once
 
@@ -54,7 +54,7 @@ class Component {
   virtual void frame() { unusedHooks_ |= kFrameHook; }
   virtual void lateFrame() { unusedHooks_ |= kLateFrameHook; }
   virtual void physicsStep() { unusedHooks_ |= kPhysicsStepHook; }
-  // Does what the last lateFrame() left undone, as it would have done it then.
+  // Does what the hooks left undone, as they would have done it then.
   virtual void catchUp() {}
   virtual void triggerEnter(const Contact&) {}
   virtual void triggerStay(const Contact&) {}

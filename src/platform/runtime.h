@@ -77,11 +77,10 @@ class Runtime {
                        const RigidBody* ignore = nullptr) = 0;
 
   // Runs `call` on the main thread during the next queue drain; safe from any thread.
-  // A late-frame hook that skipped work whose result nobody can see or touch this frame (a
-  // hidden piece placed from others) names its component once; its catchUp() runs before
+  // A hook that skipped work whose result nobody can see or touch yet (a hidden piece placed
+  // from others, a spinner out of the play) names its component once; its catchUp() runs before
   // anything outside the late-frame hooks could read the result: a main-thread call or a
-  // destruction later in the frame, a scene load, or a state dump between frames. The hook
-  // runs again next frame either way.
+  // destruction later in the frame, a scene load, or a state dump between frames.
   virtual void leftUndone(Component& component) = 0;
   virtual void postToMainThread(std::function<void()> call) = 0;
   // Runs `call` after `delay` seconds, owned by `owner` (dropped when it is destroyed).

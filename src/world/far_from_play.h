@@ -5,28 +5,13 @@
 // may leave their work until they are back in it, as long as what they show then is the same.
 #pragma once
 
-#include <cstdint>
-#include <vector>
-
 #include "platform/math.h"
 
 namespace axle {
 
 class Runtime;
-class RigidBody;
 
-class FarFromPlay {
- public:
-  bool operator()(Runtime& rt, Vec3 point);
-
- private:
-  void measure(Runtime& rt);
-
-  std::int64_t frame_ = -1;
-  std::uint64_t version_ = ~std::uint64_t{0};
-  std::vector<RigidBody*> bodies_;
-  bool known_ = false;  // a main camera is there
-  float behind_ = 0, ahead_ = 0;
-};
+// Measured once a frame for all who ask (the rigid bodies listed once per tree).
+bool farFromPlay(Runtime& rt, Vec3 point);
 
 }  // namespace axle

@@ -4,6 +4,7 @@
 #include "platform/runtime.h"
 #include "platform/transform.h"
 #include "shared/race_flags.h"
+#include "world/far_from_play.h"
 #include "world/turn.h"
 
 namespace axle {
@@ -17,7 +18,7 @@ void rotate::physicsStep() {
     makeOwedTurns();
     return;
   }
-  if (far_(rt(), transform().position())) {
+  if (farFromPlay(rt(), transform().position())) {
     ++owed_;
     if (!named_) rt().leftUndone(*this);
     named_ = true;

@@ -1,12 +1,11 @@
 // A spinner driven by the physics step: turns `startp` degrees about its local axes every
 // step, and stops for good once the player's run is over (the race flag `end`). Out of the
-// play (FarFromPlay) it only counts the turns it owes, and makes them, one by one as the steps
+// play (farFromPlay) it only counts the turns it owes, and makes them, one by one as the steps
 // would have, when it is back in the play or anything could read it (Runtime::leftUndone).
 #pragma once
 
 #include "platform/component.h"
 #include "platform/math.h"
-#include "world/far_from_play.h"
 
 namespace axle {
 
@@ -35,9 +34,8 @@ class rotate : public Component {
   void makeOwedTurns();
 
   RaceFlags* flags_ = nullptr;  // the race flags, found once at creation
-  FarFromPlay far_;
-  std::int64_t owed_ = 0;  // turns not made while out of the play
-  bool named_ = false;     // named to the runtime since its last catch-up
+  std::int64_t owed_ = 0;       // turns not made while out of the play
+  bool named_ = false;          // named to the runtime since its last catch-up
 };
 
 }  // namespace axle
