@@ -35,7 +35,16 @@ void Transform::setLocalRotation(Quat q) {
   const Quat n = normalized(q);
   if (same(n, localRotation_)) return;
   localRotation_ = n;
+  localEulerKnown_ = false;
   changed();
+}
+
+Vec3 Transform::localEulerAngles() const {
+  if (!localEulerKnown_) {
+    localEuler_ = localRotation_.eulerAngles();
+    localEulerKnown_ = true;
+  }
+  return localEuler_;
 }
 void Transform::setLocalScale(Vec3 s) {
   if (same(s, localScale_)) return;

@@ -34,7 +34,9 @@ class Transform {
   Vec3 localPosition() const { return localPosition_; }
   Quat localRotation() const { return localRotation_; }
   Vec3 localScale() const { return localScale_; }
-  Vec3 localEulerAngles() const { return localRotation_.eulerAngles(); }
+  // Remembered until the local rotation changes: pieces easing toward each other read their
+  // own and their leader's every step.
+  Vec3 localEulerAngles() const;
   void setLocalPosition(Vec3 p);
   void setLocalRotation(Quat q);
   void setLocalScale(Vec3 s);
@@ -94,6 +96,8 @@ class Transform {
   std::uint64_t changes_ = 0;
   mutable Pose pose_{};
   mutable bool poseKnown_ = false;
+  mutable bool localEulerKnown_ = false;
+  mutable Vec3 localEuler_{};
   mutable std::uint64_t poseVersion_ = 0;
 };
 
