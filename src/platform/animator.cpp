@@ -88,6 +88,9 @@ void Animator::advance(float dt) {
   takeTransitions();
   const AnimState* s = currentStateRecord();
   if (!s) return;
+  // A state without tracks that holds at 0 (a gate waiting for its trigger) would only set
+  // its time to 0 again.
+  if (s->tracks.empty() && s->length == 0 && s->next.empty() && stateTime_ == 0) return;
   stateTime_ += dt;
   if (stateTime_ >= s->length) {
     if (s->loop && s->length > 0) {
