@@ -241,27 +241,32 @@ std::filesystem::path levelsOfLength(float length) {
 }
 
 // The same pieces on a short and a long track, raced as above: frame minus player against the
-// short track's.
+// short track's. The two are raced in turn three times and each keeps its quickest race, so a
+// burst of load on the shared machine does not land on one length only.
 void BM_LevelLength(benchmark::State& state) {
-  std::vector<std::pair<float, LevelFigures>> runs;
+  constexpr float kLengths[] = {250.0f, 4000.0f};
+  LevelFigures best[2];
+  auto game = [](const LevelFigures& f) { return f.frameUs - f.pilotUs; };
   for (auto _ : state) {
-    runs.clear();
-    for (float length : {250.0f, 4000.0f}) {
-      const std::filesystem::path dir = levelsOfLength(length);
-      raceLevel(49, 3, dir);  // warm
-      runs.emplace_back(length, raceLevel(49, 3, dir));
-      std::filesystem::remove_all(dir);
+    std::filesystem::path dirs[2];
+    for (int k = 0; k < 2; ++k) {
+      dirs[k] = levelsOfLength(kLengths[k]);
+      raceLevel(49, 3, dirs[k]);  // warm
+      best[k] = {};
     }
+    for (int round = 0; round < 3; ++round)
+      for (int k = 0; k < 2; ++k) {
+        const LevelFigures f = raceLevel(49, 3, dirs[k]);
+        if (best[k].racingFrames == 0 || game(f) < game(best[k])) best[k] = f;
+      }
+    for (const auto& dir : dirs) std::filesystem::remove_all(dir);
   }
   std::printf("%8s %7s %9s %9s %8s %6s %7s\n", "length_m", "frames", "frame_us", "bullet_us", "pilot_us",
               "ratio", "allocs");
-  for (const auto& [length, f] : runs)
-    std::printf("%8.0f %7ld %9.2f %9.2f %8.2f %6.2f %7ld\n", length, f.racingFrames, f.frameUs, f.bulletUs,
-                f.pilotUs, f.ratio(), f.allocations);
-  const LevelFigures& shortRun = runs.front().second;
-  const LevelFigures& longRun = runs.back().second;
-  state.counters["long_over_short"] =
-      (longRun.frameUs - longRun.pilotUs) / (shortRun.frameUs - shortRun.pilotUs);
+  for (int k = 0; k < 2; ++k)
+    std::printf("%8.0f %7ld %9.2f %9.2f %8.2f %6.2f %7ld\n", kLengths[k], best[k].racingFrames,
+                best[k].frameUs, best[k].bulletUs, best[k].pilotUs, best[k].ratio(), best[k].allocations);
+  state.counters["long_over_short"] = game(best[1]) / game(best[0]);
 }
 BENCHMARK(BM_LevelLength)->Iterations(1)->Unit(benchmark::kMillisecond);
 
