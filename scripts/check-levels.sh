@@ -2,8 +2,8 @@
 # Fails when the committed level files are not what scripts/gen_levels.py makes from the track
 # descriptions (levels/tracks/) and the generator: a stale file, a hand edit that the next run
 # of the generator would overwrite, or a file the generator no longer writes. The generator
-# runs on a copy of the tree; the working tree is left alone. It reads the car's rules from
-# `axle rules`: $AXLE, else the build in build/ (build the game first).
+# runs on a copy of the tree; the working tree is left alone. It reads the game's rules and names
+# from `axle rules` and `axle names`: $AXLE, else the build in build/ (build the game first).
 set -euo pipefail
 
 root="$(cd "$(dirname "$0")/.." && pwd)"

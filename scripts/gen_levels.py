@@ -82,7 +82,7 @@ def main_car():
                                 "car%d" % skin)
         core["children"] = extras
         variants.append(core)
-    files["main_car.json"] = {"object": obj("MainCar", [comp("carselect")], variants)}
+    files["main_car.json"] = {"object": obj(named("main_car"), [comp("carselect")], variants)}
     return files
 
 
@@ -96,16 +96,18 @@ def main_camera():
             "name": "Main Camera",
             "tag": "MainCamera",
             # High and far enough back that the widest car (wheels 3.5 m out, body raised 3 m)
-            # keeps both wheels in the portrait picture and the track shows above its body.
-            "position": [0, 7.5, -12],
-            "rotation": [24, 0, 0],
+            # keeps both wheels in the portrait picture and the track shows above its body; a
+            # little to the right and turned 3 degrees toward the rival's lane, so the rival is
+            # in the picture as soon as it is level with the car.
+            "position": [0.5, 10.5, -16],
+            "rotation": [26, 3, 0],
             "components": [
                 comp("Camera", fieldOfView=60, nearClip=0.3, farClip=1000),
                 comp("cameramovement", wind1="~/nitrowind", offset1=[0, 7, -12], sidepos=[9, 3, 0],
                      sider=[10, -90, 0]),
             ],
             # The tire wind is a burst as long as the tire boost; the nitro wind lasts the run.
-            "children": [streaks("wind", [1, 1, 1, 0.6], 40, duration=1.0),
+            "children": [streaks(named("camera_wind"), [1, 1, 1, 0.6], 40, duration=1.0),
                          streaks("nitrowind", [0.3, 0.75, 1, 0.8], 70)],
         }
     }
@@ -128,7 +130,7 @@ def settings_panel():
 
 def progress_meter():
     return obj(
-        "progression",
+        named("chest_meter"),
         [image((0.5, 0), (640, 64), [0.15, 0.15, 0.2, 0.85], (0, 230)), comp("progressionUI")],
         [
             obj("fill", [image((0.5, 0.5), (620, 44), [1, 0.8, 0.2, 1], fill=0.0, filled=True)]),
@@ -162,7 +164,7 @@ def hud_item(name, x, colour, caption):
 
 def lose_screen():
     return obj(
-        "lose",
+        named("lose_screen"),
         [
             image((0.5, 0.5), (1080, 1920), [0.55, 0.05, 0.05, 0.55], enabled=False),
             button((0.5, 0.5), (1080, 1920), target="~", operation="replay", enabled=False),
@@ -172,8 +174,8 @@ def lose_screen():
             obj("retry", [image((0.5, 0.6), (520, 160), [0.95, 0.95, 0.95, 1])],
                 [label("TAP TO RETRY", 48, [0.2, 0.05, 0.05, 1])], active=False),
             # Why the run was lost: the car shows one of them with the screen.
-            obj("crashed", [text((0.5, 0.48), (900, 100), "CRASHED", 72, color=[1, 0.85, 0.3, 1])], active=False),
-            obj("rivalwon", [text((0.5, 0.48), (900, 100), "THE RIVAL WON", 72, color=[1, 0.85, 0.3, 1])],
+            obj(named("lose_crashed"), [text((0.5, 0.48), (900, 100), "CRASHED", 72, color=[1, 0.85, 0.3, 1])], active=False),
+            obj(named("rival_won"), [text((0.5, 0.48), (900, 100), "THE RIVAL WON", 72, color=[1, 0.85, 0.3, 1])],
                 active=False),
         ],
     )
@@ -220,13 +222,13 @@ def hud():
         gem="~/gem",
         levelnum="~/levelnum",
         store1="~/store1",
-        progression="~/progression",
+        progression="~/" + named("chest_meter"),
         extrawheelui="~/extrawheel",
         rocketui="~/rocket",
         barrelui="~/barrel",
         mineui="~/mine",
-        lose="~/lose",
-        diamonds="~/diamonds",
+        lose="~/" + named("lose_screen"),
+        diamonds="~/" + named("gems"),
         shop="~/shop",
         panel="~/panel",
     )
@@ -250,7 +252,7 @@ def hud():
                 hud_item("rocket", 0.35, [0.85, 0.3, 0.2, 1], "ROCKET"),
                 hud_item("barrel", 0.5, [0.6, 0.4, 0.2, 1], "BARREL"),
                 hud_item("mine", 0.65, [0.35, 0.35, 0.4, 1], "MINE"),
-                payout.diamonds(buttons=end_bonus.PANEL),
+                payout.diamonds(buttons=end_bonus.panel_path()),
                 lose_screen(),
                 obj("panel", [image((0.5, 0.5), (1080, 1920), [0, 0, 0, 0.5])]),
                 payout.bind_shop(shop_panel()),

@@ -6,7 +6,7 @@ and the tests can show that it fits them all."""
 import shutil
 
 from . import track as track_pieces
-from .common import LEVELS, obj, write
+from .common import LEVELS, named, obj, write
 
 TEST_DIR = LEVELS / "tests" / "autopilot"
 
@@ -21,7 +21,7 @@ GAUNTLET = [("tire", 22), ("gate_wide", 36), ("gate_narrow", 50), ("nitro", 64),
 def course(scene, length, pieces):
     """`scene` (a level scene) on ground of its own, `length` metres long, with `pieces`."""
     children = [track_pieces.test_ground(length)] + [track_pieces.place(p, z) for p, z in pieces]
-    return track_pieces.with_track(scene, obj("track", children=children), length)
+    return track_pieces.with_track(scene, obj(named("track_root"), children=children), length)
 
 
 def write_courses(level):

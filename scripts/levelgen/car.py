@@ -8,7 +8,8 @@ then the trails, the effects and whatever the other areas append.
 
 import math
 
-from levelgen.common import LEVELS, SKINS, box, comp, image, obj, text, write
+from levelgen.common import (LEVELS, NAMES_LAYOUT, SKINS, anchors, box, checked_places, comp, image, named, obj, tagged,
+                             text, write)
 
 WHEEL_RADIUS = 0.4
 BODY_REST = -0.3  # the body's local height with the finger at the far left (posY 0)
@@ -58,9 +59,9 @@ def slide_fields(skin, extras):
         "i": 0,
         "rotatespeed": 0.5,
         "speed": 18.0,
-        "rw": at + "rw",
-        "lw": at + "lw",
-        "body": at + "body",
+        "rw": at + named("variant_right_wheel"),
+        "lw": at + named("variant_left_wheel"),
+        "body": at + named("variant_body"),
         "m1": {"name": "zone_on", "color": [1, 0.85, 0.2, 1]},
         "m2": {"name": "zone_off", "color": [0.35, 0.6, 1, 1]},
         "trail": at + "trail",
@@ -78,31 +79,35 @@ def car_variant(skin, extras, slide_extras):
     key, _, colour = SKINS[skin]
     dark = [c * 0.45 for c in colour[:3]] + [1]
     lift = SHELL_HEIGHT - BODY_REST  # shell centre above the body object
-    body = obj("body", children=[
+    body = obj(named("variant_body"), children=[
         box("shell", SHELL, {"name": "body_" + key, "color": colour}, (0, lift, 0)),
         box("cabin", (0.9, 0.4, 1.1), {"name": "cabin_" + key, "color": dark}, (0, lift + 0.45, -0.2)),
     ], position=[0, BODY_REST, 0])
     wheel_look = {"name": "wheel_" + key, "color": [0.1, 0.1, 0.12, 1]}
-    collider = obj("collider", [comp("BoxCollider", size=list(SHELL))], tag="Player",
+    collider = obj(named("variant_collider"), [comp("BoxCollider", size=list(SHELL))], tag=tagged("player_car"),
                    position=[0, SHELL_HEIGHT, 0])
     rigid = comp("RigidBody", mass=1.0, freezeRotationX=True, freezeRotationY=True, freezeRotationZ=True)
-    return obj(
+    at = "~/car%d/" % skin
+    return checked_places(obj(
         "car%d" % skin,
         [comp("slide", **slide_fields(skin, slide_extras)), rigid],
         [
             body,
-            wheel("rw", 0.7, wheel_look),
-            wheel("lw", -0.7, wheel_look),
-            obj("eyetarget", position=[0, 0.8, 0]),
+            wheel(named("variant_right_wheel"), 0.7, wheel_look),
+            wheel(named("variant_left_wheel"), -0.7, wheel_look),
+            obj(named("eye_target"), position=[0, 0.8, 0]),
             # The bare car's rear anchors ride with the wheels' spread.
-            obj("anchor4", [comp("followstatic", follow="~/car%d/rw" % skin)], position=[0.7, WHEEL_RADIUS, -1.2]),
-            obj("anchor5", [comp("followstatic", follow="~/car%d/lw" % skin)], position=[-0.7, WHEEL_RADIUS, -1.2]),
+            obj("anchor4", [comp("followstatic", follow=at + named("variant_right_wheel"))],
+                position=[0.7, WHEEL_RADIUS, -1.2]),
+            obj("anchor5", [comp("followstatic", follow=at + named("variant_left_wheel"))],
+                position=[-0.7, WHEEL_RADIUS, -1.2]),
             collider,
             trail("trail", 0.8),
             trail("trail1", -0.9),
         ] + effects() + list(extras),
         active=False,
-    )
+    ), [(p["index"], p["name"]) for p in NAMES_LAYOUT["variant_children"]]
+       + anchors("bare_car_anchors", "anchor5", "anchor4"))
 
 
 # --- HUD pieces the car looks up ----------------------------------------------------------------
@@ -123,16 +128,16 @@ def progress_bar():
     """The car's progress bar ("slider" with its fill "islider"), labelled as the player's."""
     return [
         obj("you", [text((0.5, 0), (150, 40), "YOU", 30, (-435, 330))]),
-        obj("slider", [comp("UiSlider", anchor=[0.5, 0], offset=[0, 330], size=[700, 36], minValue=0,
+        obj(named("progress_bar"), [comp("UiSlider", anchor=[0.5, 0], offset=[0, 330], size=[700, 36], minValue=0,
                             maxValue=1, value=0, color=[1, 1, 1, 0.25])]),
-        obj("islider", [image((0.5, 0), (700, 36), [0.25, 0.85, 0.4, 1], (0, 330), fill=0.0, filled=True)]),
+        obj(named("progress_fill"), [image((0.5, 0), (700, 36), [0.25, 0.85, 0.4, 1], (0, 330), fill=0.0, filled=True)]),
     ]
 
 
 def hud_pieces():
     """The two pickup popups and the one of a lost segment."""
-    return [popup("popreward", 0.35), popup("popreward1", 0.65),
-            popup("poploss", 0.5, "-1", (1, 0.3, 0.25, 1))]
+    return [popup(named("tire_popup"), 0.35), popup(named("second_tire_popup"), 0.65),
+            popup(named("loss_popup"), 0.5, "-1", (1, 0.3, 0.25, 1))]
 
 
 # --- track pieces -------------------------------------------------------------------------------
@@ -140,7 +145,7 @@ def hud_pieces():
 RAMP_SIZE = (6.0, 0.4, 12.0)
 RAMP_ANGLE = 8.0  # degrees the far end rises
 RAIL_SIZE = (0.6, 0.3, 20.0)
-RAIL_RISE = 0.06  # how far a rail stands out of the ground: low enough for a wheel to roll onto
+RAIL_RISE = 0.04  # how far a rail stands out of the ground: within the road lip a wheel rides over
 
 
 def ramp_prefab():
@@ -151,7 +156,7 @@ def ramp_prefab():
     centre = [0, length / 2 * math.sin(a) - h / 2 * math.cos(a), length / 2 * math.cos(a)]
     plank = box("plank", RAMP_SIZE, {"name": "ramp", "color": [0.95, 0.55, 0.15, 1]},
                 [round(c, 4) for c in centre], rotation=[-RAMP_ANGLE, 0, 0])
-    plank["tag"] = "ramp"
+    plank["tag"] = tagged("ramp_plank")
     plank["components"].append(comp("BoxCollider", size=list(RAMP_SIZE)))
     return {"object": obj("ramp", children=[plank])}
 
@@ -163,7 +168,7 @@ def lane_prefab():
     for name, x in (("right", 2.0), ("left", -2.0)):
         rail = box(name, RAIL_SIZE, {"name": "lane", "color": [0.3, 0.3, 0.36, 1]},
                    (x, RAIL_RISE - RAIL_SIZE[1] / 2, RAIL_SIZE[2] / 2))
-        rail["tag"] = "lane"
+        rail["tag"] = tagged("lane_rail")
         rail["components"].append(comp("BoxCollider", size=list(RAIL_SIZE)))
         rails.append(rail)
     return {"object": obj("lane", children=rails)}

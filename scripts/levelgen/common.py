@@ -6,6 +6,44 @@ import pathlib
 LEVELS = pathlib.Path(__file__).resolve().parent.parent.parent / "levels"
 LEVEL_COUNT = 50
 
+# The names the game finds scene objects by, by role, as the game states them (`axle names`;
+# layout.init() reads them): the generator writes no name of its own for those.
+NAMES = {}
+# The places the game finds a car's children at (`axle names`): "variant_children" (index, name),
+# "bare_car_anchors" and "segment_anchors" ({"left", "right"}), "segment_body_child", "pop_pieces".
+NAMES_LAYOUT = {}
+
+
+TAGS = {}  # role -> the tag the game tells colliders apart by (`axle names`)
+
+
+def named(role):
+    return NAMES[role]
+
+
+def tagged(role):
+    return TAGS[role]
+
+
+def anchors(kind, left, right):
+    """(index, name) of the rear anchors of `kind` ("bare_car_anchors" or "segment_anchors") when
+    the generator names them `left` and `right`."""
+    at = NAMES_LAYOUT[kind]
+    return [(at["left"], left), (at["right"], right)]
+
+
+def checked_places(piece, places):
+    """`piece`, once each (index, name) of `places` is its child there: the game finds those
+    children by their place (`axle names`), so another order would leave it lost."""
+    children = piece.get("children", [])
+    for index, name in places:
+        found = children[index]["name"] if index < len(children) else None
+        if found != name:
+            raise SystemExit("gen_levels: %s: the game finds %r as child %d (`axle names`), the generator puts %r "
+                             "there" % (piece.get("name"), name, index, found))
+    return piece
+
+
 CLEAR = [0, 0, 0, 0]
 WHITE = [1, 1, 1, 1]
 

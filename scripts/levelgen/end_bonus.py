@@ -16,9 +16,8 @@ flush ground from the track's end onward.
 """
 
 from . import payout
-from .common import LEVELS, SKINS, box, comp, image, obj, text, write
+from .common import LEVELS, SKINS, box, comp, image, named, obj, tagged, text, write
 
-PANEL = "levelcanvas/levelcomp"  # the level-complete panel's scene path
 
 TRACK_SEGMENT = 20.0  # the track's ground boxes, as scripts/gen_levels.py lays them
 GAP = 40.0  # room past the track's end for the finish line and the finish marker
@@ -61,7 +60,7 @@ def coin_gate(k, z):
         box("coin", (1.2, 0.15, 1.2), GOLD, (0, 1.4, 0), shape="cylinder", rotation=[90, 0, 0]),
         box("postr", (0.3, 3, 0.3), GOLD, (WIDTH / 2, 1.5, 0)),
         box("postl", (0.3, 3, 0.3), GOLD, (-WIDTH / 2, 1.5, 0)),
-    ], tag="coinpass", position=[0, 0, z])
+    ], tag=tagged("coin_gate"), position=[0, 0, z])
 
 
 def gem(k, z):
@@ -69,7 +68,7 @@ def gem(k, z):
     return obj("gempass%d" % k, [
         comp("MeshRenderer", shape="sphere", size=[0.8, 0.8, 0.8], material=GEM),
         trigger((WIDTH, 3, 1)),
-    ], tag="gempass", position=[0, 1, z])
+    ], tag=tagged("gem_gate"), position=[0, 1, z])
 
 
 def boblock(k, z):
@@ -77,7 +76,7 @@ def boblock(k, z):
     return obj("boblock%d" % k, [
         comp("MeshRenderer", shape="box", size=list(size), material=BRICK),
         trigger(size),
-    ], tag="boblock", position=[0, size[1] / 2, z])
+    ], tag=tagged("bonus_block"), position=[0, size[1] / 2, z])
 
 
 def chest():
@@ -90,17 +89,17 @@ def chest():
          "tracks": [{"target": "lid", "property": "rotation", "keys": [[0, 110, 0, 0]]}],
          "transitions": [{"trigger": "chestopen", "to": "opening"}]},
     ])
-    return obj("chestepic", [
+    return obj(named("chest"), [
         comp("MeshRenderer", shape="box", size=[3.6, 2.0, 2.4], material=WOOD),
         comp("BoxCollider", size=[3.6, 2.0, 2.4]),
-        comp("openchestcoin", coinchest="~/chestepic/coinburst", gem=0),
+        comp("openchestcoin", coinchest="~/%s/coinburst" % named("chest"), gem=0),
         animator,
     ], [
         # Hinged along its far edge: it swings up and away from the camera behind the car.
         obj("lid", children=[box("top", [3.7, 0.6, 2.5], GOLD, (0, 0.3, -1.25))], position=[0, 1.0, 1.25]),
         obj("coinburst", [comp("ParticleEffect", duration=1.5, color=GOLD["color"], rate=80)],
             position=[0, 1.8, 0]),
-    ], tag="chest", position=[0, 1.0, CHEST_Z])
+    ], tag=tagged("finish_chest"), position=[0, 1.0, CHEST_Z])
 
 
 def chest_ramp():
@@ -108,7 +107,7 @@ def chest_ramp():
     return obj("chestramp", [
         comp("MeshRenderer", shape="box", size=list(size), material=RAMP),
         comp("BoxCollider", size=list(size)),
-    ], tag="chestramp", position=[0, size[1] / 2, RAMP_Z])
+    ], tag=tagged("chest_ramp"), position=[0, size[1] / 2, RAMP_Z])
 
 
 def floor(k, z0, length):
@@ -132,8 +131,20 @@ def end_bonus():
     pieces += [coin_gate(k, z) for k, z in enumerate(COIN_GATES)]
     pieces += [gem(k, z) for k, z in enumerate(GEMS)]
     pieces += [boblock(k, z) for k, z in enumerate(BOBLOCKS)]
-    pieces += [chest(), chest_ramp()]
-    return {"object": obj("endbonus", children=pieces)}
+    pieces += [chest(), chest_ramp(), bridge()]
+    return {"object": obj(named("end_bonus"), children=pieces)}
+
+
+def bridge():
+    """Last: the ground over the gap between the track's end and the stretch."""
+    piece = floor(0, -GAP, GAP)
+    piece["name"] = "bridge"
+    return piece
+
+
+def panel_path():
+    """The level-complete panel's scene path."""
+    return "levelcanvas/" + named("level_complete")
 
 
 def level_complete():
@@ -141,7 +152,7 @@ def level_complete():
     bonus = obj("bonus", [image((0.5, 0.45), (520, 160), [0.1, 0.1, 0.2, 0.85])], [
         obj("bonustext", [text((0.5, 0.5), (480, 140), "+0", 96, color=GEM["color"])]),
     ], active=False)
-    panel = obj("levelcomp", children=[
+    panel = obj(named("level_complete"), children=[
         obj("shade", [image((0.5, 0.5), (1080, 1920), [0, 0, 0, 0.55])], active=False),
         obj("title", [text((0.5, 0.3), (960, 160), "LEVEL COMPLETE", 100)], active=False),
         bonus,
@@ -163,9 +174,9 @@ def showcase(skin):
 
 def reward_camera():
     """Far from the track, looking at the showcase of the skin on offer."""
-    popup = {"prefab": "prefabs/reward_popup.json", "name": "rewardpopup"}
+    popup = {"prefab": "prefabs/reward_popup.json", "name": named("reward_popup")}
     holder = obj("showcases", children=[showcase(skin) for skin in range(1, len(SKINS))], position=[0, -1.4, 14])
-    return {"object": obj("rewardcamera", [comp("Camera", enabled=False, fieldOfView=40, farClip=30)], [popup, holder],
+    return {"object": obj(named("reward_camera"), [comp("Camera", enabled=False, fieldOfView=40, farClip=30)], [popup, holder],
                           position=[0, -200, 0])}
 
 
@@ -177,11 +188,8 @@ def write_prefabs():
 
 def level_objects(index):
     """What level `index` adds: the stretch with ground back to the track's end, and the screens."""
-    start = end_bonus_z(index)
-    bridge = floor(0, -GAP, GAP)
-    bridge["name"] = "bridge"
     return [
-        {"prefab": "prefabs/end_bonus.json", "position": [0, 0, start], "children": [bridge]},
+        {"prefab": "prefabs/end_bonus.json", "position": [0, 0, end_bonus_z(index)]},
         {"prefab": "prefabs/levelcomp.json"},
         {"prefab": "prefabs/reward_camera.json"},
     ]

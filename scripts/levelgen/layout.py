@@ -19,7 +19,7 @@ import os
 import pathlib
 import subprocess
 
-from .common import LEVELS, box, comp, obj, write
+from .common import LEVELS, NAMES, NAMES_LAYOUT, TAGS, box, comp, named, obj, write
 
 TRACKS = LEVELS / "tracks"
 START = -10.0  # the ground starts behind the car, which stands at z 0
@@ -31,10 +31,6 @@ GROUND = [{"name": "ground_light", "color": [0.78, 0.78, 0.82, 1]},
           {"name": "ground_dark", "color": [0.62, 0.62, 0.68, 1]}]
 REWARD_LEVELS = {3, 5, 7, 9, 10, 13, 16}  # the levels on which the finish chest offers a skin
 
-# Objects the game finds by name: a level named like one of them would be found instead.
-LOOKED_UP = {"MainCar", "Main Camera", "HUD", "winbase", "chestepic", "lose", "endbonus", "levelcomp", "rewardcamera",
-             "progression", "diamonds", "eyetarget", "slider", "islider", "eslider", "eislider", "popreward",
-             "popreward1", "wind", "track", "finish", "tutorial", "Opponent"}
 
 # Pieces a track may place: the prefab files under levels/prefabs/.
 PIECES = {"gate_narrow", "gate_wide", "gate_high", "gate_low", "block_solid", "block_trigger", "tire",
@@ -215,7 +211,8 @@ def parse(path):
         track.fail(1, "length must be a multiple of 10 from 100 up")
     if "/" in track.name:
         track.fail(1, "name: no \"/\" in a name")
-    if track.name in LOOKED_UP:
+    # A level named like an object the game finds by name would be found instead.
+    if track.name in NAMES.values():
         track.fail(1, "name: %r is an object the game looks up by name; pick another" % track.name)
     return track
 
@@ -239,8 +236,25 @@ def check(track, number):
 # --- the drive -------------------------------------------------------------------------------------
 
 RAMP_LENGTH = {"ramp": 12.0, "kicker": 15.0}
-FALL = {"ramp": 1.6, "kicker": 1.2}  # seconds it then takes to come down
+GRAVITY = 9.81
 SHAPE_TIME = 0.55  # seconds a shape change takes: the finger's move and the wheels settling
+# Seconds the landing bounce lasts after a flight (the body dips 1.5, rises 2.5 and settles 1 at
+# 10 m/s): the drag does nothing meanwhile.
+BOUNCE = 0.5
+
+
+def flight(name, speed):
+    """(seconds in the air, metres along the track) from leaving a ramp at `speed`."""
+    if name == "ramp":  # too low to leave the ground probe: it floats level and settles
+        return RULES["ramp_flight_seconds"] + 1.6, (RULES["ramp_flight_seconds"] + 1.6) * speed
+    from levelgen import track as pieces
+    rise = math.radians(pieces.KICKER_ANGLE)
+    top = pieces.KICKER_SIZE[2] * math.sin(rise)
+    up = speed * math.sin(rise)  # the nose's climb, held for the ramp's flight
+    height = top + up * RULES["ramp_flight_seconds"]
+    fall = (up + math.sqrt(up * up + 2 * GRAVITY * height)) / GRAVITY  # then gravity brings it down
+    seconds = RULES["ramp_flight_seconds"] + fall
+    return seconds, seconds * speed * math.cos(rise)
 
 
 def plan(track):
@@ -277,19 +291,20 @@ def plan(track):
         t_out = t_in + (2 * depth(p.name, p.long) + 2.6) / speed
         if p.name in RAMP_LENGTH:
             ramp = RAMP_LENGTH[p.name]
-            climb = RULES["ramp_flight_seconds"] * speed + ramp
-            fall = FALL[p.name] * speed
-            air_until = p.z + ramp + climb + fall
-            # no shape is asked for in the air; the landing spot must be clear
+            seconds, reach = flight(p.name, speed)
+            air_until = p.z + ramp + reach
+            # no shape is asked for in the air, nor in the landing's bounce
+            last_must_out = max(last_must_out, t + (p.z + ramp - z) / speed + seconds + BOUNCE)
+            # the landing spot must be clear
             for q in pieces:
                 if p.z + ramp < q.z < p.z + ramp + 0.6 * speed and q.name != "dead_pit":
                     track.fail(q.line, "%s is too close behind the ramp at z %g: the car is still low"
                                % (q.where(), p.z))
                 # a tire or a can to land on is a reward; anything that asks for a shape is not
-                if (air_until - fall * 0.6 < q.z < air_until + 0.8 * speed
+                if (air_until - 0.6 * speed < q.z < air_until + 0.8 * speed
                         and q.name not in ("barrel", "windmill", "tire", "nitro")):
                     track.fail(q.line, "%s lies where the car lands from the ramp at z %g (keep z %g to %g clear)"
-                               % (q.where(), p.z, air_until - fall * 0.6, air_until + 0.8 * speed))
+                               % (q.where(), p.z, air_until - 0.6 * speed, air_until + 0.8 * speed))
             continue
         if p.name == "dead_pit":
             track.fail(p.line, "%s: a pit needs a ramp before it to fly over it" % p.where())
@@ -379,10 +394,9 @@ def _num(v):
 
 def instance(p):
     from levelgen import race
-    x = p.x + (race.LANE_X if p.opponent else 0.0)
-    o = {"prefab": "prefabs/%s.json" % p.name, "position": [_num(x), 0, _num(p.z)]}
-    if p.options.get("live"):
-        o["overrides"] = {"mine": {"components": {"mine": {"mineon": True}}}}
+    x = p.x + (race.lane_x() if p.opponent else 0.0)
+    name = "mine_live" if p.options.get("live") else p.name
+    o = {"prefab": "prefabs/%s.json" % name, "position": [_num(x), 0, _num(p.z)]}
     if "long" in p.options:
         o["scale"] = [1, 1, _num(p.long)]
     if "spin" in p.options:
@@ -394,8 +408,8 @@ def instance(p):
 def track_object(index):
     track = TRACK_LIST[index]
     children = ground(track) + [instance(p) for p in track.pieces]
-    children.append(obj("winbase", position=[0, 0, _num(track.length)]))  # the progress bar ends at the finish
-    return obj("track", children=children)
+    children.append(obj(named("finish_marker"), position=[0, 0, _num(track.length)]))  # the progress bar ends at the finish
+    return obj(named("track_root"), children=children)
 
 
 def car_speed(index):
@@ -458,11 +472,11 @@ def write_drives():
         (DRIVES / ("%02d.txt" % (k + 1))).write_text(drive_script(k))
 
 
-# The car's rules in numbers, as the game states them (`axle rules`): the drive above follows
-# the game instead of a copy of its numbers.
+# The car's and the opponent's rules in numbers, as the game states them (`axle rules`): the
+# drive above and the opponent's lane follow the game instead of a copy of its numbers.
 RULES = {}
 RULE_NAMES = ("min_spread", "max_spread", "tire_gain", "nitro_gain", "zone_speed", "zone_seconds", "pad_speed",
-              "pad_seconds", "after_pad_speed", "ramp_flight_seconds")
+              "pad_seconds", "after_pad_speed", "ramp_flight_seconds", "opponent_lane_x", "opponent_lane_width")
 
 
 def axle_binary():
@@ -470,24 +484,77 @@ def axle_binary():
     return pathlib.Path(os.environ.get("AXLE") or LEVELS.parent / "build" / "src" / "app" / "axle")
 
 
-def load_rules():
+# The roles of the names the game finds objects by (`axle names`) that the generator writes.
+NAME_ROLES = ("main_car", "variant_body", "variant_right_wheel", "variant_left_wheel", "eye_target",
+              "variant_collider", "track_root", "finish_marker", "progress_bar", "progress_fill", "rival_bar",
+              "rival_fill", "tire_popup", "second_tire_popup", "loss_popup", "camera_wind", "lose_screen",
+              "lose_crashed", "rival_won", "end_bonus", "chest", "gems", "chest_meter", "level_complete",
+              "collect_button", "reward_camera", "reward_popup", "reward_claim")
+# And of the tags it tells colliders apart by.
+TAG_ROLES = ("player_car", "opponent_car", "gate_opening", "tire_pickup", "blocking_piece", "deadly_piece", "nitro_can",
+             "speed_zone", "boost_pad", "mine_prop", "ramp_plank", "lane_rail", "coin_gate", "gem_gate", "bonus_block",
+             "finish_chest", "chest_ramp", "gem_icon")
+
+
+def ask_axle(command):
+    """The JSON `axle COMMAND` prints."""
     exe = axle_binary()
     if not exe.is_file():
-        raise TrackError("the generator reads the car's rules from `axle rules`, and there is no %s: build the "
-                         "game first (scripts/build.sh build) or set AXLE to an axle binary" % exe)
+        raise TrackError("the generator reads the game's rules and names from `axle %s`, and there is no %s: "
+                         "build the game first (scripts/build.sh build) or set AXLE to an axle binary"
+                         % (command, exe))
     try:
-        out = subprocess.run([str(exe), "rules"], capture_output=True, text=True, check=True).stdout
-        rules = json.loads(out)
+        out = subprocess.run([str(exe), command], capture_output=True, text=True, check=True).stdout
+        return json.loads(out)
     except (OSError, subprocess.CalledProcessError, ValueError) as e:
-        raise TrackError("%s rules: %s" % (exe, e))
+        raise TrackError("%s %s: %s" % (exe, command, e))
+
+
+def load_rules():
+    rules = ask_axle("rules")
     missing = [k for k in RULE_NAMES if not isinstance(rules.get(k), (int, float))]
     if missing:
-        raise TrackError("%s rules: no number for %s" % (exe, ", ".join(missing)))
+        raise TrackError("%s rules: no number for %s" % (axle_binary(), ", ".join(missing)))
     return rules
+
+
+def load_names():
+    """The game's names by role and a car variant's child places; the generator and the game
+    must know the same roles, or the levels would hold objects the game does not find."""
+    got = ask_axle("names")
+    objects = _by_role(got, "objects", NAME_ROLES, "names the game finds objects by")
+    tags = _by_role(got, "tags", TAG_ROLES, "tags the game tells colliders apart by")
+    keys = ("variant_children", "bare_car_anchors", "segment_anchors", "segment_body_child", "pop_pieces")
+    layout = {k: got.get(k) for k in keys}
+    if any(v is None for v in layout.values()):
+        raise TrackError("%s names: no car layout (%s)" % (axle_binary(), ", ".join(keys)))
+    return objects, tags, layout
+
+
+def _by_role(got, key, roles, what):
+    """got[key], a map of role to name, once it holds exactly `roles`."""
+    by_role = got.get(key)
+    if not isinstance(by_role, dict) or not all(isinstance(v, str) and v for v in by_role.values()):
+        raise TrackError("%s names: no \"%s\" map of roles to names" % (axle_binary(), key))
+    unknown = sorted(set(by_role) - set(roles))
+    missing = sorted(set(roles) - set(by_role))
+    if unknown or missing:
+        raise TrackError("the game and the generator disagree on the %s (`%s names`):%s%s" % (
+            what, axle_binary(),
+            " the game names %s, unknown to the generator;" % ", ".join(unknown) if unknown else "",
+            " the game no longer names %s" % ", ".join(missing) if missing else ""))
+    return by_role
 
 
 def init():
     RULES.clear()
     RULES.update(load_rules())
+    objects, tags, layout = load_names()
+    NAMES.clear()
+    NAMES.update(objects)
+    TAGS.clear()
+    TAGS.update(tags)
+    NAMES_LAYOUT.clear()
+    NAMES_LAYOUT.update(layout)
     TRACK_LIST[:] = load()
     return TRACK_LIST

@@ -13,7 +13,7 @@ chest shows. diamonds(buttons=...) takes the scene path of that panel so the pay
 them off.
 """
 
-from .common import LEVELS, WHITE, INK, comp, obj, image, text, ui_button, write
+from .common import LEVELS, WHITE, INK, comp, named, obj, image, tagged, text, ui_button, write
 
 PAYOUT = "HUD/diamonds#diamonds"  # where the HUD places the payout
 
@@ -28,13 +28,13 @@ GEM_BLUE = [0.3, 0.9, 1, 1]
 
 def _icon(number, point):
     x, y = point
-    return obj("gem%d" % number, [image((0, 0), (80, 80), GEM_BLUE, (x, y))], tag="diamond", position=[x, y, 0])
+    return obj("gem%d" % number, [image((0, 0), (80, 80), GEM_BLUE, (x, y))], tag=tagged("gem_icon"), position=[x, y, 0])
 
 
 def diamonds_prefab():
     return {
         "object": obj(
-            "diamonds",
+            named("gems"),
             [comp("diamonds", topdiamond="~/topdiamond"), image((0.5, 0.5), (1080, 1920), [0, 0, 0, 0.35])],
             [obj("topdiamond", position=[TOP[0], TOP[1], 0])] + [_icon(i + 1, p) for i, p in enumerate(ICONS)],
         )
@@ -45,9 +45,9 @@ def diamonds(buttons=None):
     """The payout's place in the HUD prefab: it shows its balance on the HUD's gem counter and
     advances the HUD's chest meter. `buttons` is the scene path of the object holding the
     panel_buttons() pair."""
-    fields = {"gem": "~/gem", "progression": "~/progression"}
+    fields = {"gem": "~/gem", "progression": "~/" + named("chest_meter")}
     if buttons:
-        fields.update(nothanksgem=buttons + "/collect", gemreward=buttons + "/triple")
+        fields.update(nothanksgem=buttons + "/" + named("collect_button"), gemreward=buttons + "/triple")
     return {"prefab": "prefabs/diamonds.json", "overrides": {"": {"components": {"diamonds": fields}}}}
 
 
@@ -55,12 +55,12 @@ def reward_popup_prefab():
     return {
         "object": obj(
             "popup",
-            [comp("rewardUI", rewardclaim2="~/claim"), image((0.5, 0.5), (1080, 1920), [0.05, 0.05, 0.12, 0.3])],
+            [comp("rewardUI", rewardclaim2="~/" + named("reward_claim")), image((0.5, 0.5), (1080, 1920), [0.05, 0.05, 0.12, 0.3])],
             [
                 # A band across the top for the title: the HUD's bars stay under it.
                 obj("ribbon", [image((0.5, 0), (1080, 560), [0.1, 0.12, 0.32, 0.94], (0, 280))]),
                 obj("title", [text((0.5, 0.22), (900, 140), "NEW SKIN!", 100)]),
-                ui_button("claim", (0.5, 0.72), (560, 170), [0.95, 0.7, 0.1, 1], "GET IT  (AD)", 60,
+                ui_button(named("reward_claim"), (0.5, 0.72), (560, 170), [0.95, 0.7, 0.1, 1], "GET IT  (AD)", 60,
                           target="~#rewardUI", operation="rewardclaim", ink=INK),
                 ui_button("decline", (0.5, 0.84), (420, 110), [0.85, 0.85, 0.9, 1], "NO, THANKS", 44,
                           target="~#rewardUI", operation="nothanks", ink=INK),
@@ -75,7 +75,7 @@ def panel_buttons():
     return [
         ui_button("triple", (0.5, 0.62), (560, 160), [0.2, 0.78, 0.35, 1], "x3 GEMS  (AD)", 64,
                   target=PAYOUT, operation="gemanimreward", active=False),
-        ui_button("collect", (0.5, 0.74), (420, 120), WHITE, "COLLECT", 52,
+        ui_button(named("collect_button"), (0.5, 0.74), (420, 120), WHITE, "COLLECT", 52,
                   target=PAYOUT, operation="gemanim", active=False, ink=INK),
     ]
 

@@ -7,16 +7,25 @@ tires, blocks and mines, and the finish line spans both lanes. Each level sets t
 speed and head start (the `rival` line of its track description).
 """
 
-from levelgen.common import CLEAR, LEVELS, box, comp, image, obj, text, write
+from levelgen.common import (CLEAR, LEVELS, NAMES_LAYOUT, anchors, box, checked_places, comp, image, named, obj, tagged,
+                             text, write)
 
-# The opponent lane's centre; the main track spans x -5..5. Its widest spread (3 either way)
-# keeps its wheels clear of the player's widest one (3.5 and half a wheel).
-LANE_X = 7.5
-LANE_WIDTH = 5.0
 FINISH_BEFORE_END = 40.0  # metres of track left behind the finish line for the end bonus
 OPPONENT_SPEED = 16.0  # below the player's, so a clean run wins
 SEGMENTS = 3
 SEGMENT_LENGTH = 2.2
+
+
+def lane_x():
+    """The opponent lane's centre, as the game states it (`axle rules`); the main track spans
+    x -5..5."""
+    from levelgen import layout
+    return layout.RULES["opponent_lane_x"]
+
+
+def lane_width():
+    from levelgen import layout
+    return layout.RULES["opponent_lane_width"]
 
 # Four looks: (name, body colour, cabin shape, cabin size, ornament colour).
 LOOKS = [
@@ -67,7 +76,7 @@ def segment(k):
         obj("pop0", active=False),
         obj("pop1", active=False),
     ]
-    return hidden(obj(
+    return hidden(checked_places(obj(
         "seg%d" % k,
         children=[
             seg_body,
@@ -77,7 +86,7 @@ def segment(k):
             obj("anchor4", position=[0.6, 0.6, -1.0]),
         ],
         position=[0, 0, z],
-    ))
+    ), [(NAMES_LAYOUT["segment_body_child"], "segbody")] + anchors("segment_anchors", "anchor4", "anchor3")))
 
 
 def rear_part():
@@ -140,7 +149,7 @@ def opponent():
             body,
             wheel("rw", 0.85),
             wheel("lw", -0.85),
-            obj("collider", [comp("BoxCollider", size=[1.4, 0.8, 2.4], center=[0, 0.4, 0])], tag="enemy"),
+            obj("collider", [comp("BoxCollider", size=[1.4, 0.8, 2.4], center=[0, 0.4, 0])], tag=tagged("opponent_car")),
             obj("anchor4", position=[0.6, 0.6, -1.3]),
             obj("anchor5", position=[-0.6, 0.6, -1.3]),
             obj("looks", [comp("randomopponent")], [look(*l) for l in LOOKS]),
@@ -160,16 +169,16 @@ def opponent():
         ]
         + rears,
     )
-    return {"object": car}
+    return {"object": checked_places(car, anchors("bare_car_anchors", "anchor5", "anchor4"))}
 
 
 def progress_bar():
     """The opponent's progress: a slider and its red fill under the player's bar, labelled."""
     return [
         obj("rival", [text((0.5, 0), (150, 40), "RIVAL", 30, (-435, 375))]),
-        obj("eslider", [comp("UiSlider", anchor=[0.5, 0], offset=[0, 378], size=[600, 30],
+        obj(named("rival_bar"), [comp("UiSlider", anchor=[0.5, 0], offset=[0, 378], size=[600, 30],
                              color=[0.3, 0.1, 0.1, 0.8])]),
-        obj("eislider", [image((0.5, 0), (600, 22), [0.95, 0.25, 0.2, 1], (0, 378), fill=0.0, filled=True)]),
+        obj(named("rival_fill"), [image((0.5, 0), (600, 22), [0.95, 0.25, 0.2, 1], (0, 378), fill=0.0, filled=True)]),
     ]
 
 
@@ -183,20 +192,25 @@ def finish_z(index):
     return track_end(index) - FINISH_BEFORE_END
 
 
-FINISH_WIDTH = LANE_X + LANE_WIDTH / 2 + 5
-FINISH_CENTRE_X = (LANE_X + LANE_WIDTH / 2 - 5) / 2
+def finish_width():
+    return lane_x() + lane_width() / 2 + 5
+
+
+def finish_centre_x():
+    return (lane_x() + lane_width() / 2 - 5) / 2
 
 
 def finish_line():
     """The finish: a trigger across both lanes with its effect, and a banner on the ground."""
     banner = {"name": "finish_banner", "color": [1, 1, 1, 0.9]}
+    width = finish_width()
     return {
         "object": obj(
             "finish",
-            [comp("win", win1="~/confetti"), comp("BoxCollider", size=[FINISH_WIDTH, 4, 1], isTrigger=True)],
+            [comp("win", win1="~/confetti"), comp("BoxCollider", size=[width, 4, 1], isTrigger=True)],
             [
                 effect("confetti", [1, 0.85, 0.2, 1], duration=2.0, position=(0, 2, 0)),
-                box("banner", (FINISH_WIDTH, 0.05, 1), banner, (0, -1.97, 0)),
+                box("banner", (width, 0.05, 1), banner, (0, -1.97, 0)),
             ],
         )
     }
@@ -227,8 +241,9 @@ def pickup(name, tag, size, colour, extra_children=()):
 def lane_ground():
     """One piece of ground (a fast box catches on the seam between two), 100 m long: a level
     scales it to its length."""
-    ground = box("ground", (LANE_WIDTH, 1, 100), {"name": "lane_ground", "color": [0.7, 0.66, 0.6, 1]})
-    ground["components"].append(comp("BoxCollider", size=[LANE_WIDTH, 1, 100]))
+    width = lane_width()
+    ground = box("ground", (width, 1, 100), {"name": "lane_ground", "color": [0.7, 0.66, 0.6, 1]})
+    ground["components"].append(comp("BoxCollider", size=[width, 1, 100]))
     return {"object": ground}
 
 
@@ -237,9 +252,9 @@ def lane_prefabs():
     blast = effect("blast", [1, 0.4, 0.1, 1], duration=1.0)
     return {
         "lane_ground": lane_ground(),
-        "lane_tire": pickup("lane_tire", "tire", (1.2, 1.2, 0.6), [0.1, 0.1, 0.1, 1]),
-        "lane_block": pickup("lane_block", "block", (3, 1.5, 0.6), [0.9, 0.5, 0.2, 1]),
-        "lane_mine": pickup("lane_mine", "mine", (1, 0.4, 1), [0.3, 0.3, 0.35, 1], [obj("cap"), blast]),
+        "lane_tire": pickup("lane_tire", tagged("tire_pickup"), (1.2, 1.2, 0.6), [0.1, 0.1, 0.1, 1]),
+        "lane_block": pickup("lane_block", tagged("blocking_piece"), (3, 1.5, 0.6), [0.9, 0.5, 0.2, 1]),
+        "lane_mine": pickup("lane_mine", tagged("mine_prop"), (1, 0.4, 1), [0.3, 0.3, 0.35, 1], [obj("cap"), blast]),
     }
 
 
@@ -261,7 +276,7 @@ def lane(index):
                at("lane_tire", spots[2], "tire1"), at("lane_block", spots[3], "block1")]
     if index >= 19:
         pieces.append(at("lane_mine", spots[3] + 12, "mine0"))
-    return obj("enemylane", children=pieces, position=[LANE_X, 0, 0])
+    return obj("enemylane", children=pieces, position=[lane_x(), 0, 0])
 
 
 def write_prefabs():
@@ -277,10 +292,10 @@ def race_objects(index):
     from levelgen import layout
     speed, ahead = layout.rival(index)
     objects = [
-        {"prefab": "prefabs/opponent.json", "position": [LANE_X, 0, ahead],
+        {"prefab": "prefabs/opponent.json", "position": [lane_x(), 0, ahead],
          "overrides": {"": {"components": {"slide1": {"speed": speed}}}}},
         lane(index),
-        {"prefab": "prefabs/finish.json", "position": [FINISH_CENTRE_X, 2, finish_z(index)]},
+        {"prefab": "prefabs/finish.json", "position": [finish_centre_x(), 2, finish_z(index)]},
     ]
     if index == 0:
         objects.append({"prefab": "prefabs/tutorial.json"})

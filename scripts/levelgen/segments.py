@@ -30,7 +30,7 @@ piece (a `rear` component) rides the back of the last segment body or of the car
 """
 
 from levelgen import car
-from levelgen.common import SKINS, box, comp, obj
+from levelgen.common import NAMES_LAYOUT, SKINS, anchors, box, checked_places, comp, named, obj
 
 SEGMENTS = 4
 SLOT = 1.6  # metres of car per segment
@@ -72,7 +72,7 @@ def _car(skin, path=""):
 
 def _car_shell(skin):
     """Where connectors meet the bare car's body: its shell, the body object sits below it."""
-    return _car(skin, "body/shell")
+    return _car(skin, named("variant_body") + "/shell")
 
 
 def _seg(skin, k, path=""):
@@ -120,7 +120,7 @@ def _segment_frame(skin):
 
 
 def _segment_body(skin, k, colour):
-    ahead = _seg(skin, k - 1, "body") if k else _car(skin, "body")
+    ahead = _seg(skin, k - 1, "body") if k else _car(skin, named("variant_body"))
     back, centre = _segment_frame(skin)
     material = {"name": "segment_" + str(skin), "color": colour}
     trim = {"name": "segment_trim_" + str(skin), "color": [c * 0.45 for c in colour[:3]] + [1]}
@@ -136,7 +136,7 @@ def _segment_body(skin, k, colour):
             box("popR", (0.25, 0.25, 0.25), SPARK, (0, 0, shell_z)),
             box("popL", (0.25, 0.25, 0.25), SPARK, (0, 0, shell_z)),
         ]
-        return obj("body", [comp("follow2", bodyfol=ahead)], children, position=[0, BODY_Y, pivot_z])
+        return _popping(obj("body", [comp("follow2", bodyfol=ahead)], children, position=[0, BODY_Y, pivot_z]))
     frame = POP_REST
     children = [
         _scaled_box("roof", (0.8, 0.3, BODY_LENGTH * 0.8), trim, (0, 0.38, 0), frame),
@@ -145,13 +145,19 @@ def _segment_body(skin, k, colour):
         _scaled_box("popL", (0.25, 0.25, 0.25), SPARK, (0, 0, 0), frame),
     ]
     shell = [s / f for s, f in zip((1.1, 0.46, BODY_LENGTH), frame)]
-    return obj(
+    return _popping(obj(
         "body",
         [comp("MeshRenderer", shape="box", size=shell, material=material), comp(POPPER[skin], bodyfol=ahead)],
         children,
         position=[0, BODY_Y, centre],
         scale=list(frame),
-    )
+    ))
+
+
+def _popping(body):
+    """A segment body whose pop pieces stand where the game finds them."""
+    pops = NAMES_LAYOUT["pop_pieces"]
+    return checked_places(body, [(pops["right"], "popR"), (pops["left"], "popL")])
 
 
 def _fender(name, skin, k, wheel):
@@ -167,7 +173,7 @@ def segment(skin, k, colour, wheel_material):
     z = -(k + 1) * SLOT - (back - CAR_BACK)  # slot front meets the back of the piece ahead
     ground_y = WHEEL_Y - LIFT  # the wheels' height in the lifted frame
     ahead_body = _seg(skin, k - 1, "body") if k else _car_shell(skin)
-    return _hidden(obj(
+    return _hidden(checked_places(obj(
         "seg%d" % k,
         children=[
             _segment_body(skin, k, colour),
@@ -183,16 +189,16 @@ def segment(skin, k, colour, wheel_material):
             _fender("fenderL", skin, k, "lw"),
         ],
         position=[0, LIFT, z],
-    ))
+    ), [(NAMES_LAYOUT["segment_body_child"], "body")] + anchors("segment_anchors", "anchorL", "anchorR")))
 
 
 def car_connectors(skin):
     """The bare car's axle and the struts from its wheels up to its body."""
-    car = lambda p: _car(skin, p)  # noqa: E731
+    right, left = _car(skin, named("variant_right_wheel")), _car(skin, named("variant_left_wheel"))
     return [
-        _bar("axle", "stickon2", "z", 1 / 14, 0.12, a=car("lw"), b=car("rw")),
-        _bar("strutR", "stickon", "y", 20, 0.1, a=car("rw"), b=_car_shell(skin)),
-        _bar("strutL", "stickon", "y", 20, 0.1, a=car("lw"), b=_car_shell(skin)),
+        _bar("axle", "stickon2", "z", 1 / 14, 0.12, a=left, b=right),
+        _bar("strutR", "stickon", "y", 20, 0.1, a=right, b=_car_shell(skin)),
+        _bar("strutL", "stickon", "y", 20, 0.1, a=left, b=_car_shell(skin)),
     ]
 
 
@@ -222,7 +228,7 @@ def rear_parts(skin, colour, wheel_material):
     flags = {piece_type: True} if piece_type else {}
     # On the bare car the piece sits on the body's back end as it will on a segment's.
     on_body = [piece_at[0], SHELL_Y + piece_at[1], CAR_BACK]
-    piece = obj("rearpiece", [comp("rear", body=_car(skin, "body"), **flags)], [_rear_piece_look(piece_type, colour)],
+    piece = obj("rearpiece", [comp("rear", body=_car(skin, named("variant_body")), **flags)], [_rear_piece_look(piece_type, colour)],
                 position=on_body)
     return [tail, piece]
 

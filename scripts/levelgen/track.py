@@ -14,9 +14,12 @@ import math
 import shutil
 
 from . import end_bonus, race
-from .common import LEVELS, box, comp, obj, write
+from .common import LEVELS, box, comp, named, obj, tagged, write
 
 TRACK_WIDTH = 10.0
+# Gate walls end a little past the widest car's wheels (3.5 m out, 0.35 m wide), short of the
+# road's edge, so the rival's wheels on the lane beside it never run through them.
+GATE_HALF = 4.0
 WALL_HEIGHT = 3.2
 # The low gate's beam reaches above a fully lifted body (its top stands 3.8 m up), so a car
 # cannot clear the gate over the top.
@@ -108,17 +111,17 @@ def state(name, length=0.0, loop=False, next_state="", tracks=(), transitions=()
 
 def wall_block(name, x0, x1, y0, y1):
     size = (x1 - x0, y1 - y0, WALL_DEPTH)
-    return solid_piece(name, size, WALL, ((x0 + x1) / 2, (y0 + y1) / 2, 0), "block")
+    return solid_piece(name, size, WALL, ((x0 + x1) / 2, (y0 + y1) / 2, 0), tagged("blocking_piece"))
 
 
 def opening(name, x0, x1, y0, y1):
     # Deeper than the wall, so the car is inside the opening before it reaches the wall's face.
-    return zone(name, (x1 - x0, y1 - y0, WALL_DEPTH + 0.4), "pass", ((x0 + x1) / 2, (y0 + y1) / 2, 0))
+    return zone(name, (x1 - x0, y1 - y0, WALL_DEPTH + 0.4), tagged("gate_opening"), ((x0 + x1) / 2, (y0 + y1) / 2, 0))
 
 
 def gate_layout(fit):
     """(openings, wall pieces) as (x0, x1, y0, y1) rectangles across the track."""
-    half = TRACK_WIDTH / 2
+    half = GATE_HALF
     if fit == "narrow":
         return [(-1.25, 1.25, 0, WALL_HEIGHT)], [(-half, -1.25, 0, WALL_HEIGHT), (1.25, half, 0, WALL_HEIGHT)]
     if fit == "wide":
@@ -140,7 +143,7 @@ def gate(fit):
     return {
         "object": {
             "name": "gate_" + fit,
-            "tag": "block",
+            "tag": tagged("blocking_piece"),
             "components": [
                 comp("scaler"),
                 animator("idle", [
@@ -172,7 +175,7 @@ def block(solid):
     """A lane-wide block with a white stripe on top: solid (the car runs into it) or a trigger."""
     look = BLOCK_SOLID if solid else BLOCK_TRIGGER
     size = (2.5, 1.2, 1.0)
-    piece = solid_piece("block", size, look, (0, 0.6, 0), "block", trigger=not solid)
+    piece = solid_piece("block", size, look, (0, 0.6, 0), tagged("blocking_piece"), trigger=not solid)
     piece["children"] = [box("stripe", (2.52, 0.15, 1.02), STRIPE, (0, 0.3, 0))]
     return standing("block_solid" if solid else "block_trigger", piece)
 
@@ -182,7 +185,7 @@ def tire():
     wheel_turn = [0, 0, 90]  # cylinders stand along y; the tire rolls about x
     size = (1.2, 0.45, 1.2)
     return standing("tire", {
-        "name": "pickup", "tag": "tire", "position": [0, 0.6, 0], "rotation": wheel_turn,
+        "name": "pickup", "tag": tagged("tire_pickup"), "position": [0, 0.6, 0], "rotation": wheel_turn,
         "components": [comp("MeshRenderer", shape="cylinder", size=list(size), material=TIRE),
                        collider((1.4, 2.0, 1.4))],  # after the turn: 2 m across, 1.4 m high and deep
         "children": [box("rim", (0.6, 0.5, 0.6), RIM, shape="cylinder")],
@@ -193,14 +196,14 @@ def dead_pit():
     """A black hole across the track; the volume below it ends the run."""
     return {"object": obj("dead_pit", children=[
         box("hole", (TRACK_WIDTH, 0.02, 4), PIT, (0, 0.01, 0)),
-        zone("volume", (TRACK_WIDTH, 1.6, 4), "dead", (0, -0.5, 0)),
+        zone("volume", (TRACK_WIDTH, 1.6, 4), tagged("deadly_piece"), (0, -0.5, 0)),
     ])}
 
 
 def dead_saw():
     """A spinning saw blade standing across a lane; touching it ends the run."""
     return standing("dead_saw", {
-        "name": "blade", "tag": "dead", "position": [0, 1.2, 0], "rotation": [90, 0, 0],
+        "name": "blade", "tag": tagged("deadly_piece"), "position": [0, 1.2, 0], "rotation": [90, 0, 0],
         "components": [comp("MeshRenderer", shape="cylinder", size=[2.4, 0.2, 2.4], material=SAW),
                        collider((2.4, 0.2, 2.4)), comp("rotate", startp=[0, 6, 0])],
         "children": [box("hub", (0.6, 0.3, 0.6), STRIPE, shape="cylinder")],
@@ -210,7 +213,7 @@ def dead_saw():
 def nitro():
     """A nitro can: +1 speed and bigger flames."""
     return standing("nitro", {
-        "name": "can", "tag": "nitro", "position": [0, 0.7, 0],
+        "name": "can", "tag": tagged("nitro_can"), "position": [0, 0.7, 0],
         "components": [comp("MeshRenderer", shape="cylinder", size=[0.6, 1.0, 0.6], material=NITRO),
                        collider((1.6, 1.2, 1.0))],
         "children": [box("cap", (0.3, 0.2, 0.3), NITRO_CAP, (0, 0.6, 0), shape="cylinder")],
@@ -220,7 +223,7 @@ def nitro():
 def speed_zone():
     """A lane of speed strip: 37 while on it, lit while the car is inside."""
     return standing("speed_zone", {
-        "name": "strip", "tag": "speed", "position": [0, 0.02, 0],
+        "name": "strip", "tag": tagged("speed_zone"), "position": [0, 0.02, 0],
         "components": [comp("MeshRenderer", shape="box", size=[3, 0.04, 10], material=ZONE_OFF),
                        collider((3, 1.0, 10), center=(0, 0.4, 0))],
         "children": [box("chevron%d" % k, (1.6, 0.05, 0.4), ZONE_ON, (0, 0.01, -3 + 3 * k), rotation=[0, 45, 0])
@@ -231,7 +234,7 @@ def speed_zone():
 def boost_pad():
     """A yellow pad with an arrow: 63 for 2 s, then 45."""
     return standing("boost_pad", {
-        "name": "pad", "tag": "speedon", "position": [0, 0.02, 0],
+        "name": "pad", "tag": tagged("boost_pad"), "position": [0, 0.02, 0],
         "components": [comp("MeshRenderer", shape="box", size=[3, 0.04, 3], material=PAD),
                        collider((3, 1.0, 3), center=(0, 0.4, 0))],
         "children": [box("arrow", (0.8, 0.05, 1.8), ARROW, (0, 0.01, 0))],
@@ -245,7 +248,7 @@ def mine():
     `mineon`, and it drops onto the ground below on the first frame and arms. Child 1 is the
     blast the opponent sets off."""
     return standing("mine", {
-        "name": "mine", "tag": "mine", "position": [0, 3, 0],
+        "name": "mine", "tag": tagged("mine_prop"), "position": [0, 3, 0],
         "components": [collider((1.2, 0.8, 1.2)), comp("mine", expose="~/mine/expose")],
         "children": [
             box("shell", (1.0, 0.6, 1.0), MINE, shape="sphere", children=[
@@ -279,7 +282,7 @@ def spinner():
         "components": [comp("rotate", startp=[0, 2.5, 0])],
         "children": [
             box("post", (0.4, 1.4, 0.4), STRIPE, (0, 0.7, 0), shape="cylinder"),
-            solid_piece("bar", (7, 0.5, 0.5), BLOCK_TRIGGER, (0, 0.6, 0), "block"),
+            solid_piece("bar", (7, 0.5, 0.5), BLOCK_TRIGGER, (0, 0.6, 0), tagged("blocking_piece")),
         ],
     }}
 
@@ -306,7 +309,7 @@ def windmill():
     ])}
 
 
-KICKER_SIZE = (6.0, 0.4, 15.0)
+KICKER_SIZE = (8.0, 0.4, 15.0)  # wider than the widest car: no spread straddles it
 KICKER_ANGLE = 12.0  # degrees the far end rises: it stands 3.1 m up, above the ground probe's reach
 KICKER = material("kicker", [0.95, 0.4, 0.1, 1])
 KICKER_STAND = material("kicker_stand", [0.45, 0.3, 0.2, 1])
@@ -321,7 +324,7 @@ def kicker():
     top = length * math.sin(a)
     centre = [0, length / 2 * math.sin(a) - h / 2 * math.cos(a), length / 2 * math.cos(a)]
     plank = box("plank", KICKER_SIZE, KICKER, [round(c, 4) for c in centre], rotation=[-KICKER_ANGLE, 0, 0])
-    plank["tag"] = "ramp"
+    plank["tag"] = tagged("ramp_plank")
     plank["components"].append(comp("BoxCollider", size=list(KICKER_SIZE)))
     stand = box("stand", (w - 0.4, top - 0.3, 1.0), KICKER_STAND,
                 (0, (top - 0.3) / 2, round(length * math.cos(a) - 0.6, 4)))
@@ -382,7 +385,7 @@ SHOWCASE_SPACING = 25
 def obstacle_run():
     """The car, undriven by a finger, keeps its start shape: it fits the narrow gate, takes a tire,
     does not fit the first wide gate (a segment lost) nor the second (the run ends)."""
-    return obj("track", children=[
+    return obj(named("track_root"), children=[
         test_ground(OBSTACLE_RUN),
         place("gate_narrow", 30),
         place("tire", 55),
@@ -404,11 +407,10 @@ def showcase():
     """Every piece once, for a designer to look at (two rows, side props along the edge)."""
     pieces = showcase_pieces()
     children = [test_ground(showcase_length())]
-    live = {"overrides": {"mine": {"components": {"mine": {"mineon": True}}}}}  # mines wait for mineon
-    children += [place(p, 20 + SHOWCASE_SPACING * k, **(live if p == "mine" else {})) for k, p in enumerate(pieces)]
+    children += [place(p, 20 + SHOWCASE_SPACING * k, **(LIVE if p == "mine" else {})) for k, p in enumerate(pieces)]
     children += [place("barrel", 10 + 25 * k, x=6) for k in range(len(pieces))]
     children += [place("windmill", 22 + 50 * k, x=-7) for k in range(len(pieces) // 2)]
-    return obj("track", children=children)
+    return obj(named("track_root"), children=children)
 
 
 def with_track(scene, track, length):
@@ -417,11 +419,11 @@ def with_track(scene, track, length):
     move to the new ground's end, placed as a level places them."""
     end = length - 10
     finish = end - race.FINISH_BEFORE_END
-    marker = obj("winbase", position=[0, 0, finish])
+    marker = obj(named("finish_marker"), position=[0, 0, finish])
     moved = {"prefabs/finish.json": finish, "prefabs/end_bonus.json": end + end_bonus.GAP}
     objects = []
     for o in scene["objects"]:
-        if o.get("name") == "track":
+        if o.get("name") == named("track_root"):
             o = dict(track, children=track.get("children", []) + [marker])
         elif o.get("prefab") in moved:
             o = dict(o, position=o["position"][:2] + [moved[o["prefab"]]])
@@ -429,9 +431,18 @@ def with_track(scene, track, length):
     return {"objects": objects}
 
 
+# What sets a mine off: a track's `live` mine is an instance of the armed one.
+LIVE = {"overrides": {"mine": {"components": {"mine": {"mineon": True}}}}}
+
+
+def live_mine():
+    return {"object": dict({"prefab": "prefabs/mine.json"}, **LIVE)}
+
+
 def write_prefabs():
     for name, build in PREFABS.items():
         write(LEVELS / "prefabs" / (name + ".json"), build())
+    write(LEVELS / "prefabs" / "mine_live.json", live_mine())
 
 
 def write_test_track(scene):

@@ -12,6 +12,7 @@
 #include "platform/box_collider.h"
 #include "platform/scene_object.h"
 #include "platform/ui_button.h"
+#include "shared/scene_names.h"
 #include "world/cameramovement.h"
 #include "world/rotate.h"
 
@@ -41,8 +42,9 @@ float tagValue(const std::string& tag) {
     float value;
   };
   static constexpr Entry kValues[] = {
-      {"dead", -1000}, {"block", -100}, {"boblock", -60}, {"tire", 25},   {"nitro", 10},
-      {"speed", 5},    {"speedon", 5},  {"coinpass", 8},  {"gempass", 8},
+      {tags::kDeadly, -1000}, {tags::kBlock, -100}, {tags::kBonusBlock, -60},
+      {tags::kTire, 25},      {tags::kNitro, 10},   {tags::kSpeedZone, 5},
+      {tags::kBoostPad, 5},   {tags::kCoinGate, 8}, {tags::kGemGate, 8},
   };
   for (const Entry& e : kValues)
     if (tag == e.tag) return e.value;
@@ -128,7 +130,7 @@ std::optional<float> openingsTop(const SceneObject& wall) {
   std::optional<float> top;
   for (std::size_t k = 0; k < gate->childCount(); ++k) {
     const SceneObject& opening = *gate->child(k);
-    const BoxCollider* box = opening.tag() == "pass" ? enabledBox(opening) : nullptr;
+    const BoxCollider* box = opening.tag() == tags::kGate ? enabledBox(opening) : nullptr;
     if (!box || !opening.activeInHierarchy()) continue;
     Vec3 min, max;
     worldBox(opening, *box, min, max);
@@ -241,7 +243,7 @@ Pointer Autopilot::menus() {
 bool Autopilot::gatherPieces(slide& car, CarView& view) {
   if (&car != colliderCar_) {
     colliderCar_ = &car;
-    collider_ = car.object().findChild("collider");
+    collider_ = car.object().findChild(names::kCollider);
   }
   const SceneObject* collider = collider_;
   const BoxCollider* bodyBox = collider ? enabledBox(*collider) : nullptr;
@@ -316,7 +318,7 @@ void Autopilot::listScene() {
   mainCars_.clear();
   buttons_.clear();
   world.forEachObject([&](SceneObject& o) {
-    if (o.name() == "MainCar") mainCars_.push_back(&o);
+    if (o.name() == names::kMainCar) mainCars_.push_back(&o);
     for (const auto& c : o.components())
       if (auto* b = dynamic_cast<UiButton*>(c.get())) buttons_.push_back(b);
     const auto* box = o.getComponent<BoxCollider>();

@@ -20,10 +20,13 @@
 #include "engine/store/atomic_file.h"
 #include "engine/store/file_settings_store.h"
 #include "flow/win.h"
+#include "platform/box_collider.h"
 #include "platform/camera.h"
 #include "platform/collider.h"
+#include "platform/pointer.h"
 #include "platform/scene_object.h"
 #include "platform/ui_button.h"
+#include "shared/scene_names.h"
 #include "skins/openchestcoin.h"
 #include "world/cameramovement.h"
 #include "world/slide1.h"
@@ -45,7 +48,7 @@ T* firstOf(World& world) {
 }
 
 slide* playerCar(Engine& engine) {
-  SceneObject* root = engine.find("MainCar");
+  SceneObject* root = engine.find(names::kMainCar);
   return root ? root->getComponentInChildren<slide>() : nullptr;
 }
 
@@ -53,16 +56,16 @@ float zOf(const Component* c) { return c ? c->object().transform().position().z 
 
 // A name search sees shown objects only.
 bool loseScreenShown(Engine& engine) {
-  SceneObject* lose = engine.find("lose");
+  SceneObject* lose = engine.find(names::kLoseScreen);
   const UiButton* button = lose ? lose->getComponent<UiButton>() : nullptr;
   return button && button->enabled();
 }
 
 bool payoutOrRewardShown(Engine& engine) {
-  if (engine.find("collect")) return true;
-  SceneObject* rewardCamera = engine.find("rewardcamera");
+  if (engine.find(names::kCollect)) return true;
+  SceneObject* rewardCamera = engine.find(names::kRewardCamera);
   const Camera* camera = rewardCamera ? rewardCamera->getComponent<Camera>() : nullptr;
-  return camera && camera->enabled() && engine.find("rewardpopup");
+  return camera && camera->enabled() && engine.find(names::kRewardPopup);
 }
 
 // Runs frames until `done` holds or `seconds` pass; false on the timeout.
@@ -111,6 +114,28 @@ class AirWatch {
   float since_ = -1, longest_ = 0;
 };
 
+// The middle of the rival's body box, where a player looks for it.
+Vec3 middleOf(const slide1& rival) {
+  const SceneObject* box = rival.object().findChild(names::kCollider);  // named as the player's is
+  const BoxCollider* collider = box ? box->getComponent<BoxCollider>() : nullptr;
+  if (!collider) return rival.object().transform().position();
+  return box->transform().transformPoint(collider->center());
+}
+
+// The seconds of the race in which the rival raced beside the car, in the main camera's picture.
+class BesideWatch {
+ public:
+  void sample(Engine& engine, const slide& car, const slide1* rival) {
+    const Camera* camera = engine.mainCamera();
+    if (rival && camera && rivalBeside(*camera, car.object().transform().position(), middleOf(*rival)))
+      seconds_ += engine.deltaTime();
+  }
+  float seconds() const { return seconds_; }
+
+ private:
+  float seconds_ = 0;
+};
+
 void play(GameSession& session, LevelRun& run, const AutopilotSkill& skill) {
   Engine& engine = session.engine();
   Autopilot autopilot(engine, skill, true);
@@ -133,14 +158,17 @@ void play(GameSession& session, LevelRun& run, const AutopilotSkill& skill) {
     run.error = "no player car or no finish line";
     return;
   }
-  if (const SceneObject* track = engine.find("track"))
+  if (const SceneObject* track = engine.find(names::kTrack))
     run.pacing = trackPacing(*track, zOf(car), zOf(finish), car->speed, kTrackHalfWidth);
   AirWatch air;
+  BesideWatch beside;
   run.finished = runUntil(engine, kRaceWithin, [&] {
     air.sample(*car, engine.time());
+    beside.sample(engine, *car, opponent);
     return finish->one;
   });
   run.longestAirtime = air.longest();
+  run.rivalBeside = beside.seconds();
   run.won = run.finished && finish->wino1;
   run.finishTime = engine.time() - start;
   run.margin = zOf(car) - zOf(opponent);
@@ -159,7 +187,7 @@ void play(GameSession& session, LevelRun& run, const AutopilotSkill& skill) {
   // scene of its own accord (the car is then another one, and the end screen has been passed).
   const auto movedOn = [&] { return playerCar(engine) != car; };
   runUntil(engine, kEndWithin, [&] { return movedOn() || car->win || car->lost; });
-  SceneObject* chest = engine.find("chestepic");
+  SceneObject* chest = engine.find(names::kChest);
   if (const openchestcoin* coins = chest ? chest->getComponent<openchestcoin>() : nullptr)
     run.gems = coins->gem;
   run.ended = movedOn() || runUntil(engine, kEndWithin - (engine.time() - decided),
@@ -215,11 +243,20 @@ TrackPacing trackPacing(const SceneObject& track, float startZ, float finishZ, f
   return pacing;
 }
 
+bool rivalBeside(const Camera& camera, Vec3 car, Vec3 rival) {
+  if (std::fabs(rival.z - car.z) > kBesideWithin) return false;
+  const Transform& eye = camera.transform();
+  const Vec3 v = eye.rotation().inverse() * (rival - eye.position());
+  if (v.z <= camera.nearClip || v.z >= camera.farClip) return false;
+  const float up = std::tan(camera.fieldOfView * kDeg2Rad / 2) * v.z;
+  return std::fabs(v.y) <= up && std::fabs(v.x) <= up * kCanvasWidth / kCanvasHeight;
+}
+
 LevelSummary summarize(const std::string& skill, int level, const std::vector<LevelRun>& runs) {
   LevelSummary s;
   s.skill = skill;
   s.level = level;
-  double time = 0, margin = 0, segments = 0, gems = 0;
+  double time = 0, margin = 0, segments = 0, gems = 0, beside = 0;
   for (const LevelRun& r : runs) {
     if (r.level != level) continue;
     ++s.runs;
@@ -229,6 +266,7 @@ LevelSummary summarize(const std::string& skill, int level, const std::vector<Le
     margin += r.margin;
     segments += r.segments;
     gems += r.gems;
+    beside += r.rivalBeside;
     if (r.won && !r.stuck) {  // a win whose game froze after the line is no win
       ++s.wins;
       time += r.finishTime;
@@ -238,6 +276,7 @@ LevelSummary summarize(const std::string& skill, int level, const std::vector<Le
   s.meanMargin = static_cast<float>(margin / s.runs);
   s.meanSegments = static_cast<float>(segments / s.runs);
   s.meanGems = static_cast<float>(gems / s.runs);
+  s.meanRivalBeside = static_cast<float>(beside / s.runs);
   if (s.wins) s.meanFinishTime = static_cast<float>(time / s.wins);
   return s;
 }
@@ -245,12 +284,13 @@ LevelSummary summarize(const std::string& skill, int level, const std::vector<Le
 std::string reportCsv(const std::vector<LevelSummary>& levels) {
   std::string out =
       "skill,level,runs,wins,stuck,mean_finish_time_s,mean_margin_m,mean_segments,mean_gems,longest_empty_s,"
-      "pieces_per_100m,longest_airtime_s\n";
+      "pieces_per_100m,longest_airtime_s,rival_beside_s\n";
   char line[256];
   for (const LevelSummary& l : levels) {
-    std::snprintf(line, sizeof line, "%s,%d,%d,%d,%d,%.2f,%.2f,%.2f,%.2f,%.2f,%.2f,%.2f\n", l.skill.c_str(),
-                  l.level + 1, l.runs, l.wins, l.stuck, l.meanFinishTime, l.meanMargin, l.meanSegments,
-                  l.meanGems, l.pacing.longestEmpty, l.pacing.piecesPer100m, l.longestAirtime);
+    std::snprintf(line, sizeof line, "%s,%d,%d,%d,%d,%.2f,%.2f,%.2f,%.2f,%.2f,%.2f,%.2f,%.2f\n",
+                  l.skill.c_str(), l.level + 1, l.runs, l.wins, l.stuck, l.meanFinishTime, l.meanMargin,
+                  l.meanSegments, l.meanGems, l.pacing.longestEmpty, l.pacing.piecesPer100m, l.longestAirtime,
+                  l.meanRivalBeside);
     out += line;
   }
   return out;
@@ -356,8 +396,8 @@ int runBalanceReport(const ReportOptions& options) {
       playRuns(options.levelsDir, plan, options.jobs, [&shown](int, const LevelRun&) { shown.runDone(); });
 
   std::vector<LevelSummary> levels;
-  std::printf("%-9s %5s %4s %5s %5s %9s %9s %8s %6s %7s %7s %7s\n", "skill", "level", "runs", "wins", "stuck",
-              "time_s", "margin_m", "segments", "gems", "empty_s", "p/100m", "air_s");
+  std::printf("%-9s %5s %4s %5s %5s %9s %9s %8s %6s %7s %7s %7s %8s\n", "skill", "level", "runs", "wins",
+              "stuck", "time_s", "margin_m", "segments", "gems", "empty_s", "p/100m", "air_s", "beside_s");
   for (std::size_t k = 0; k < skills->size(); ++k) {
     const std::string& name = (*skills)[k].first;
     const std::vector<LevelRun> ofSkill(runs.begin() + static_cast<std::ptrdiff_t>(k) * perSkill,
@@ -365,9 +405,10 @@ int runBalanceReport(const ReportOptions& options) {
     for (int level = 0; level < levelCount; ++level) {
       const LevelSummary s = summarize(name, level, ofSkill);
       levels.push_back(s);
-      std::printf("%-9s %5d %4d %5d %5d %9.2f %9.2f %8.2f %6.2f %7.2f %7.2f %7.2f\n", name.c_str(), level + 1,
-                  s.runs, s.wins, s.stuck, s.meanFinishTime, s.meanMargin, s.meanSegments, s.meanGems,
-                  s.pacing.longestEmpty, s.pacing.piecesPer100m, s.longestAirtime);
+      std::printf("%-9s %5d %4d %5d %5d %9.2f %9.2f %8.2f %6.2f %7.2f %7.2f %7.2f %8.2f\n", name.c_str(),
+                  level + 1, s.runs, s.wins, s.stuck, s.meanFinishTime, s.meanMargin, s.meanSegments,
+                  s.meanGems, s.pacing.longestEmpty, s.pacing.piecesPer100m, s.longestAirtime,
+                  s.meanRivalBeside);
     }
   }
   int failures = 0;

@@ -2,7 +2,8 @@
 // results show how hard each level is. Per level it prints the wins, the mean finish time of the
 // won runs, the mean margin over the opponent (metres ahead of it when the race was decided;
 // negative behind), the body segments at the finish and the end-bonus gems; it writes the same
-// to report.csv and a plot of win rate and margin by level to report.png.
+// to report.csv (with the pacing, the longest airtime and the seconds the rival raced beside the
+// car in view) and a plot of win rate and margin by level to report.png.
 //
 // Every run is a session of its own (its own engine, physics and store in a scratch folder), so
 // runs play on all cores at once and the same seeds always give the same report.
@@ -21,6 +22,7 @@
 
 namespace axle {
 
+class Camera;
 class SceneLibrary;
 class SceneObject;
 
@@ -55,6 +57,7 @@ struct LevelRun {
   bool ended = false;
   bool stuck = false;        // the race, or what follows it, reached no result in time
   float longestAirtime = 0;  // seconds, the longest the car went without ground under it
+  float rivalBeside = 0;     // seconds of the race the rival raced in the picture beside the car
   TrackPacing pacing;
   std::string error;  // the run could not be played
 };
@@ -73,6 +76,7 @@ struct LevelSummary {
   float meanSegments = 0;
   float meanGems = 0;
   float longestAirtime = 0;  // the longest of all runs
+  float meanRivalBeside = 0;
   TrackPacing pacing;
 };
 
@@ -96,6 +100,11 @@ int countLevels(const std::filesystem::path& levelsDir, std::string& error);
 // `speed` toward a finish line at z `finishZ`. A piece is a child of the track standing on it
 // (|x| up to `halfWidth`) with a tagged collider in its hierarchy; props and ground have none.
 TrackPacing trackPacing(const SceneObject& track, float startZ, float finishZ, float speed, float halfWidth);
+// How far along the track the rival may be from the car and still race beside it, in metres.
+inline constexpr float kBesideWithin = 10;
+// Whether the rival, its middle at `rival`, races beside the car at `car`: within kBesideWithin
+// along the track and inside `camera`'s portrait picture.
+bool rivalBeside(const Camera& camera, Vec3 car, Vec3 rival);
 LevelSummary summarize(const std::string& skill, int level, const std::vector<LevelRun>& runs);
 std::string reportCsv(const std::vector<LevelSummary>& levels);
 // "beginner,0.5,expert" as its skills, in order; nothing when one of them is not a skill.

@@ -16,6 +16,7 @@
 #include "platform/animator.h"
 #include "platform/scene_object.h"
 #include "platform/world.h"
+#include "shared/scene_names.h"
 #include "world/cameramovement.h"
 
 namespace axle {
@@ -34,8 +35,9 @@ struct Moment {
   // The computer player drives (it taps START itself); otherwise `script` runs first.
   bool autopilot;
   const char* script;
-  Condition until;  // run frames until it holds; none: the script is all
-  float settle;     // seconds more, for the moment to show
+  Condition until;        // run frames until it holds; none: the script is all
+  float settle;           // seconds more, for the moment to show
+  const char* then = "";  // a script run once `until` holds, before the settle
 };
 
 bool activeNamed(GameSession& s, std::string_view name) { return s.engine().find(name) != nullptr; }
@@ -48,18 +50,18 @@ bool activePath(GameSession& s, std::string_view path) {
 int haptics(GameSession& s, HapticKind kind) { return s.haptics().played(kind); }
 
 float carZ(GameSession& s) {
-  const SceneObject* car = s.engine().findWithTag("Player");
+  const SceneObject* car = s.engine().findWithTag(tags::kPlayer);
   return car ? car->transform().position().z : 0;
 }
 
 bool chestOpening(GameSession& s) {
-  const SceneObject* chest = s.engine().find("chestepic");
+  const SceneObject* chest = s.engine().find(names::kChest);
   const Animator* a = chest ? chest->getComponent<Animator>() : nullptr;
   return a && a->currentState() != "closed";
 }
 
 bool nearChest(GameSession& s) {
-  const SceneObject* chest = s.engine().find("chestepic");
+  const SceneObject* chest = s.engine().find(names::kChest);
   return chest && chest->transform().position().z - carZ(s) < 70;
 }
 
@@ -68,22 +70,25 @@ const Moment kMoments[] = {
     {"start_level10", 10, false, "wait 1", nullptr, 0},
     {"start_level25", 25, false, "wait 1", nullptr, 0},
     {"start_level50", 50, false, "wait 1", nullptr, 0},
-    {"race", 2, false, "wait 0.5\npress startgame\nwait 1.9", nullptr, 0},
-    {"tire_plus1", 3, true, "", [](GameSession& s) { return haptics(s, HapticKind::SoftImpact) > 0; }, 0.25f},
+    // Past the first gate: the next gate, a block and the rival ahead.
+    {"race", 11, true, "", [](GameSession& s) { return carZ(s) > 95; }, 0},
+    {"tire_plus1", 3, true, "", [](GameSession& s) { return haptics(s, HapticKind::SoftImpact) > 0; }, 0.1f},
     // Straight on: the tires in the middle, then the block in the middle costs one.
     {"block_minus1", 3, false, "wait 0.5\npress startgame",
-     [](GameSession& s) { return haptics(s, HapticKind::RigidImpact) > 0; }, 0.2f},
+     [](GameSession& s) { return haptics(s, HapticKind::RigidImpact) > 0; }, 0.06f},
     {"nitro", 8, true, "",
      [](GameSession& s) {
        const cameramovement* c = mainCameraMovement(s.engine());
        return c && c->nitro;
      },
-     0.5f},
+     0.2f},
     {"speed_zone", 7, true, "", [](GameSession& s) { return s.haptics().continuousCalls() > 0; }, 0.5f},
     {"end_bonus", 1, true, "", nearChest, 0},
-    {"chest_open", 1, true, "", chestOpening, 0.35f},
-    {"payout", 1, true, "", [](GameSession& s) { return activeNamed(s, "collect"); }, 0.6f},
-    {"reward_popup", 10, true, "", [](GameSession& s) { return activeNamed(s, "claim"); }, 0.5f},
+    {"chest_open", 1, true, "", chestOpening, 0.6f},
+    // The gems fly to the counter once COLLECT is pressed.
+    {"payout", 1, true, "", [](GameSession& s) { return activeNamed(s, names::kCollect); }, 0.25f,
+     "wait 0.5\npress gemanim"},
+    {"reward_popup", 10, true, "", [](GameSession& s) { return activeNamed(s, names::kRewardClaim); }, 0.5f},
     {"shop", 1, false, "wait 0.5\npress store\nwait 0.5", nullptr, 0},
     {"lose", 1, false, "wait 0.5\npress startgame",
      [](GameSession& s) { return activePath(s, "HUD/lose/title"); }, 0.6f},
@@ -105,15 +110,15 @@ bool play(const Moment& m, const GalleryOptions& options, const std::filesystem:
   ScriptedPointer pointer;
   Autopilot autopilot(engine, *AutopilotSkill::parse("expert"));
   engine.setPointerSource(m.autopilot ? static_cast<PointerSource*>(&autopilot) : &pointer);
-  bool ok = true;
-  if (*m.script) {
+  ScriptTarget target{
+      engine, pointer, &session.events(),
+      [&](std::string_view args, std::string& why) { return session.ads().scriptCommand(args, why); },
+      nullptr};
+  const auto run = [&](const char* text) {
     SessionScript script;
-    ScriptTarget target{
-        engine, pointer, &session.events(),
-        [&](std::string_view args, std::string& why) { return session.ads().scriptCommand(args, why); },
-        nullptr};
-    ok = script.parse(m.script, m.name, error) && script.run(target, error);
-  }
+    return !*text || (script.parse(text, m.name, error) && script.run(target, error));
+  };
+  bool ok = run(m.script);
   if (ok && engine.frameCount() == 0) engine.runFrame();
   if (ok && m.until) {
     const float giveUp = engine.time() + kLongestWait;
@@ -123,6 +128,11 @@ bool play(const Moment& m, const GalleryOptions& options, const std::filesystem:
               " s";
       ok = false;
     }
+  }
+  if (ok && *m.then) {
+    // The computer player has done its part; the script's finger takes over.
+    engine.setPointerSource(&pointer);
+    ok = run(m.then);
   }
   if (ok && m.settle > 0) engine.runFor(m.settle);
   const std::filesystem::path file = options.out / (std::string(m.name) + ".png");

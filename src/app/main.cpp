@@ -267,7 +267,10 @@ int main(int argc, char** argv) {
   storeCommand->add_subcommand("reset", "Remove every stored key")->callback([&] { store.action = "reset"; });
 
   CLI::App* rulesCommand = app.add_subcommand(
-      "rules", "Print the car's rules in numbers as JSON (the level generator reads them)");
+      "rules",
+      "Print the car's and the opponent's rules in numbers as JSON (the level generator reads them)");
+  CLI::App* namesCommand = app.add_subcommand(
+      "names", "Print the names the game finds scene objects by as JSON (the level generator reads them)");
 
   std::filesystem::path levelsDir;
   CLI::App* levelsCommand = app.add_subcommand("levels", "Work on the level scenes");
@@ -321,6 +324,7 @@ int main(int argc, char** argv) {
   }
   if (storeCommand->parsed()) return axle::runStore(store);
   if (rulesCommand->parsed()) return axle::runRules();
+  if (namesCommand->parsed()) return axle::runNames();
   if (reportCommand->parsed()) {
     report.levelsDir = levelsDir;
     if (reportOut->count() == 0)

@@ -10,6 +10,7 @@
 #include "platform/animator.h"
 #include "platform/mesh_renderer.h"
 #include "platform/scene_object.h"
+#include "shared/scene_names.h"
 
 namespace axle {
 
@@ -70,7 +71,8 @@ rearback* moveRearParts(slide& car, const RearHost& to, bool bare) {
 }
 
 RearHost onSegment(SceneObject* segment) {
-  return {segment, childOf(segment, 0), childOf(segment, 4), childOf(segment, 3)};
+  return {segment, childOf(segment, names::kSegmentBodyChild), childOf(segment, names::kSegmentAnchors.left),
+          childOf(segment, names::kSegmentAnchors.right)};
 }
 
 }  // namespace
@@ -117,7 +119,10 @@ void BodySegments::drop(slide& car, Drop how) {
     if (k == 1) {
       // Back onto the bare car.
       SceneObject& own = car.object();
-      if (rearback* rb = moveRearParts(car, {&own, car.body, own.child(5), own.child(4)}, true)) {
+      if (rearback* rb = moveRearParts(car,
+                                       {&own, car.body, own.child(names::kBareCarAnchors.left),
+                                        own.child(names::kBareCarAnchors.right)},
+                                       true)) {
         rb->i = 1;
         rb->getforward = true;
       }

@@ -1,8 +1,6 @@
 #include "car/car_layout_rules.h"
 
-#include <array>
 #include <string_view>
-#include <utility>
 
 #include "car/slide.h"
 #include "platform/animator.h"
@@ -14,25 +12,23 @@
 #include "platform/ui_text.h"
 #include "platform/world.h"
 #include "shared/layout_checks.h"
+#include "shared/scene_names.h"
 
 namespace axle {
 
 namespace {
 
 constexpr std::size_t kVariants = 8;
-// Children of a car variant that other parts of the game find by index.
-constexpr std::array<std::pair<std::size_t, std::string_view>, 5> kNamedChildren{
-    {{0, "body"}, {1, "rw"}, {2, "lw"}, {3, "eyetarget"}, {6, "collider"}}};
 
 void checkChildren(const SceneObject& variant, Problems& problems) {
-  for (const auto& [index, name] : kNamedChildren) {
+  for (const auto& [index, name] : names::kVariantChildren) {
     const SceneObject* c = variant.child(index);
     if (!c || c->name() != name)
       problems.push_back(variant.path() + ": child " + std::to_string(index) + " must be \"" +
                          std::string(name) + "\"");
   }
-  if (const SceneObject* c = variant.child(6); c && c->name() == "collider") {
-    if (!c->compareTag("Player")) problems.push_back(c->path() + ": must be tagged \"Player\"");
+  if (const SceneObject* c = variant.child(names::kColliderChild); c && c->name() == names::kCollider) {
+    if (!c->compareTag(tags::kPlayer)) problems.push_back(c->path() + ": must be tagged \"Player\"");
     if (const Collider* body = need<Collider>(*c, "Collider", problems); body && body->isTrigger())
       problems.push_back(c->path() + ": the car's collider must be solid, not a trigger");
   }
@@ -87,12 +83,12 @@ void checkPopup(const World& scene, std::string_view name, Problems& problems) {
 }
 
 void checkLookUps(const World& scene, const SceneObject* car, Problems& problems) {
-  needNamed<UiSlider>(scene, "slider", kCar, problems);
-  needNamed<UiImage>(scene, "islider", kCar, problems);
-  needNamed<UiButton>(scene, "lose", kCar, problems);
-  checkPopup(scene, "popreward", problems);
-  checkPopup(scene, "popreward1", problems);
-  const SceneObject* finish = needNamed(scene, "winbase", kCar, problems);
+  needNamed<UiSlider>(scene, names::kProgressBar, kCar, problems);
+  needNamed<UiImage>(scene, names::kProgressFill, kCar, problems);
+  needNamed<UiButton>(scene, names::kLoseScreen, kCar, problems);
+  checkPopup(scene, names::kTirePopup, problems);
+  checkPopup(scene, names::kSecondTirePopup, problems);
+  const SceneObject* finish = needNamed(scene, names::kFinishMarker, kCar, problems);
   if (finish && car && !(finish->transform().position().z > car->transform().position().z))
     problem(problems, *finish, "\"winbase\" must lie ahead of the car (a greater world z)");
   else if (finish && !(finish->transform().position().z > 0))
@@ -102,7 +98,7 @@ void checkLookUps(const World& scene, const SceneObject* car, Problems& problems
 }  // namespace
 
 void checkCarLayout(const World& scene, std::vector<std::string>& problems) {
-  const SceneObject* car = scene.find("MainCar");
+  const SceneObject* car = scene.find(names::kMainCar);
   if (!car) return;  // reported by the level controller's check
   for (std::size_t k = 0; k < kVariants && k < car->childCount(); ++k) checkVariant(*car->child(k), problems);
   checkLookUps(scene, car, problems);

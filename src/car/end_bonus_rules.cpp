@@ -14,6 +14,7 @@
 #include "platform/scene_object.h"
 #include "shared/finish_chest.h"
 #include "shared/race_flags.h"
+#include "shared/scene_names.h"
 
 namespace axle {
 
@@ -32,11 +33,11 @@ void openLid(SceneObject* chest) {
 }  // namespace
 
 bool EndBonusRules::triggerEnter(slide& car, const Contact& c) {
-  if (c.compareTag("boblock")) {
+  if (c.compareTag(tags::kBonusBlock)) {
     boblockTrigger(car, c);
-  } else if (c.compareTag("coinpass")) {
+  } else if (c.compareTag(tags::kCoinGate)) {
     coinpass(car);
-  } else if (c.compareTag("gempass")) {
+  } else if (c.compareTag(tags::kGemGate)) {
     gempass(car, c);
   } else {
     return false;
@@ -45,11 +46,11 @@ bool EndBonusRules::triggerEnter(slide& car, const Contact& c) {
 }
 
 bool EndBonusRules::collisionEnter(slide& car, const Contact& c) {
-  if (c.compareTag("boblock")) {
+  if (c.compareTag(tags::kBonusBlock)) {
     boblockSolid(car, c);
-  } else if (c.compareTag("chest")) {
+  } else if (c.compareTag(tags::kChest)) {
     chest(car, c);
-  } else if (c.compareTag("chestramp")) {
+  } else if (c.compareTag(tags::kChestRamp)) {
     chestramp(car);
   } else {
     return false;

@@ -12,6 +12,7 @@
 #include "platform/particle_effect.h"
 #include "platform/scene_object.h"
 #include "shared/race_flags.h"
+#include "shared/scene_names.h"
 
 namespace axle {
 
@@ -43,15 +44,15 @@ void growFire(ParticleEffect* fire) {
 }  // namespace
 
 bool ObstacleRules::triggerEnter(slide& car, const Contact& c) {
-  if (c.compareTag("pass")) {
+  if (c.compareTag(tags::kGate)) {
     pass(car, c);
-  } else if (c.compareTag("tire")) {
+  } else if (c.compareTag(tags::kTire)) {
     tire(car);
-  } else if (c.compareTag("block")) {
+  } else if (c.compareTag(tags::kBlock)) {
     blockHit(car, c, BlockKind::Trigger);
-  } else if (c.compareTag("dead")) {
+  } else if (c.compareTag(tags::kDeadly)) {
     dead(car);
-  } else if (c.compareTag("nitro")) {
+  } else if (c.compareTag(tags::kNitro)) {
     nitro(car, c);
   } else {
     return false;
@@ -60,9 +61,9 @@ bool ObstacleRules::triggerEnter(slide& car, const Contact& c) {
 }
 
 bool ObstacleRules::triggerStay(slide& car, const Contact& c) {
-  if (c.compareTag("speed")) {
+  if (c.compareTag(tags::kSpeedZone)) {
     speedZone(car, c);
-  } else if (c.compareTag("speedon")) {
+  } else if (c.compareTag(tags::kBoostPad)) {
     boostPad(car, c);
   } else {
     return false;
@@ -71,13 +72,13 @@ bool ObstacleRules::triggerStay(slide& car, const Contact& c) {
 }
 
 bool ObstacleRules::triggerExit(slide& car, const Contact& c) {
-  if (!c.compareTag("speed")) return false;
+  if (!c.compareTag(tags::kSpeedZone)) return false;
   paint(c, car.m2);
   return true;
 }
 
 bool ObstacleRules::collisionEnter(slide& car, const Contact& c) {
-  if (!c.compareTag("block")) return false;
+  if (!c.compareTag(tags::kBlock)) return false;
   blockHit(car, c, BlockKind::Solid);
   return true;
 }
@@ -109,7 +110,7 @@ void ObstacleRules::pass(slide& car, const Contact& c) {
   if (auto* pop = frame->getComponent<scaler>()) pop->goscale = true;
   if (auto* animator = frame->getComponent<Animator>()) animator->setTrigger("scale");
   // The gate is the way through its wall: the wall no longer stops or hits the car.
-  if (frame->compareTag("block")) {
+  if (frame->compareTag(tags::kBlock)) {
     disableComponent<BoxCollider>(frame);
     disableComponent<MeshCollider>(frame);
   }

@@ -9,6 +9,7 @@
 #include "platform/mesh_renderer.h"
 #include "platform/runtime.h"
 #include "platform/scene_object.h"
+#include "shared/scene_names.h"
 
 namespace axle {
 
@@ -61,8 +62,10 @@ void SegmentFollower::pop(float dt) {
     return;
   }
   if (SceneObject* segment = object().parent()) {
-    flyToward(object().child(2), segment->child(3), kFlyRate * dt);
-    flyToward(object().child(3), segment->child(4), kFlyRate * dt);
+    flyToward(object().child(names::kRightPopPiece), segment->child(names::kSegmentAnchors.right),
+              kFlyRate * dt);
+    flyToward(object().child(names::kLeftPopPiece), segment->child(names::kSegmentAnchors.left),
+              kFlyRate * dt);
     switchOn(*segment);
   }
   if (car_->rear) {
@@ -86,8 +89,8 @@ void SegmentFollower::grow(float dt) {
 
 void SegmentFollower::endPop() {
   stopPop();
-  setActive(object().child(2), false);
-  setActive(object().child(3), false);
+  setActive(object().child(names::kRightPopPiece), false);
+  setActive(object().child(names::kLeftPopPiece), false);
 }
 
 void SegmentFollower::followHeight(float dt) {

@@ -10,10 +10,18 @@
 #include "car/slide.h"
 #include "platform/world.h"
 #include "shared/layout_checks.h"
+#include "shared/scene_names.h"
 
 namespace axle {
 
 namespace {
+
+// How many children a piece needs for the places the car finds by index.
+constexpr std::size_t kSegmentChildren =
+    std::max({names::kSegmentBodyChild, names::kSegmentAnchors.left, names::kSegmentAnchors.right}) + 1;
+constexpr std::size_t kSegmentBodyChildren = std::max(names::kRightPopPiece, names::kLeftPopPiece) + 1;
+constexpr std::size_t kBareCarChildren =
+    std::max(names::kBareCarAnchors.left, names::kBareCarAnchors.right) + 1;
 
 void checkSegment(const slide& car, std::size_t k, Problems& problems) {
   const std::string where = car.object().path() + ": carbody[" + std::to_string(k) + "]";
@@ -24,7 +32,7 @@ void checkSegment(const slide& car, std::size_t k, Problems& problems) {
   }
   if (std::count(car.carbody.begin(), car.carbody.end(), seg) > 1)
     problems.push_back(where + " (" + seg->path() + ") is listed more than once");
-  needChildren(*seg, 5, "the body as child 0, the anchors as children 3 and 4", problems);
+  needChildren(*seg, kSegmentChildren, "the body as child 0, the anchors as children 3 and 4", problems);
   const SceneObject* body = seg->child(0);
   if (!body) return;
   const SegmentFollower* popper = body->getComponent<follow1>();
@@ -34,7 +42,7 @@ void checkSegment(const slide& car, std::size_t k, Problems& problems) {
     return;
   }
   needSet(*popper, {{"bodyfol", popper->bodyfol}}, problems);
-  needChildren(*body, 4, "the pop pieces as children 2 and 3", problems);
+  needChildren(*body, kSegmentBodyChildren, "the pop pieces as children 2 and 3", problems);
 }
 
 void checkRear(const slide& car, Problems& problems) {
@@ -57,7 +65,7 @@ void checkRear(const slide& car, Problems& problems) {
 
 void checkCar(const slide& car, Problems& problems) {
   const std::string where = car.object().path();
-  needChildren(car.object(), 6, "the bare car's anchors as children 4 and 5", problems);
+  needChildren(car.object(), kBareCarChildren, "the bare car's anchors as children 4 and 5", problems);
   if (car.i < 0 || static_cast<std::size_t>(car.i) > car.carbody.size())
     problems.push_back(where + ": i is " + std::to_string(car.i) + ", but carbody holds " +
                        std::to_string(car.carbody.size()) + " segments");

@@ -21,6 +21,7 @@
 #include "platform/ui_text.h"
 #include "shared/car_motion.h"
 #include "shared/race_flags.h"
+#include "shared/scene_names.h"
 
 namespace axle {
 
@@ -28,7 +29,7 @@ namespace {
 
 // Ground the car counts as under it without it ever becoming the ground object `g`.
 bool isPassingGround(std::string_view tag) {
-  return tag == "lane" || tag == "block" || tag == "tire" || tag == "pass";
+  return tag == tags::kLane || tag == tags::kBlock || tag == tags::kTire || tag == tags::kGate;
 }
 
 template <class T>
@@ -49,7 +50,7 @@ void stopEffect(ParticleEffect* e) {
 SceneObject* playerCollider(const SceneObject& car) {
   for (std::size_t k = 0; k < car.childCount(); ++k) {
     SceneObject* c = car.child(k);
-    if (c->compareTag("Player") && c->getComponent<Collider>()) return c;
+    if (c->compareTag(tags::kPlayer) && c->getComponent<Collider>()) return c;
   }
   return nullptr;
 }
@@ -87,13 +88,13 @@ void slide::describe(FieldVisitor& v) {
 }
 
 void slide::creation() {
-  winbase = rt().find("winbase");
-  slider = rt().find("slider");
-  islider = rt().find("islider");
-  lose = rt().find("lose");
-  tireg = rt().find("popreward");
-  tireg1 = rt().find("popreward1");
-  poploss = rt().find("poploss");
+  winbase = rt().find(names::kFinishMarker);
+  slider = rt().find(names::kProgressBar);
+  islider = rt().find(names::kProgressFill);
+  lose = rt().find(names::kLoseScreen);
+  tireg = rt().find(names::kTirePopup);
+  tireg1 = rt().find(names::kSecondTirePopup);
+  poploss = rt().find(names::kLossPopup);
   for (SceneObject* popup : {tireg, tireg1, poploss}) {
     enableOn<UiText>(popup, false);
     enableOn<Animator>(popup, false);
@@ -272,7 +273,7 @@ void slide::groundContact(const RaycastHit& hit, float dt) {
       fsus = body ? body->transform().localPosition() : Vec3{};
     }
   }
-  if (tag == "Untagged" || tag == "ramp") {
+  if (tag == "Untagged" || tag == tags::kRamp) {
     const Quat rotation = transform().rotation();
     Quat target;
     if (alignment_(rotation, q) > 0.1f && groundAlignmentTarget(q, rotation, target))
@@ -294,8 +295,8 @@ void slide::showLoseScreen() {
   if (lose->childCount() > 0) lose->child(0)->setActive(true);
   if (lose->childCount() > 1) lose->child(1)->setActive(true);
   // Says why, unless the rival's win was shown first.
-  SceneObject* rivalWon = lose->findChild("rivalwon");
-  if (SceneObject* why = lose->findChild("crashed"); why && !(rivalWon && rivalWon->activeSelf()))
+  SceneObject* rivalWon = lose->findChild(names::kRivalWon);
+  if (SceneObject* why = lose->findChild(names::kCrashed); why && !(rivalWon && rivalWon->activeSelf()))
     why->setActive(true);
   enableOn<UiButton>(lose, true);
 }
@@ -325,14 +326,14 @@ void slide::collisionEnter(const Contact& c) {
 void slide::collisionExit(const Contact& c) {
   if (!contacts_.exit(CarContacts::Kind::Solid, c)) return;
   // The ramp rule: the car flies along its nose for 4 s after leaving a ramp.
-  if (c.compareTag("ramp")) {
+  if (c.compareTag(tags::kRamp)) {
     chestepicf();
     ramp = true;
     invokeLater(&slide::rampoff, carrules::kRampFlightSeconds);
   }
 }
 
-void slide::chestepicf() { chestepic = rt().find("chestepic"); }
+void slide::chestepicf() { chestepic = rt().find(names::kChest); }
 
 void slide::extrawheel() { BodySegments::extrawheel(*this); }
 

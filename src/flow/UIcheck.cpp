@@ -18,6 +18,7 @@
 #include "services/InterstitialManager.h"
 #include "services/RewardManager.h"
 #include "shared/race_flags.h"
+#include "shared/scene_names.h"
 
 namespace axle {
 
@@ -88,7 +89,7 @@ void UIcheck::creation() {
   if (levelnum) levelnum->text = "LEVEL " + std::to_string(level + 1);
   if (std::find(kNoExtraWheel.begin(), kNoExtraWheel.end(), level) != kNoExtraWheel.end())
     show(extrawheelui, false);
-  maincar = rt().find("MainCar");
+  maincar = rt().find(names::kMainCar);
   Loadgem();
   if (gem) gem->text = std::to_string(levelLoader.gem);
   Loadhaptic();

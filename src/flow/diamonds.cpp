@@ -16,6 +16,7 @@
 #include "services/InterstitialManager.h"
 #include "services/RewardManager.h"
 #include "shared/finish_chest.h"
+#include "shared/scene_names.h"
 
 namespace axle {
 
@@ -55,7 +56,7 @@ void diamonds::describe(FieldVisitor& v) {
 void diamonds::creation() {
   fillLevelFinish();
   // Find-by-tag sees shown objects only: collect the icons before hiding them with us.
-  rt().findAllWithTag("diamond", diamond);
+  rt().findAllWithTag(tags::kGemIcon, diamond);
   object().setActive(false);
   time = rt().time();
 }
@@ -103,7 +104,7 @@ void diamonds::pay(std::int32_t times) {
   object().setActive(true);
   // Collect and three-times may both pay; the icons fly once.
   if (!hasRoutines()) startRoutine(DoCheck());
-  chestepic = rt().find("chestepic");
+  chestepic = rt().find(names::kChest);
   const FinishChest* chest = chestepic ? chestepic->getComponent<FinishChest>() : nullptr;
   Loadgem();
   levelLoader.gem = saturatingAdd(levelLoader.gem, std::int64_t{times} * (chest ? chest->gem : 0));

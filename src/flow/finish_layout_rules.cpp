@@ -6,6 +6,7 @@
 #include "platform/ui_image.h"
 #include "platform/world.h"
 #include "shared/layout_checks.h"
+#include "shared/scene_names.h"
 
 namespace axle {
 
@@ -17,13 +18,13 @@ void checkLine(const win& line, const World& scene, Problems& problems) {
   const SceneObject& o = line.object();
   if (!hasCollider(o, true)) problem(problems, o, "the finish line needs a trigger collider");
   needSet(line, {{"win1", line.win1}}, problems);
-  if (const SceneObject* car = scene.find("MainCar");
+  if (const SceneObject* car = scene.find(names::kMainCar);
       car && o.transform().position().z <= car->transform().position().z)
     problem(problems, o, "the finish line must lie ahead of \"MainCar\" (at a greater z)");
 }
 
 void checkLoseScreen(const World& scene, Problems& problems) {
-  const SceneObject* lose = needNamed(scene, "lose", kLine, problems);
+  const SceneObject* lose = needNamed(scene, names::kLoseScreen, kLine, problems);
   if (!lose) return;
   need<UiImage>(*lose, problems);
   need<UiButton>(*lose, problems);
@@ -31,7 +32,7 @@ void checkLoseScreen(const World& scene, Problems& problems) {
 }
 
 void checkEndBonus(const win& line, const World& scene, Problems& problems) {
-  const SceneObject* bonus = needNamed(scene, "endbonus", kLine, problems);
+  const SceneObject* bonus = needNamed(scene, names::kEndBonus, kLine, problems);
   if (!bonus) return;
   needChild(*bonus, 0, "shown on a win", problems);
   // The winning car drives on from the line into the stretch.

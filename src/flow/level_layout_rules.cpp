@@ -9,6 +9,7 @@
 #include "platform/ui_text.h"
 #include "platform/world.h"
 #include "shared/layout_checks.h"
+#include "shared/scene_names.h"
 
 namespace axle {
 
@@ -54,7 +55,8 @@ void checkSettings(const UIcheck& ui, Problems& problems) {
 }
 
 void checkMeter(const SceneObject& meter, Problems& problems) {
-  if (meter.name() != "progression") problem(problems, meter, "the meter must be named \"progression\"");
+  if (meter.name() != names::kProgression)
+    problem(problems, meter, "the meter must be named \"progression\"");
   need<UiImage>(meter, "UiImage", problems);
   if (const SceneObject* fill = needChild(meter, 0, "the fill", problems))
     need<UiImage>(*fill, "UiImage (fill)", problems);
@@ -63,7 +65,7 @@ void checkMeter(const SceneObject& meter, Problems& problems) {
 }
 
 void checkLoseScreen(const SceneObject& lose, Problems& problems) {
-  if (lose.name() != "lose") problem(problems, lose, "the lose screen must be named \"lose\"");
+  if (lose.name() != names::kLoseScreen) problem(problems, lose, "the lose screen must be named \"lose\"");
   need<UiImage>(lose, "UiImage", problems);
   needChildren(lose, 2, "the lose screen's title and retry", problems);
 }
@@ -87,7 +89,7 @@ void checkOffers(const World& scene, const UIcheck& ui, Problems& problems) {
 }
 
 void checkNamedObjects(const World& scene, Problems& problems) {
-  for (const char* name : {"MainCar", "lose", "diamonds", "progression"})
+  for (std::string_view name : {names::kMainCar, names::kLoseScreen, names::kGems, names::kProgression})
     needNamed(scene, name, "the level controller", problems);
 }
 

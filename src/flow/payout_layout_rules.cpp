@@ -6,6 +6,7 @@
 #include "platform/world.h"
 #include "shared/editor_refs.h"
 #include "shared/layout_checks.h"
+#include "shared/scene_names.h"
 
 namespace axle {
 
@@ -16,7 +17,7 @@ constexpr int kMostIcons = 19;
 // Shown at load, as find-all-by-tag sees them when the payout is created.
 int shownIcons(const World& scene) {
   int n = 0;
-  scene.forEachObject([&](SceneObject& o) { n += o.tag() == "diamond" && o.activeInHierarchy(); });
+  scene.forEachObject([&](SceneObject& o) { n += o.tag() == tags::kGemIcon && o.activeInHierarchy(); });
   return n;
 }
 
@@ -33,7 +34,7 @@ void checkButton(const diamonds& payout, const EditorRefs& refs, std::string_vie
 
 void checkPayout(diamonds& payout, const World& scene, Problems& problems) {
   const SceneObject& o = payout.object();
-  if (o.name() != "diamonds") problem(problems, o, "the gem payout must be on the object \"diamonds\"");
+  if (o.name() != names::kGems) problem(problems, o, "the gem payout must be on the object \"diamonds\"");
   if (!o.activeInHierarchy())
     problem(problems, o, "the gem payout must be shown when the scene loads (it hides itself)");
   const EditorRefs refs(payout);

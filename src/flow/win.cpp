@@ -8,6 +8,7 @@
 #include "platform/ui_button.h"
 #include "platform/ui_image.h"
 #include "shared/race_flags.h"
+#include "shared/scene_names.h"
 
 namespace axle {
 
@@ -38,14 +39,14 @@ void win::describe(FieldVisitor& v) {
 }
 
 void win::loaded() {
-  lose = rt().find("lose");
-  endbonus = rt().find("endbonus");
+  lose = rt().find(names::kLoseScreen);
+  endbonus = rt().find(names::kEndBonus);
   LoadCurrentlevel();
 }
 
 void win::triggerEnter(const Contact& c) {
-  if (c.compareTag("Player") && !one && !lose1) playerFirst(c);
-  if (c.compareTag("enemy") && !one && !wino1) opponentFirst();
+  if (c.compareTag(tags::kPlayer) && !one && !lose1) playerFirst(c);
+  if (c.compareTag(tags::kOpponent) && !one && !wino1) opponentFirst();
 }
 
 void win::playerFirst(const Contact& c) {
@@ -75,8 +76,8 @@ void win::showLoseScreen() {
   showChild(lose, 0);
   showChild(lose, 1);
   // Says why, unless the car's crash was shown first.
-  const SceneObject* crashed = lose ? lose->findChild("crashed") : nullptr;
-  if (SceneObject* why = lose ? lose->findChild("rivalwon") : nullptr;
+  const SceneObject* crashed = lose ? lose->findChild(names::kCrashed) : nullptr;
+  if (SceneObject* why = lose ? lose->findChild(names::kRivalWon) : nullptr;
       why && !(crashed && crashed->activeSelf()))
     why->setActive(true);
   enable<UiButton>(lose);

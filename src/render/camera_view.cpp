@@ -27,4 +27,11 @@ CameraView cameraView(const Camera& camera, float aspect) {
   return view;
 }
 
+void shake(CameraView& view, const glm::vec3& offset) {
+  if (offset == glm::vec3(0)) return;
+  const glm::vec3 move = view.right * offset.x + view.up * offset.y + view.forward * offset.z;
+  view.viewProjection = view.viewProjection * glm::translate(glm::mat4(1.0f), -move);
+  view.eye += move;
+}
+
 }  // namespace axle

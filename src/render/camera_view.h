@@ -21,4 +21,8 @@ struct CameraView {
 // `aspect` is width / height of the picture.
 CameraView cameraView(const Camera& camera, float aspect);
 
+// Moves the view's eye by `offset` along its own right and up axes (a shake of the drawn
+// picture only: the camera itself stays where the game put it).
+void shake(CameraView& view, const glm::vec3& offset);
+
 }  // namespace axle

@@ -13,6 +13,7 @@
 #include <cstdlib>
 
 #include "engine/engine.h"
+#include "render/flash_painter.h"
 #include "render/gl_program.h"
 #include "render/scene_renderer.h"
 
@@ -202,7 +203,12 @@ void GameWindow::draw(Engine& engine, float realDt, float frameMs) {
   ImGui_ImplGlfw_NewFrame();
   ImGui::NewFrame();
   ImDrawList& list = *ImGui::GetBackgroundDrawList();
+  // A hit's glow at the edges stays under the HUD; a crash's flash goes over everything, the
+  // lose screen that comes with it too.
+  const ScreenFlash& flash = scene_->batches().feedback().flash();
+  if (flash.edges) drawFlash(list, flash, layout_);
   ui_.draw(list, engine.world(), layout_, &pointer_.current());
+  if (!flash.edges) drawFlash(list, flash, layout_);
   ads_.draw(list, ui_.font(), layout_, engine.unscaledTime());
   debug_.record(realDt, frameMs, engine.lastPhysicsMs());
   debug_.draw(*ImGui::GetForegroundDrawList(), ui_.font(), engine.activeSceneIndex());

@@ -55,6 +55,15 @@ bool segmentHitsBox(const glm::mat4& m, const glm::vec3& a, const glm::vec3& b) 
 
 glm::vec3 mixColor(glm::vec3 a, glm::vec3 b, float t) { return a + (b - a) * t; }
 
+// A gate's sign stands on posts down to the gate's ground, its own height below it.
+Look lookOfRenderer(const SceneObject& o, const MeshRenderer& r) {
+  if (const GateSign sign =
+          gateSignOf(o.parent() ? std::string_view(o.parent()->name()) : "", r.material.name);
+      sign != GateSign::None)
+    return gateSignLook(sign, r.size, o.transform().localPosition().y);
+  return lookFor(r.shape, r.material.name, r.size);
+}
+
 }  // namespace
 
 void SceneBatches::rebuild(const World& world) {
@@ -63,8 +72,7 @@ void SceneBatches::rebuild(const World& world) {
   world.forEachObject([&](const SceneObject& o) {
     if (o.tag() == "Player") players_.push_back(&o);
     for (const auto& c : o.components())
-      if (auto* r = dynamic_cast<const MeshRenderer*>(c.get()))
-        looks_.push_back({r, lookFor(r->shape, r->material.name, r->size)});
+      if (auto* r = dynamic_cast<const MeshRenderer*>(c.get())) looks_.push_back({r, lookOfRenderer(o, *r)});
   });
   std::sort(looks_.begin(), looks_.end(),
             [](const Entry& a, const Entry& b) { return a.renderer < b.renderer; });
@@ -108,6 +116,8 @@ void SceneBatches::gather(const World& world, float now, const glm::vec3* seenFr
   if (glm::length(ahead) > 1e-3f) shadowCentre_ += glm::normalize(ahead) * kShadowAhead;
   shadowCentre_.y = 0;
   for (const auto& root : world.roots()) visit(*root, glm::mat4(1.0f), now, false);
+  feedback_.update(world, now);
+  addPops();
   if (!sceneryPlaced_) {
     // A scene with a road gets the land and the scenery along it, once.
     sceneryPlaced_ = true;
@@ -218,6 +228,14 @@ void SceneBatches::addSparks(const ParticleEffect& effect, const glm::mat4& mode
   const Color c = effect.color;
   forEachSpark(effect.looping, effect.duration, effect.rate, now - effect.startedAt(), [&](const Spark& s) {
     sparks_.push_back({origin + toGlm(s.offset), s.size, {c.r, c.g, c.b, c.a * s.alpha}});
+  });
+}
+
+void SceneBatches::addPops() {
+  feedback_.forEachPop([&](const glm::vec3& centre, Color c, float age) {
+    forEachPopSpark(age, [&](const PopSpark& s) {
+      sparks_.push_back({centre + s.offset, s.size, {c.r, c.g, c.b, c.a * s.alpha}});
+    });
   });
 }
 

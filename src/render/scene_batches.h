@@ -16,6 +16,7 @@
 #include <glm/mat4x4.hpp>
 #include <vector>
 
+#include "render/hit_feedback.h"
 #include "render/primitive_meshes.h"
 #include "render/scene_looks.h"
 
@@ -66,6 +67,8 @@ class SceneBatches {
     return batch(batchIndex(p, mirrored, seeThrough, casts));
   }
   const std::vector<SparkInstance>& sparks() const { return sparks_; }
+  // This frame's flash, shake and pops (the pops are among the sparks).
+  const HitFeedback& feedback() const { return feedback_; }
   // In scene order.
   const std::vector<const Camera*>& cameras() const { return cameras_; }
   std::size_t instanceCount() const;
@@ -88,9 +91,11 @@ class SceneBatches {
   void push(Primitive p, const glm::mat4& m, glm::vec4 color, const Look& look, bool fadeable);
   const Look& lookOf(const MeshRenderer& renderer) const;
   void addScenery(float trackEnd);
+  void addPops();
 
   std::array<std::vector<MeshInstance>, kBatches> batches_;
   std::vector<SparkInstance> sparks_;
+  HitFeedback feedback_;
   std::vector<const Camera*> cameras_;
   std::vector<Entry> looks_;                 // sorted by renderer
   std::vector<const SceneObject*> players_;  // the cars' "Player" colliders, any activity

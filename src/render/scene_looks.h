@@ -37,4 +37,13 @@ struct Look {
 // The look of a renderer with this shape, material name and size.
 Look lookFor(std::string_view shape, std::string_view material, Vec3 size);
 
+// What a gate asks of the car, shown on its sign: keep the wheels in (narrow), spread them
+// (wide), lift the body (high) or keep it down (low).
+enum class GateSign : std::uint8_t { None, Narrow, Wide, High, Low };
+// The sign a renderer shows: the beam ("gate_sign") of a gate named "gate_" + its fit.
+GateSign gateSignOf(std::string_view gate, std::string_view material);
+// The beam on two posts reaching `height` metres down to the ground, with a plate on top
+// showing the sign's arrows.
+Look gateSignLook(GateSign sign, Vec3 size, float height);
+
 }  // namespace axle

@@ -438,6 +438,7 @@ void SceneRenderer::drawScene(Runtime& rt, const Viewport& viewport) {
   if (shown) {
     view = cameraView(*camera, aspect);
     batches_.gather(rt.world(), rt.time(), view.eye);
+    shake(view, batches_.feedback().shake());
   }
   glViewport(viewport.x, viewport.y, viewport.width, viewport.height);
   glEnable(GL_SCISSOR_TEST);

@@ -14,6 +14,7 @@
 #include "platform/ui_slider.h"
 #include "platform/ui_text.h"
 #include "platform/world.h"
+#include "shared/scene_names.h"
 
 namespace axle {
 
@@ -29,12 +30,17 @@ bool fullScreen(const Rect& r) { return r.width >= kCanvasWidth && r.height >= k
 
 float brightness(Color c) { return (c.r + c.g + c.b) / 3; }
 
+// A full-screen layer: a visible image over the whole canvas.
+bool coversCanvas(const UiElement& element) {
+  const auto* image = dynamic_cast<const UiImage*>(&element);
+  return image && image->color.a > 0 && fullScreen(image->canvasRect());
+}
+
 struct UiPainter {
   ImDrawList& list;
   ImFont* font;
   const CanvasLayout& layout;
   const Pointer* finger;
-  const UiRenderer& looks;
 
   float rounding(const Rect& window) const {
     return std::min({window.width * 0.5f, window.height * 0.5f, kMaxRounding * layout.scale,
@@ -175,12 +181,12 @@ struct UiPainter {
                        rounding(r));
   }
 
-  void operator()(const UiElement& element) const {
-    const UiRenderer::Look look = looks.lookOf(element);
+  void operator()(const UiElement& element, UiRenderer::Look look) const {
     if (auto* image = dynamic_cast<const UiImage*>(&element)) {
       if (image->color.a <= 0) return;
       switch (look) {
         case UiRenderer::Look::Gem:
+        case UiRenderer::Look::PayoutGem:
           gem(image->canvasRect(), image->color);
           return;
         case UiRenderer::Look::Hand:
@@ -211,8 +217,12 @@ struct UiPainter {
 UiRenderer::Look classify(const UiElement& element) {
   const SceneObject& o = element.object();
   const std::string& name = o.name();
+  if (dynamic_cast<const UiText*>(&element) &&
+      (name == names::kTirePopup || name == names::kSecondTirePopup || name == names::kLossPopup))
+    return UiRenderer::Look::Popup;
   if (dynamic_cast<const UiImage*>(&element)) {
-    if (name == "gemicon" || o.tag() == "diamond") return UiRenderer::Look::Gem;
+    if (name == "gemicon") return UiRenderer::Look::Gem;
+    if (o.tag() == tags::kGemIcon) return UiRenderer::Look::PayoutGem;
     if (name == "hand") return UiRenderer::Look::Hand;
     if ((name == "rocket" || name == "barrel" || name == "mine") && !o.getComponent<UiButton>())
       return UiRenderer::Look::Badge;
@@ -246,6 +256,9 @@ void UiRenderer::rebuild(const World& world) {
       if (auto* ui = dynamic_cast<const UiElement*>(c.get()))
         if (const Look look = classify(*ui); look != Look::Panel) looks_.push_back({ui, look});
   });
+  last_.reserve(static_cast<std::size_t>(std::count_if(looks_.begin(), looks_.end(), [](const Entry& e) {
+    return e.look == Look::Popup || e.look == Look::PayoutGem;
+  })));
   std::sort(looks_.begin(), looks_.end(),
             [](const Entry& a, const Entry& b) { return a.element < b.element; });
 }
@@ -266,7 +279,20 @@ void UiRenderer::draw(ImDrawList& list, const World& world, const CanvasLayout& 
   const Rect canvas = layout.canvasRect();
   list.PushClipRect(ImVec2(canvas.x, canvas.y), ImVec2(canvas.x + canvas.width, canvas.y + canvas.height),
                     true);
-  forEachDrawnUi(world, UiPainter{list, font_, layout, finger, *this});
+  const UiPainter paint{list, font_, layout, finger};
+  last_.clear();
+  bool covered = false;
+  forEachDrawnUi(world, [&](const UiElement& element) {
+    const Look look = lookOf(element);
+    if (look == Look::Popup || look == Look::PayoutGem) {
+      last_.push_back({&element, look});
+      return;
+    }
+    covered = covered || coversCanvas(element);
+    paint(element, look);
+  });
+  for (const Entry& e : last_)
+    if (!covered || e.look == Look::PayoutGem) paint(*e.element, e.look);
   list.PopClipRect();
 }
 

@@ -9,7 +9,10 @@
 // are drawn as what they stand for, picked from the scene's names when its structure changes:
 // the gem counter's icon and the payout's gems are cut gems, the drag hint's square a hand,
 // the rocket / barrel / mine chips plain badges, and the sound and vibrate toggles show an
-// icon and ON or OFF (white is on).
+// icon and ON or OFF (white is on). The car's "+1" / "-1" popups float over the race only:
+// they are drawn last, and not at all while a full-screen layer (the level-complete panel,
+// the reward popup, the lose screen) is up, so they never show over a menu. The payout's gems
+// fly over every panel to the counter.
 #pragma once
 
 #include <cstdint>
@@ -29,7 +32,7 @@ struct Pointer;
 
 class UiRenderer {
  public:
-  enum class Look : std::uint8_t { Panel, Gem, Hand, Badge, SoundToggle, VibrateToggle };
+  enum class Look : std::uint8_t { Panel, Gem, Hand, Badge, SoundToggle, VibrateToggle, Popup, PayoutGem };
 
   // Adds the UI font to the current ImGui context's atlas (before the atlas is built).
   // A missing font falls back to ImGui's own, with a one-line warning in `warning`.
@@ -50,6 +53,7 @@ class UiRenderer {
 
   ImFont* font_ = nullptr;
   std::vector<Entry> looks_;  // the elements drawn in a look of their own, sorted
+  std::vector<Entry> last_;   // this frame's popups and payout gems, held back until the end
   const World* world_ = nullptr;
   std::uint64_t version_ = ~std::uint64_t{0};
 };

@@ -3,6 +3,7 @@
 #include "platform/fields.h"
 #include "platform/runtime.h"
 #include "platform/scene_object.h"
+#include "shared/scene_names.h"
 #include "skins/carselect.h"
 
 namespace axle {
@@ -16,7 +17,7 @@ void activeselect::describe(FieldVisitor& v) {
   v.operation("select7", this, &activeselect::select7);
 }
 
-void activeselect::creation() { maincar = rt().find("MainCar"); }
+void activeselect::creation() { maincar = rt().find(names::kMainCar); }
 
 void activeselect::select(int skin) {
   levelLoader.selection = skin;

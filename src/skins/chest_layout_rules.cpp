@@ -13,6 +13,7 @@
 #include "platform/world.h"
 #include "shared/editor_refs.h"
 #include "shared/layout_checks.h"
+#include "shared/scene_names.h"
 #include "skins/openchestcoin.h"
 
 namespace axle {
@@ -34,9 +35,9 @@ constexpr std::string_view kChest = "the finish chest";
 
 void checkChest(openchestcoin& box, Problems& problems) {
   const SceneObject& o = box.object();
-  if (o.name() != "chestepic") problem(problems, o, "the finish chest must be named \"chestepic\"");
+  if (o.name() != names::kChest) problem(problems, o, "the finish chest must be named \"chestepic\"");
   if (!o.activeInHierarchy()) problem(problems, o, "the finish chest must be active at load");
-  if (!o.compareTag("chest")) problem(problems, o, "the finish chest must be tagged \"chest\"");
+  if (!o.compareTag(tags::kChest)) problem(problems, o, "the finish chest must be tagged \"chest\"");
   if (!hasCollider(o, false)) problem(problems, o, "the finish chest needs a solid collider");
   needSet(box, {{"coinchest", EditorRefs(box).component<ParticleEffect>("coinchest")}}, problems);
   const auto* animator = o.getComponent<Animator>();
@@ -60,13 +61,13 @@ void checkRewardCamera(const SceneObject& cam, Problems& problems) {
 // Each end-bonus tag needs the collider its rule reacts to.
 void checkEndBonusTags(const World& scene, Problems& problems) {
   scene.forEachObject([&](SceneObject& o) {
-    if (o.compareTag("boblock") && !o.getComponent<BoxCollider>())
+    if (o.compareTag(tags::kBonusBlock) && !o.getComponent<BoxCollider>())
       problem(problems, o, "a \"boblock\" needs a BoxCollider");
-    if ((o.compareTag("coinpass") || o.compareTag("gempass")) && !hasCollider(o, true))
+    if ((o.compareTag(tags::kCoinGate) || o.compareTag(tags::kGemGate)) && !hasCollider(o, true))
       problem(problems, o, "a coin gate or gem needs a trigger collider");
-    if (o.compareTag("gempass") && !o.getComponent<MeshRenderer>())
+    if (o.compareTag(tags::kGemGate) && !o.getComponent<MeshRenderer>())
       problem(problems, o, "a gem needs a MeshRenderer (hidden when collected)");
-    if (o.compareTag("chestramp") && !hasCollider(o, false))
+    if (o.compareTag(tags::kChestRamp) && !hasCollider(o, false))
       problem(problems, o, "a \"chestramp\" needs a solid collider");
   });
 }
@@ -76,12 +77,12 @@ void checkEndBonusTags(const World& scene, Problems& problems) {
 void checkChestLayout(const World& scene, Problems& problems) {
   if (openchestcoin* chest = theOne<openchestcoin>(scene, "openchestcoin", problems))
     checkChest(*chest, problems);
-  if (const SceneObject* panel = needNamed(scene, "levelcomp", kChest, problems))
+  if (const SceneObject* panel = needNamed(scene, names::kLevelComplete, kChest, problems))
     checkPanel(*panel, problems);
-  if (const SceneObject* cam = needNamed(scene, "rewardcamera", kChest, problems))
+  if (const SceneObject* cam = needNamed(scene, names::kRewardCamera, kChest, problems))
     checkRewardCamera(*cam, problems);
-  needNamed<progressionUI>(scene, "progression", kChest, problems);
-  if (const SceneObject* bonus = needNamed(scene, "endbonus", "the car's end bonus", problems))
+  needNamed<progressionUI>(scene, names::kProgression, kChest, problems);
+  if (const SceneObject* bonus = needNamed(scene, names::kEndBonus, "the car's end bonus", problems))
     needChild(*bonus, 0, "shown on a win", problems);
   checkEndBonusTags(scene, problems);
 }

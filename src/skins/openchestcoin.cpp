@@ -12,6 +12,7 @@
 #include "platform/scene_object.h"
 #include "platform/ui_text.h"
 #include "services/BannerManager.h"
+#include "shared/scene_names.h"
 
 namespace axle {
 
@@ -54,9 +55,9 @@ void openchestcoin::describe(FieldVisitor& v) {
 }
 
 void openchestcoin::creation() {
-  levelcomp = rt().find("levelcomp");
-  rewardcam = rt().find("rewardcamera");
-  progression = rt().find("progression");
+  levelcomp = rt().find(names::kLevelComplete);
+  rewardcam = rt().find(names::kRewardCamera);
+  progression = rt().find(names::kProgression);
 }
 
 bool openchestcoin::isRewardLevel(std::int32_t level) {

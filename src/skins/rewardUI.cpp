@@ -10,6 +10,7 @@
 #include "platform/ui_button.h"
 #include "services/InterstitialManager.h"
 #include "services/RewardManager.h"
+#include "shared/scene_names.h"
 #include "skins/openchestcoin.h"
 #include "skins/skin_unlocks.h"
 
@@ -28,12 +29,12 @@ void rewardUI::describe(FieldVisitor& v) {
 }
 
 void rewardUI::loaded() {
-  diamonds = rt().find("diamonds");
+  diamonds = rt().find(names::kGems);
   time = rt().time();
 }
 
 void rewardUI::creation() {
-  progression = rt().find("progression");
+  progression = rt().find(names::kProgression);
   object().setActive(false);
 }
 
@@ -85,7 +86,7 @@ bool rewardUI::bankLevel() {
   LoadCurrentlevel();
   levelLoader.currentlevel = saturatingAdd(levelLoader.currentlevel, 1);
   SaveCurrentlevel();
-  chestepic = rt().find("chestepic");
+  chestepic = rt().find(names::kChest);
   const openchestcoin* chest = chestepic ? chestepic->getComponent<openchestcoin>() : nullptr;
   Loadgem();
   levelLoader.gem = saturatingAdd(levelLoader.gem, chest ? chest->gem : 0);

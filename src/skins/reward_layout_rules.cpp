@@ -10,6 +10,7 @@
 #include "platform/world.h"
 #include "shared/editor_refs.h"
 #include "shared/layout_checks.h"
+#include "shared/scene_names.h"
 #include "skins/openchestcoin.h"
 #include "skins/rewardUI.h"
 #include "skins/shopselection.h"
@@ -34,7 +35,7 @@ void needButtons(const World& scene, const Component& target,
 void checkPopup(rewardUI& popup, const World& scene, Problems& problems) {
   const SceneObject& o = popup.object();
   const SceneObject* camera = o.parent();
-  if (!camera || camera->name() != "rewardcamera" || camera->child(0) != &o) {
+  if (!camera || camera->name() != names::kRewardCamera || camera->child(0) != &o) {
     problem(problems, o, "the reward popup must be child 0 of \"rewardcamera\"");
   } else if (const SceneObject* holder = camera->child(1);
              !holder || holder->childCount() < kSkinUnlocks.size()) {

@@ -7,6 +7,7 @@
 #include "platform/ui_image.h"
 #include "platform/world.h"
 #include "shared/layout_checks.h"
+#include "shared/scene_names.h"
 #include "skins/activeselect.h"
 #include "skins/carselect.h"
 
@@ -19,14 +20,14 @@ constexpr std::array<std::string_view, 6> kSelectOps{"select1", "select2", "sele
 
 void checkVariant(const SceneObject& variant, Problems& problems) {
   if (variant.activeSelf()) problem(problems, variant, "car variants must be inactive in the file");
-  if (!holdsNamed(variant, "eyetarget")) problem(problems, variant, "no \"eyetarget\" inside");
+  if (!holdsNamed(variant, names::kEyeTarget)) problem(problems, variant, "no \"eyetarget\" inside");
   std::vector<MeshRenderer*> renderers;
   variant.getComponentsInChildren(renderers, true);
   if (renderers.empty()) problem(problems, variant, "nothing to draw (no MeshRenderer)");
 }
 
 void checkCar(const World& scene, Problems& problems) {
-  const SceneObject* car = scene.find("MainCar");
+  const SceneObject* car = scene.find(names::kMainCar);
   if (!car) return;  // reported by the level controller's check
   need<carselect>(*car, problems);
   if (!needChildren(*car, carselect::kVariants, "the car variants", problems)) return;

@@ -4,6 +4,7 @@
 #include "platform/particle_effect.h"
 #include "platform/world.h"
 #include "shared/layout_checks.h"
+#include "shared/scene_names.h"
 #include "world/cameramovement.h"
 
 namespace axle {
@@ -18,7 +19,7 @@ void checkChaseCameraLayout(const World& scene, std::vector<std::string>& proble
     need<Camera>(*cameras.front(), problems);
     need<cameramovement>(*cameras.front(), problems);
   }
-  needNamed<ParticleEffect>(scene, "wind", "the chase camera", problems);
+  needNamed<ParticleEffect>(scene, names::kCameraWind, "the chase camera", problems);
 }
 
 }  // namespace axle

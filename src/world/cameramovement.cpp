@@ -6,6 +6,7 @@
 #include "platform/runtime.h"
 #include "platform/scene_object.h"
 #include "platform/time_gates.h"
+#include "shared/scene_names.h"
 
 namespace axle {
 
@@ -52,10 +53,10 @@ void cameramovement::creation() {
 }
 
 void cameramovement::targetfinder() {
-  targeto = rt().find("eyetarget");
+  targeto = rt().find(names::kEyeTarget);
   if (!targeto) return;  // keep the previous aim point, wind and offsets
   target = targeto;
-  windo = rt().find("wind");
+  windo = rt().find(names::kCameraWind);
   if (!windo) return;  // keep the previous wind and offsets
   wind = windo->getComponent<ParticleEffect>();
   const Vec3 aim = target->transform().position();

@@ -3,6 +3,7 @@
 #include "platform/box_collider.h"
 #include "platform/fields.h"
 #include "platform/scene_object.h"
+#include "shared/scene_names.h"
 
 namespace axle {
 
@@ -11,7 +12,7 @@ void magnet::describe(FieldVisitor& v) { v.field("car", car); }
 void magnet::triggerEnter(const Contact& c) {
   if (one) return;
   one = true;  // whoever comes first uses it up, player or not
-  if (!c.compareTag("Player")) return;
+  if (!c.compareTag(tags::kPlayer)) return;
   if (auto* box = object().getComponent<BoxCollider>()) box->setEnabled(false);
   car = c.otherObject ? c.otherObject->parent() : nullptr;
   object().setActive(false);

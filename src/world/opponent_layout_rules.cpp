@@ -12,6 +12,7 @@
 #include "platform/ui_slider.h"
 #include "platform/world.h"
 #include "shared/layout_checks.h"
+#include "shared/scene_names.h"
 #include "world/amongchar.h"
 #include "world/randomopponent.h"
 #include "world/slide1.h"
@@ -24,7 +25,7 @@ bool hasEnemyCollider(const SceneObject& o) {
   std::vector<Collider*> colliders;
   o.getComponentsInChildren(colliders, true);
   for (const Collider* c : colliders)
-    if (c->object().compareTag("enemy")) return true;
+    if (c->object().compareTag(tags::kOpponent)) return true;
   return false;
 }
 
@@ -34,7 +35,8 @@ void needPart(const SceneObject* o, Problems& problems) {
 }
 
 void checkRear(const slide1& car, Problems& problems) {
-  needChildren(car.object(), {4, 5}, "a bare-car anchor of the rear part", problems);
+  needChildren(car.object(), {names::kBareCarAnchors.right, names::kBareCarAnchors.left},
+               "a bare-car anchor of the rear part", problems);
   needPart<rearback>(car.rear, problems);
   needChildren(*car.rear, {0, 1}, "a rear follower", problems);
   for (std::size_t k : {0u, 1u}) needPart<followstatic>(car.rear->child(k), problems);
@@ -55,14 +57,16 @@ void checkCar(const slide1& car, Problems& problems) {
       problem(problems, o, "slide1 carbody " + std::to_string(k) + " is not set");
       continue;
     }
-    needChildren(*car.carbody[k], {0, 3, 4}, "used when the rear part moves", problems);
+    needChildren(*car.carbody[k],
+                 {names::kSegmentBodyChild, names::kSegmentAnchors.right, names::kSegmentAnchors.left},
+                 "used when the rear part moves", problems);
   }
   if (car.i < 0 || static_cast<std::size_t>(car.i) > car.carbody.size())
     problem(
         problems, o,
         "slide1 \"i\" is " + std::to_string(car.i) + ", outside 0.." + std::to_string(car.carbody.size()));
   if (car.rear) checkRear(car, problems);
-  if (holdsNamed(o, "eyetarget"))
+  if (holdsNamed(o, names::kEyeTarget))
     problem(problems, o, "the opponent holds an \"eyetarget\"; the chase camera would aim at it");
 }
 
@@ -83,8 +87,8 @@ void checkOpponentLayout(const World& scene, std::vector<std::string>& problems)
   const slide1* car = theOne<slide1>(scene, "opponent car (slide1)", problems);
   if (!car) return;
   checkCar(*car, problems);
-  needNamed<UiSlider>(scene, "eslider", "the opponent", problems);
-  needNamed<UiImage>(scene, "eislider", "the opponent", problems);
+  needNamed<UiSlider>(scene, names::kRivalBar, "the opponent", problems);
+  needNamed<UiImage>(scene, names::kRivalFill, "the opponent", problems);
   checkLooks(scene, problems);
 }
 

@@ -19,32 +19,21 @@
 #include "platform/ui_slider.h"
 #include "shared/car_motion.h"
 #include "shared/race_flags.h"
+#include "shared/scene_names.h"
+#include "world/opponent_rules.h"
 
 namespace axle {
 
 namespace {
-constexpr float kMinSpread = 0.7f;
-constexpr float kMaxSpread = 3.5f;
-constexpr float kMinHeight = 0.0f;
-constexpr float kMaxHeight = 3.0f;
+using namespace opponentrules;
+
 constexpr float kBodyDrop = 0.3f;
 constexpr float kWheelRate = 6.0f;  // units per second
 constexpr float kFillRate = 2.0f;   // fill per second
-constexpr float kPickInterval = 0.5f;
-constexpr int kSpreadChoices = 4;  // spreads and heights 0, 1, 2 and 3
 constexpr float kProbeLift = 1.0f;
 constexpr float kProbeLength = 3.5f;
 constexpr float kAlignThreshold = 0.1f;  // degrees, as a distance of Euler triples
 constexpr float kAlignRate = 3.0f;
-constexpr float kTireGain = 0.3f;
-constexpr float kBlockGain = 0.2f;
-constexpr float kZoneSpeed = 37.0f;
-constexpr float kAfterBoostSpeed = 28.0f;
-constexpr float kBoostSeconds = 3.0f;
-constexpr std::size_t kBareAnchorFirst = 5;  // the car's own anchors when no segment is in use
-constexpr std::size_t kBareAnchorSecond = 4;
-constexpr std::size_t kSegmentAnchorFirst = 4;
-constexpr std::size_t kSegmentAnchorSecond = 3;
 
 SceneObject* childOf(SceneObject* o, std::size_t index) { return o ? o->child(index) : nullptr; }
 
@@ -105,9 +94,9 @@ void slide1::describe(FieldVisitor& v) {
 }
 
 void slide1::creation() {
-  winbase = rt().find("winbase");
-  slider = rt().find("eslider");
-  islider = rt().find("eislider");
+  winbase = rt().find(names::kFinishMarker);
+  slider = rt().find(names::kRivalBar);
+  islider = rt().find(names::kRivalFill);
   rb_ = object().getComponent<RigidBody>();
   race_ = raceFlags(rt());
   fill_ = islider ? islider->getComponent<UiImage>() : nullptr;
@@ -116,7 +105,7 @@ void slide1::creation() {
     bar->minValue = transform().position().z;
     if (winbase) bar->maxValue = winbase->transform().position().z;
   }
-  eyetarget = rt().find("eyetarget");
+  eyetarget = rt().find(names::kEyeTarget);
   reserveForRace();
 }
 
@@ -154,10 +143,10 @@ void slide1::reserveForRace() {
 
 Routine slide1::randompos() {
   while (true) {
-    const auto r = static_cast<float>(rt().randomRange(0, kSpreadChoices));
+    const auto r = static_cast<float>(rt().randomRange(0, kPickChoices));
     posX = r;
     posY = r;
-    co_await seconds(kPickInterval);
+    co_await seconds(kPickSeconds);
   }
 }
 
@@ -178,7 +167,7 @@ void slide1::progressFill(float dt) {
 
 void slide1::moveWheelsAndBody(float dt) {
   posX = clamp(posX, kMinSpread, kMaxSpread);
-  posY = clamp(posY, kMinHeight, kMaxHeight);
+  posY = clamp(posY, kMinLift, kMaxLift);
   const float step = kWheelRate * dt;
   if (rw) {
     Transform& r = rw->transform();
@@ -242,23 +231,24 @@ void slide1::probeGround() {
 
 void slide1::triggerEnter(const Contact& c) {
   if (!contacts_.enter(CarContacts::Kind::Trigger, c)) return;
-  if (c.compareTag("tire")) {
+  if (c.compareTag(tags::kTire)) {
     tire(c);
-  } else if (c.compareTag("block")) {
+  } else if (c.compareTag(tags::kBlock)) {
     block(c);
-  } else if (c.compareTag("dead")) {
+  } else if (c.compareTag(tags::kDeadly)) {
     dead();
-  } else if (c.compareTag("mine")) {
+  } else if (c.compareTag(tags::kMine)) {
     mine(c);
   }
 }
 
 void slide1::triggerStay(const Contact& c) {
-  if (contacts_.stay(CarContacts::Kind::Trigger, c) && c.compareTag("speed")) speedZone(c);
+  if (contacts_.stay(CarContacts::Kind::Trigger, c) && c.compareTag(tags::kSpeedZone)) speedZone(c);
 }
 
 void slide1::triggerExit(const Contact& c) {
-  if (contacts_.exit(CarContacts::Kind::Trigger, c) && c.compareTag("speed")) setMaterial(c.otherObject, m2);
+  if (contacts_.exit(CarContacts::Kind::Trigger, c) && c.compareTag(tags::kSpeedZone))
+    setMaterial(c.otherObject, m2);
 }
 
 void slide1::changeSpeed(float newSpeed) {
@@ -351,8 +341,8 @@ void slide1::rearBackTo(SceneObject& segment) {
     back->zp = rear->transform().localPosition().z;
     back->getback = true;
   }
-  moveRearon(segment.child(0), false);
-  pointRearFollowers(segment.child(kSegmentAnchorFirst), segment.child(kSegmentAnchorSecond));
+  moveRearon(segment.child(names::kSegmentBodyChild), false);
+  pointRearFollowers(segment, names::kSegmentAnchors);
 }
 
 void slide1::rearForward(std::int32_t carried) {
@@ -364,15 +354,15 @@ void slide1::rearForward(std::int32_t carried) {
       back->getforward = true;
     }
     moveRearon(body, true);
-    pointRearFollowers(object().child(kBareAnchorFirst), object().child(kBareAnchorSecond));
+    pointRearFollowers(object(), names::kBareCarAnchors);
     return;
   }
   if (carried < 2 || !segmentInRange(carried - 2)) return;  // nothing to hand over to
   SceneObject& segment = *carbody[static_cast<std::size_t>(carried - 2)];
   rear->setParent(&segment);
   if (back) back->getforward = true;
-  moveRearon(segment.child(0), false);
-  pointRearFollowers(segment.child(kSegmentAnchorFirst), segment.child(kSegmentAnchorSecond));
+  moveRearon(segment.child(names::kSegmentBodyChild), false);
+  pointRearFollowers(segment, names::kSegmentAnchors);
 }
 
 void slide1::moveRearon(SceneObject* holder, bool bare) {
@@ -381,9 +371,9 @@ void slide1::moveRearon(SceneObject* holder, bool bare) {
   if (auto* piece = rearon->getComponent<axle::rear>()) (bare ? piece->unchecky : piece->checky) = true;
 }
 
-void slide1::pointRearFollowers(SceneObject* first, SceneObject* second) {
-  pointFollower(rear->child(0), first);
-  pointFollower(rear->child(1), second);
+void slide1::pointRearFollowers(SceneObject& host, names::Anchors at) {
+  pointFollower(rear->child(0), host.child(at.left));
+  pointFollower(rear->child(1), host.child(at.right));
 }
 
 void slide1::LoadCurrentlevel() { loadStored(rt().settings(), keys::currentlevel, levelLoader.currentlevel); }

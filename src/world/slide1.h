@@ -22,6 +22,7 @@
 #include "shared/LevelLoader.h"
 #include "shared/car_contacts.h"
 #include "shared/car_motion.h"
+#include "shared/scene_names.h"
 
 namespace axle {
 
@@ -123,7 +124,7 @@ class slide1 : public Component {
   void rearForward(std::int32_t carried);
   // The `rear` piece onto `holder`, gliding to its place there: on a segment, or on the bare car.
   void moveRearon(SceneObject* holder, bool bare);
-  void pointRearFollowers(SceneObject* first, SceneObject* second);
+  void pointRearFollowers(SceneObject& host, names::Anchors at);
   bool segmentInRange(std::int32_t k) const;
   // Sizes what contacts use later (scratch list, the segments' child lists, a walk's frame)
   // so a race's hits allocate nothing.

@@ -10,6 +10,7 @@
 #include "platform/world.h"
 #include "shared/editor_refs.h"
 #include "shared/layout_checks.h"
+#include "shared/scene_names.h"
 #include "world/mine.h"
 
 namespace axle {
@@ -19,7 +20,7 @@ namespace {
 // A gate's frame is tagged "block" for the pass rule; its openings are its children.
 bool holdsPass(const SceneObject& o) {
   for (std::size_t k = 0; k < o.childCount(); ++k)
-    if (o.child(k)->compareTag("pass")) return true;
+    if (o.child(k)->compareTag(tags::kGate)) return true;
   return false;
 }
 
@@ -28,9 +29,10 @@ void tagProblem(Problems& problems, const SceneObject& o, std::string_view tag, 
 }
 
 // The cars' contact rules run on entering these: each needs a trigger collider of its own.
-constexpr std::string_view kTriggerTags[] = {"pass", "tire", "dead", "nitro", "speed", "speedon", "mine"};
+constexpr std::string_view kTriggerTags[] = {tags::kGate,      tags::kTire,     tags::kDeadly, tags::kNitro,
+                                             tags::kSpeedZone, tags::kBoostPad, tags::kMine};
 // These are lit or hidden by the rule that meets them.
-constexpr std::string_view kDrawnTags[] = {"nitro", "speed", "speedon"};
+constexpr std::string_view kDrawnTags[] = {tags::kNitro, tags::kSpeedZone, tags::kBoostPad};
 
 void checkTaggedPiece(const SceneObject& o, std::vector<std::string>& problems) {
   const std::string_view tag = o.tag();
@@ -38,9 +40,9 @@ void checkTaggedPiece(const SceneObject& o, std::vector<std::string>& problems) 
     if (tag == t && !hasCollider(o, true)) tagProblem(problems, o, tag, "needs a trigger collider");
   for (std::string_view t : kDrawnTags)
     if (tag == t && !o.getComponent<MeshRenderer>()) tagProblem(problems, o, tag, "needs a MeshRenderer");
-  if (tag == "block" && !o.getComponent<Collider>() && !holdsPass(o))
+  if (tag == tags::kBlock && !o.getComponent<Collider>() && !holdsPass(o))
     tagProblem(problems, o, tag, "needs a collider (a gate frame: a child tagged \"pass\")");
-  if ((tag == "ramp" || tag == "lane") && !hasCollider(o, false))
+  if ((tag == tags::kRamp || tag == tags::kLane) && !hasCollider(o, false))
     tagProblem(problems, o, tag, "needs a solid collider (the car drives on it)");
 }
 
@@ -51,7 +53,7 @@ void checkTrackPropsLayout(const World& scene, Problems& problems) {
     if (o.getComponent<scaler>() && o.childCount() < 2)
       problem(problems, o, "a scaler needs a child 1 to pop");
     // The opponent plays the blast on child 1 of what it touches, a prop mine or a plain one.
-    if ((o.getComponent<mine>() || o.compareTag("mine")) &&
+    if ((o.getComponent<mine>() || o.compareTag(tags::kMine)) &&
         (o.childCount() < 2 || !o.child(1)->getComponent<ParticleEffect>()))
       problem(problems, o, "a mine needs a particle effect on its child 1 for its blast");
     if (auto* m = o.getComponent<mine>())

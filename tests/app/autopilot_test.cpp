@@ -260,6 +260,29 @@ TEST(AutopilotRuns, AnExpertWinsTheDesignedLevelsThatAskMostOfItsReading) {
   }
 }
 
+// Level 33, seed 28: a wheel of the expert's car meets the end of a lane rail (x 1.7 to 2.3).
+// A rail standing higher than the lip a wheel rides over stopped the car there for good and
+// the rival won; the wheel now rolls onto it.
+TEST(AutopilotRuns, AWheelThatMeetsTheEndOfALaneRailRollsOntoIt) {
+  const LevelRun run = playLevel(fs::path(AXLE_SOURCE_DIR) / "levels", 32, 28, AutopilotSkill::at(1));
+  ASSERT_TRUE(run.error.empty()) << run.error;
+  EXPECT_TRUE(run.won) << "stopped " << -run.margin << " m behind the rival";
+}
+
+// Without a kicker nothing throws the car into the air: a weaker player who hits gates, blocks
+// and saws and rides the lane rails keeps its wheels on the ground (a ground probe that missed the
+// far half of the long stretched ground piece once counted up to 11 s of "flight" there).
+TEST(AutopilotRuns, OnLevelsWithoutAKickerTheCarNeverLeavesTheGround) {
+  const fs::path levels = fs::path(AXLE_SOURCE_DIR) / "levels";
+  for (int level : {24, 46})
+    for (float skill : {0.0f, 0.5f})
+      for (std::uint64_t seed = 1; seed <= 2; ++seed) {
+        const LevelRun run = playLevel(levels, level - 1, seed, AutopilotSkill::at(skill));
+        ASSERT_TRUE(run.error.empty()) << run.error;
+        EXPECT_EQ(run.longestAirtime, 0) << "level " << level << " skill " << skill << " seed " << seed;
+      }
+}
+
 std::string readAll(const fs::path& p) {
   std::ifstream in(p);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};

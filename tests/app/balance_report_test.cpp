@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/box_collider.h"
+#include "platform/camera.h"
 #include "platform/scene_object.h"
 #include "scenarios/temp_dir.h"
 
@@ -40,6 +41,8 @@ TEST(BalanceReport, SummariesAverageTimeOverWinsAndTheRestOverAllRunsOfTheLevel)
   runs[0].longestAirtime = 1.75f;
   runs[1].longestAirtime = 0.5f;
   runs[1].stuck = true;
+  runs[0].rivalBeside = 3;
+  runs[3].rivalBeside = 1.5f;  // the mean over every run of the level, a run without any counted
   runs[0].pacing = {2.5f, 1.25f};
   const LevelSummary s = summarize("0.5", 0, runs);
   EXPECT_EQ(s.runs, 3);
@@ -50,13 +53,14 @@ TEST(BalanceReport, SummariesAverageTimeOverWinsAndTheRestOverAllRunsOfTheLevel)
   EXPECT_FLOAT_EQ(s.meanMargin, 2);
   EXPECT_FLOAT_EQ(s.meanSegments, 1);
   EXPECT_FLOAT_EQ(s.meanGems, 10);
+  EXPECT_FLOAT_EQ(s.meanRivalBeside, 1.5f);
   const LevelSummary none = summarize("0.5", 5, runs);
   EXPECT_EQ(none.runs, 0);
   EXPECT_FLOAT_EQ(none.meanFinishTime, 0);
   EXPECT_EQ(reportCsv({s}),
             "skill,level,runs,wins,stuck,mean_finish_time_s,mean_margin_m,mean_segments,mean_gems,"
-            "longest_empty_s,pieces_per_100m,longest_airtime_s\n"
-            "0.5,1,3,2,1,15.00,2.00,1.00,10.00,2.50,1.25,1.75\n");
+            "longest_empty_s,pieces_per_100m,longest_airtime_s,rival_beside_s\n"
+            "0.5,1,3,2,1,15.00,2.00,1.00,10.00,2.50,1.25,1.75,1.50\n");
 }
 
 TEST(BalanceReport, SkillListsKeepTheirOrderAndRefuseAnyBadName) {
@@ -101,6 +105,35 @@ TEST(BalanceReport, PacingMeasuresTheLongestGapToTheFinishAndCountsOnlyPieces) {
   const TrackPacing bare = trackPacing(PacingTrack{}.track, 0, 200, 20, 5);
   EXPECT_FLOAT_EQ(bare.longestEmpty, 0);
   EXPECT_FLOAT_EQ(bare.piecesPer100m, 0);
+}
+
+// The rival races beside the car while it is near it along the track and inside the portrait
+// picture: a chase camera 16 m behind a car at z 100, 10.5 m up, looking 26 degrees down and
+// 3 degrees to the right.
+TEST(BalanceReport, TheRivalIsBesideWhenNearAlongTheTrackAndInThePicture) {
+  SceneObject eye("camera");
+  eye.transform().setPosition({0.5f, 10.5f, 84});
+  eye.transform().setEulerAngles({26, 3, 0});
+  const Camera& camera = eye.addComponent<Camera>();
+  const Vec3 car{0, 0, 100};
+  struct Case {
+    Vec3 rival;
+    bool beside;
+    const char* what;
+  };
+  const Case cases[] = {
+      {{7.25f, 0.4f, 101}, true, "level with the car on its lane"},
+      {{7.25f, 0.4f, 109.5f}, true, "just ahead"},
+      {{7.25f, 0.4f, 111}, false, "in the picture but over 10 m ahead"},
+      {{7.25f, 0.4f, 92}, false, "8 m behind: beside the camera, out of the picture"},
+      {{12, 0.4f, 100}, false, "level but off to the side, out of the picture"},
+      {{-7.25f, 0.4f, 100}, false, "on the other side, out of the picture"},
+      {{0, 0.4f, 100}, true, "on the car's own line"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(rivalBeside(camera, car, c.rival), c.beside) << c.what;
+  // The field of view narrows the picture: at 30 degrees the lane is outside it.
+  eye.getComponent<Camera>()->fieldOfView = 30;
+  EXPECT_FALSE(rivalBeside(camera, car, {7.25f, 0.4f, 101}));
 }
 
 class Reports : public ::testing::Test {

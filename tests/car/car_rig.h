@@ -35,6 +35,7 @@
 #include "platform/ui_slider.h"
 #include "platform/ui_text.h"
 #include "platform/world.h"
+#include "shared/scene_names.h"
 #include "support/code_scenes.h"
 #include "world/cameramovement.h"
 
@@ -71,7 +72,7 @@ class CarTest : public ::testing::Test {
       buildCamera(w);
       if (withHud) {
         buildHud(w);
-        SceneObject& finish = w.createObject("winbase");
+        SceneObject& finish = w.createObject(names::kFinishMarker);
         finish.transform().setLocalPosition({0, 0, 100});
       }
       if (withGround) ground = &solidBox(w, "ground", {0, -0.5f, 150}, {40, 1, 400});
@@ -94,17 +95,17 @@ class CarTest : public ::testing::Test {
 
   void buildHud(World& w) {
     SceneObject& hud = w.createObject("HUD");
-    slider = &w.createObject("slider", &hud).addComponent<UiSlider>();
-    fill = &w.createObject("islider", &hud).addComponent<UiImage>();
+    slider = &w.createObject(names::kProgressBar, &hud).addComponent<UiSlider>();
+    fill = &w.createObject(names::kProgressFill, &hud).addComponent<UiImage>();
     fill->fill = 0;
-    SceneObject& loseScreen = w.createObject("lose", &hud);
+    SceneObject& loseScreen = w.createObject(names::kLoseScreen, &hud);
     loseImage = &loseScreen.addComponent<UiImage>();
     loseImage->setEnabled(false);
     loseButton = &loseScreen.addComponent<UiButton>();
     loseButton->setEnabled(false);
     w.createObject("title", &loseScreen).setActive(false);
     w.createObject("retry", &loseScreen).setActive(false);
-    for (const char* name : {"popreward", "popreward1"}) {
+    for (const char* name : {names::kTirePopup, names::kSecondTirePopup}) {
       SceneObject& p = w.createObject(name, &hud);
       p.addComponent<UiText>();
       auto& a = p.addComponent<Animator>();
@@ -121,11 +122,11 @@ class CarTest : public ::testing::Test {
     car->rotatespeed = 0.5f;
     car->speed = 10;
     car->speedf = 10;
-    car->body = &w.createObject("body", &o);
+    car->body = &w.createObject(names::kBody, &o);
     car->body->transform().setLocalPosition({0, -0.3f, 0});
-    car->rw = &solidBox(w, "rw", {1, 0.4f, 0}, {0.35f, 0.8f, 0.8f}, "Untagged", false, &o);
-    car->lw = &solidBox(w, "lw", {-1, 0.4f, 0}, {0.35f, 0.8f, 0.8f}, "Untagged", false, &o);
-    solidBox(w, "collider", {0, 0.75f, 0}, {1.3f, 0.5f, 2.4f}, "Player", false, &o);
+    car->rw = &solidBox(w, names::kRightWheel, {1, 0.4f, 0}, {0.35f, 0.8f, 0.8f}, "Untagged", false, &o);
+    car->lw = &solidBox(w, names::kLeftWheel, {-1, 0.4f, 0}, {0.35f, 0.8f, 0.8f}, "Untagged", false, &o);
+    solidBox(w, names::kCollider, {0, 0.75f, 0}, {1.3f, 0.5f, 2.4f}, tags::kPlayer, false, &o);
     car->trail = &w.createObject("trail", &o);
     car->trail1 = &w.createObject("trail1", &o);
     for (ParticleEffect** e : {&car->wind, &car->wind1, &car->firer, &car->firel}) {

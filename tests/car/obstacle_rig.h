@@ -38,6 +38,7 @@
 #include "platform/ui_slider.h"
 #include "platform/ui_text.h"
 #include "platform/world.h"
+#include "shared/scene_names.h"
 #include "support/code_scenes.h"
 #include "support/engine_checks.h"
 #include "world/cameramovement.h"
@@ -187,15 +188,15 @@ class ObstacleTest : public ::testing::Test {
     s.speed = kStartSpeed;
     s.m1 = kZoneOn;
     s.m2 = kZoneOff;
-    SceneObject& hull = o.addChild("body", "Player");
+    SceneObject& hull = o.addChild(names::kBody, tags::kPlayer);
     auto& hullBox = hull.addComponent<BoxCollider>();
     hullBox.setSize({1.2f, 0.9f, 2.4f});
     hullBox.setCenter({0, 0.2f, 0});
-    for (const char* name : {"rw", "lw"})
+    for (const char* name : {names::kRightWheel, names::kLeftWheel})
       o.addChild(name).addComponent<BoxCollider>().setSize({0.35f, 0.8f, 0.8f});
     s.body = &hull;
-    s.rw = o.findChild("rw");
-    s.lw = o.findChild("lw");
+    s.rw = o.findChild(names::kRightWheel);
+    s.lw = o.findChild(names::kLeftWheel);
     s.rwp = &effectObject(o, "rwp", false);
     s.lwp = &effectObject(o, "lwp", false);
     s.expl = &effectObject(o, "expl", false);
@@ -211,7 +212,7 @@ class ObstacleTest : public ::testing::Test {
     }
     s.i = segmentsInUse;
     shape(s, 0.85f, 0.3f);
-    for (const char* name : {"popreward", "popreward1"}) {
+    for (const char* name : {names::kTirePopup, names::kSecondTirePopup}) {
       SceneObject& popup = w.createObject(name);
       popup.addComponent<UiText>();
       auto& pop = popup.addComponent<Animator>();
@@ -220,10 +221,10 @@ class ObstacleTest : public ::testing::Test {
       pop.states.push_back(scale);
       pop.defaultState = "scale";
     }
-    w.createObject("winbase").transform().setPosition({0, 0, 300});
-    w.createObject("slider").addComponent<UiSlider>();
-    w.createObject("islider").addComponent<UiImage>();
-    SceneObject& lose = w.createObject("lose");
+    w.createObject(names::kFinishMarker).transform().setPosition({0, 0, 300});
+    w.createObject(names::kProgressBar).addComponent<UiSlider>();
+    w.createObject(names::kProgressFill).addComponent<UiImage>();
+    SceneObject& lose = w.createObject(names::kLoseScreen);
     lose.addComponent<UiImage>().setEnabled(false);
     lose.addComponent<UiButton>().setEnabled(false);
     lose.addChild("title").setActive(false);

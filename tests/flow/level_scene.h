@@ -32,6 +32,7 @@
 #include "platform/ui_button.h"
 #include "platform/ui_image.h"
 #include "platform/ui_text.h"
+#include "shared/scene_names.h"
 #include "skins/activeselect.h"
 #include "skins/carselect.h"
 #include "support/code_scenes.h"
@@ -103,21 +104,21 @@ inline void buildCamera(World& w) {
   cam.transform().setEulerAngles({10, 0, 0});
   cam.addComponent<Camera>();
   auto& chase = cam.addComponent<cameramovement>();
-  cam.addChild("wind").addComponent<ParticleEffect>().looping = true;
+  cam.addChild(names::kCameraWind).addComponent<ParticleEffect>().looping = true;
   auto& nitro = cam.addChild("nitrowind").addComponent<ParticleEffect>();
   nitro.looping = true;
   setReference(chase, "wind1", &nitro);
 }
 
 inline void buildCar(World& w) {
-  SceneObject& car = w.createObject("MainCar");
-  car.setTag("Player");
+  SceneObject& car = w.createObject(names::kMainCar);
+  car.setTag(tags::kPlayer);
   car.addComponent<carselect>();
   for (int k = 0; k < carselect::kVariants; ++k) {
     SceneObject& variant = car.addChild("car" + std::to_string(k));
     variant.setActive(false);
-    variant.addChild("body").addComponent<MeshRenderer>();
-    variant.addChild("eyetarget").transform().setLocalPosition(aimPointOf(k));
+    variant.addChild(names::kBody).addComponent<MeshRenderer>();
+    variant.addChild(names::kEyeTarget).transform().setLocalPosition(aimPointOf(k));
   }
 }
 
@@ -140,7 +141,7 @@ inline void buildHud(World& w) {
   ui.levelnum->text = "LEVEL ?";
   ui.store1 = &uiObject(hud, "store1");
   button(*ui.store1, ui, "store");
-  SceneObject& meter = uiObject(hud, "progression");
+  SceneObject& meter = uiObject(hud, names::kProgression);
   uiObject(meter, "fill");
   meter.addChild("percent").addComponent<UiText>();
   ui.progression = &meter;
@@ -149,11 +150,11 @@ inline void buildHud(World& w) {
   ui.rocketui = &uiObject(hud, "rocket");
   ui.barrelui = &uiObject(hud, "barrel");
   ui.mineui = &uiObject(hud, "mine");
-  SceneObject& lose = uiObject(hud, "lose");
+  SceneObject& lose = uiObject(hud, names::kLoseScreen);
   lose.addChild("title").setActive(false);
   lose.addChild("retry").setActive(false);
   ui.lose = &button(lose, ui, "replay");
-  ui.diamonds = &hud.addChild("diamonds");
+  ui.diamonds = &hud.addChild(names::kGems);
   SceneObject& shop = uiObject(hud, "shop");
   for (const char* name : {"title", "buy", "close", "gems"}) uiObject(shop, name);
   SceneObject& skins = shop.addChild("skins");

@@ -21,6 +21,7 @@
 #include "flow/level_scene.h"
 #include "flow/progressionUI.h"
 #include "services/placement_rig.h"
+#include "shared/scene_names.h"
 #include "skins/openchestcoin.h"
 #include "skins/rewardUI.h"
 #include "skins/shopselection.h"
@@ -56,7 +57,7 @@ inline constexpr Vec3 kTop{0, 0, 0};
 
 inline void buildPayout(World& w, const PayoutScene& p) {
   addPlacements(w, {});
-  if (p.chest) w.createObject("chestepic").addComponent<openchestcoin>().gem = p.chestGems;
+  if (p.chest) w.createObject(names::kChest).addComponent<openchestcoin>().gem = p.chestGems;
   SceneObject& hud = *w.findPath("HUD");
   auto& shop = w.findPath("HUD/shop")->addComponent<shopselection>();
   setReference(shop, "gem", w.findPath("HUD/gem")->getComponent<UiText>());
@@ -72,20 +73,20 @@ inline void buildPayout(World& w, const PayoutScene& p) {
   top.transform().setPosition(kTop);
   for (int i = 0; i < p.icons; ++i) {
     SceneObject& icon = uiObject(payout, "gem" + std::to_string(i));
-    icon.setTag("diamond");
+    icon.setTag(tags::kGemIcon);
     icon.transform().setPosition({p.iconDistance, static_cast<float>(i), 0});
   }
   setObjectReference(d, "topdiamond", &top);
   setObjectReference(d, "progression", &meter);
   setReference(d, "gem", &hud.addChild("payoutgems").addComponent<UiText>());
-  setReference(d, "nothanksgem", &button(uiObject(hud, "collect"), d, "gemanim"));
+  setReference(d, "nothanksgem", &button(uiObject(hud, names::kCollect), d, "gemanim"));
   setReference(d, "gemreward", &button(uiObject(hud, "triple"), d, "gemanimreward"));
 
-  SceneObject& camera = w.createObject("rewardcamera");
+  SceneObject& camera = w.createObject(names::kRewardCamera);
   camera.addComponent<Camera>().setEnabled(false);
   SceneObject& popup = uiObject(camera, "popup");
   auto& r = popup.addComponent<rewardUI>();
-  setReference(r, "rewardclaim2", &button(uiObject(popup, "claim"), r, "rewardclaim"));
+  setReference(r, "rewardclaim2", &button(uiObject(popup, names::kRewardClaim), r, "rewardclaim"));
   button(uiObject(popup, "decline"), r, "nothanks");
   SceneObject& showcases = camera.addChild("showcases");
   for (int k = 0; k < 7; ++k) showcases.addChild("showcase" + std::to_string(k)).setActive(false);
@@ -116,7 +117,7 @@ class PayoutTest : public LevelTest {
     std::vector<SceneObject*> out;
     SceneObject& p = at("HUD/diamonds");
     for (std::size_t i = 0; i < p.childCount(); ++i)
-      if (p.child(i)->tag() == "diamond") out.push_back(p.child(i));
+      if (p.child(i)->tag() == tags::kGemIcon) out.push_back(p.child(i));
     return out;
   }
   // Reports of one event, in order.

@@ -114,11 +114,18 @@ void buildBusyScene(World& w) {
   auto& fx = w.createObject("fx").addComponent<ParticleEffect>();
   fx.looping = true;
   fx.playOnLoad = true;
+  // A gem taken just now: its pop shows among the sparks; and a gate's sign on its posts.
+  auto& gem = w.createObject("MainCar").addChild("coinp").addComponent<ParticleEffect>();
+  gem.playOnLoad = true;
+  auto& sign = w.createObject("gate_wide").addChild("sign").addComponent<MeshRenderer>();
+  sign.material.name = "gate_sign";
   auto& hud = w.createObject("HUD");
   hud.addComponent<UiImage>().filled = true;
   hud.addChild("slider").addComponent<UiSlider>().value = 0.5f;
   auto& text = hud.addChild("text").addComponent<UiText>();
   text.text = "LEVEL 12";
+  // A "+1" held back to be drawn over the rest.
+  hud.addChild("popreward").addComponent<UiText>().text = "+1";
   auto& button = hud.addChild("button").addComponent<UiButton>();
   button.bind([] {});
 }
@@ -140,7 +147,7 @@ TEST_F(FrameAllocations, GatheringTheSceneAllocatesNothingAfterTheFirstFrame) {
   // The first sight of the scene sizes the lists (and shows the counting works).
   EXPECT_GT(allocationsIn([&] { batches.gather(engine.world(), engine.time()); }), 0);
   ASSERT_GT(batches.instanceCount(), 100u);
-  ASSERT_FALSE(batches.sparks().empty());
+  ASSERT_GT(batches.sparks().size(), static_cast<std::size_t>(kPopSparks));  // the pop is there
   EXPECT_EQ(allocationsIn([&] {
               for (int i = 0; i < 5; ++i) batches.gather(engine.world(), engine.time());
             }),

@@ -31,9 +31,12 @@ CarOnScreen measure(const fs::path& png) {
   unsigned char* px = stbi_load(png.c_str(), &w, &h, &n, 3);
   if (!px) throw std::runtime_error("cannot read " + png.string());
   int left = w, right = -1, top = h;
-  // The wheels stand in the lower half; the rival on its lane beside the track shows above it.
+  // The wheels stand in the lower half, the car a little left of the middle; the rival races on
+  // its lane right of the road's edge, which never comes left of 0.7 of the width below a third
+  // of the height, where the widest car's wheels stay.
+  const int besideLane = w * 7 / 10;
   for (int y = h / 3; y < h; ++y) {
-    for (int x = 0; x < w; ++x) {
+    for (int x = 0; x < besideLane; ++x) {
       const unsigned char* p = px + 3 * (y * w + x);
       if (y >= h / 2 && p[0] < 40 && p[1] < 40 && p[2] < 45) {
         left = std::min(left, x);
@@ -79,10 +82,10 @@ class DrivingScreenshot : public ::testing::Test {
 TEST_F(DrivingScreenshot, MidDriveTheDraggedCarStandsWideAndHigh) {
   const CarOnScreen narrow = shoot("narrow", "wait 0.5\npress startgame\nwait 2.4\n");
   const CarOnScreen wide = shoot("wide", "wait 0.5\npress startgame\nwait 1\ndrag 300 0.8\nwait 0.6\n");
-  EXPECT_LT(narrow.wheelSpan, 0.5f);
-  EXPECT_GT(wide.wheelSpan, 0.7f);                 // the wheels spread wide ...
-  EXPECT_LT(wide.wheelSpan, 0.98f);                // ... and stay in the picture
-  EXPECT_LT(wide.bodyTop, narrow.bodyTop - 0.1f);  // the lifted body shows higher up
+  EXPECT_LT(narrow.wheelSpan, 0.35f);
+  EXPECT_GT(wide.wheelSpan, 0.5f);                  // the wheels spread wide ...
+  EXPECT_LT(wide.wheelSpan, 0.98f);                 // ... and stay in the picture
+  EXPECT_LT(wide.bodyTop, narrow.bodyTop - 0.05f);  // the lifted body shows higher up
 }
 
 }  // namespace

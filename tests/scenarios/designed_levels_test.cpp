@@ -75,6 +75,25 @@ TEST_P(UnsteeredCar, DoesNotWin) {
 INSTANTIATE_TEST_SUITE_P(Levels, UnsteeredCar, ::testing::Values(6, 7, 9, 13, 25, 30, 44, 50),
                          [](const auto& p) { return "Level" + two(p.param); });
 
+// Level 10 opens with a kicker over two pits. A car spread to its widest and lifted all the way
+// must still ride up the kicker and fly the pits: a ramp narrower than the car lets the wheels
+// run past it on both sides, and the car drops into the first pit.
+TEST(KickerJump, TheWidestCarRidesUpTheKickerAndFliesThePits) {
+  Scenario s;
+  writeText(s.dir() / "wide.txt",
+            "wait 0.5\npress startgame\nwait 0.3\npointer down 540 960\nwait 0.05\npointer move 1000 960\n"
+            "wait 0.5\npointer up\nwait 6\n");
+  const RunResult run = s.run({"sim", "--level", "10", "--data-dir", s.dataDir().string(), "--script",
+                               (s.dir() / "wide.txt").string(), "--state", s.statePath().string()});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const nlohmann::json end = s.state();
+  const std::string car = shownCar(end);
+  EXPECT_GT((*object(end, car + "/rw"))["position"][0].get<float>(), 3.3f) << "the wheels are spread wide";
+  EXPECT_GT((*object(end, car))["position"][2].get<float>(), 110.0f) << "past the second pit at z 108";
+  EXPECT_GT(fieldsOf(end, car, "slide")["speed"].get<float>(), 0.0f) << "still driving";
+  EXPECT_FALSE((*component(end, "HUD/lose", "UiImage"))["enabled"].get<bool>()) << "never destroyed";
+}
+
 TEST(LevelOption, OpensThatLevelOnACopyOfTheStoredProgressAndWritesNothingBack) {
   Scenario s;
   const std::string stored = "{\n  \"currentlevel\": 3,\n  \"gem\": 55\n}\n";

@@ -180,20 +180,45 @@ TEST(DesignedLevelFiles, EachHasItsOwnNameAndLayoutAndTheyGrowLonger) {
       << "the last level is more than three times as long as the first";
 }
 
-// Mines wait for `mineon`; the levels set it on every mine they place, on the opponent's lane.
+// Mines wait for `mineon`; the levels place only the armed mine (the mine prefab with it set),
+// on the opponent's lane.
 TEST(DesignedLevelFiles, EveryPlacedMineIsLiveOnTheOpponentsLane) {
+  const nlohmann::json armed = nlohmann::json::parse(
+      readText(std::filesystem::path(AXLE_SOURCE_DIR) / "levels/prefabs/mine_live.json"));
+  EXPECT_EQ(armed["object"]["prefab"], "prefabs/mine.json");
+  EXPECT_EQ(armed["object"]["overrides"]["mine"]["components"]["mine"]["mineon"], true);
   int mines = 0;
   for (int level = 1; level <= 50; ++level) {
     SCOPED_TRACE(level);
     const nlohmann::json scene = levelFile(level);
     for (const auto& piece : rootNamed(scene, "name", "track")["children"]) {
-      if (piece.value("prefab", std::string()) != "prefabs/mine.json") continue;
+      const std::string prefab = piece.value("prefab", std::string());
+      EXPECT_NE(prefab, "prefabs/mine.json") << "a mine that never arms";
+      if (prefab != "prefabs/mine_live.json") continue;
       ++mines;
-      EXPECT_EQ(piece["overrides"]["mine"]["components"]["mine"]["mineon"], true);
+      EXPECT_FALSE(piece.contains("overrides"));
       EXPECT_NEAR(piece["position"][0].get<float>(), 9.0f, 3.5f) << "on the opponent's lane";
     }
   }
   EXPECT_GT(mines, 10);
+}
+
+// A wheel rides over a step of up to 5 cm at the end of a solid box (docs/physics.md, "Seams");
+// a lane rail standing higher stops a wheel that meets its end dead.
+TEST(DesignedLevelFiles, LaneRailsStandNoHigherThanTheLipAWheelRidesOver) {
+  const nlohmann::json lane = nlohmann::json::parse(
+      readText(std::filesystem::path(AXLE_SOURCE_DIR) / "levels" / "prefabs" / "lane.json"));
+  int rails = 0;
+  for (const auto& rail : lane["object"]["children"]) {
+    for (const auto& c : rail["components"]) {
+      if (c["type"] != "BoxCollider") continue;
+      ++rails;
+      const float top = rail["position"][1].get<float>() + c["fields"]["size"][1].get<float>() / 2;
+      EXPECT_GT(top, 0.0f) << rail["name"] << " shows above the ground";
+      EXPECT_LE(top, 0.05f) << rail["name"];
+    }
+  }
+  EXPECT_EQ(rails, 2);
 }
 
 TEST(DesignedLevelFiles, OnlyLevelOneCarriesTheTutorialHint) {

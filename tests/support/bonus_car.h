@@ -11,6 +11,7 @@
 #include "platform/rigid_body.h"
 #include "platform/scene_object.h"
 #include "platform/world.h"
+#include "shared/scene_names.h"
 
 namespace axle::test {
 
@@ -18,12 +19,12 @@ inline ParticleEffect& effectOn(SceneObject& parent, std::string name) {
   return parent.addChild(std::move(name)).addComponent<ParticleEffect>();
 }
 
-inline slide& buildBonusCar(World& w, std::string name = "MainCar") {
+inline slide& buildBonusCar(World& w, std::string name = names::kMainCar) {
   SceneObject& car = w.createObject(std::move(name));
-  car.setTag("Player");
+  car.setTag(tags::kPlayer);
   auto& s = car.addComponent<slide>();
-  s.rw = &car.addChild("rw");
-  s.lw = &car.addChild("lw");
+  s.rw = &car.addChild(names::kRightWheel);
+  s.lw = &car.addChild(names::kLeftWheel);
   s.rwp = &effectOn(car, "rwp");
   s.lwp = &effectOn(car, "lwp");
   s.coinp = &effectOn(car, "coinp");

@@ -21,6 +21,7 @@
 #include "platform/ui_image.h"
 #include "platform/ui_text.h"
 #include "platform/world.h"
+#include "shared/scene_names.h"
 #include "skins/openchestcoin.h"
 
 namespace axle::test {
@@ -28,7 +29,7 @@ namespace axle::test {
 inline constexpr int kShowcaseCount = 7;
 
 inline SceneObject& buildMeter(World& w) {
-  SceneObject& meter = w.createObject("progression");
+  SceneObject& meter = w.createObject(names::kProgression);
   meter.addComponent<UiImage>();
   meter.addChild("fill").addComponent<UiImage>().filled = true;
   meter.addChild("percent").addComponent<UiText>();
@@ -37,16 +38,16 @@ inline SceneObject& buildMeter(World& w) {
 }
 
 inline void buildLevelComplete(World& w) {
-  SceneObject& panel = w.createObject("levelcanvas").addChild("levelcomp");
-  for (const char* name : {"shade", "title", "bonus", "triple", "collect"})
+  SceneObject& panel = w.createObject("levelcanvas").addChild(names::kLevelComplete);
+  for (const char* name : {"shade", "title", "bonus", "triple", names::kCollect})
     panel.addChild(name).setActive(false);
   panel.child(2)->addChild("bonustext").addComponent<UiText>().text = "+?";
 }
 
 inline void buildRewardCamera(World& w) {
-  SceneObject& cam = w.createObject("rewardcamera");
+  SceneObject& cam = w.createObject(names::kRewardCamera);
   cam.addComponent<Camera>().setEnabled(false);
-  cam.addChild("rewardpopup").setActive(false);
+  cam.addChild(names::kRewardPopup).setActive(false);
   SceneObject& holder = cam.addChild("showcases");
   for (int k = 0; k < kShowcaseCount; ++k) holder.addChild("showcase" + std::to_string(k)).setActive(false);
 }
@@ -61,8 +62,8 @@ inline AnimState chestState(std::string name, std::string next = {}) {
 }
 
 inline SceneObject& buildChest(World& w, SceneObject* parent = nullptr) {
-  SceneObject& chest = w.createObject("chestepic", parent);
-  chest.setTag("chest");
+  SceneObject& chest = w.createObject(names::kChest, parent);
+  chest.setTag(tags::kChest);
   chest.addComponent<BoxCollider>().setSize({2.4f, 1.4f, 1.6f});
   chest.addComponent<openchestcoin>();
   auto& animator = chest.addComponent<Animator>();

@@ -24,6 +24,7 @@
 #include "platform/mesh_renderer.h"
 #include "platform/rigid_body.h"
 #include "platform/ui_slider.h"
+#include "shared/scene_names.h"
 #include "world/slide1.h"
 
 namespace axle::test {
@@ -51,9 +52,9 @@ inline void buildOpponent(World& w, const OpponentOptions& opt) {
   SceneObject& ground = w.createObject("ground");
   ground.transform().setLocalPosition({0, opt.groundY, 100});
   ground.addComponent<BoxCollider>().setSize({20, 1, 400});
-  w.createObject("winbase").transform().setLocalPosition({0, 0, opt.winbaseZ});
-  w.createObject("eslider").addComponent<UiSlider>();
-  w.createObject("eislider").addComponent<UiImage>().fill = 0;
+  w.createObject(names::kFinishMarker).transform().setLocalPosition({0, 0, opt.winbaseZ});
+  w.createObject(names::kRivalBar).addComponent<UiSlider>();
+  w.createObject(names::kRivalFill).addComponent<UiImage>().fill = 0;
 
   SceneObject& car = w.createObject("Opponent");
   car.transform().setLocalPosition(kOpponentStart);
@@ -66,7 +67,7 @@ inline void buildOpponent(World& w, const OpponentOptions& opt) {
   c.rw = &part(car, "rw", {0.85f, 0.35f, 0});
   c.lw = &part(car, "lw", {-0.85f, 0.35f, 0});
   SceneObject& collider = part(car, "collider", {}, false);
-  collider.setTag("enemy");
+  collider.setTag(tags::kOpponent);
   auto& box = collider.addComponent<BoxCollider>();
   box.setSize({1.4f, 0.8f, 2.4f});
   box.setCenter({0, 0.4f, 0});
