@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@
 #include "app/rules_command.h"
 #include "app/session_script.h"
 #include "app/sim_command.h"
+#include "app/small_blocks.h"
 #include "app/store_command.h"
 #include "app/usage_error.h"
 #if defined(AXLE_WINDOW) || defined(AXLE_WINDOW_MODULE)
@@ -202,6 +204,40 @@ std::vector<std::string> storeSetOperandsLast(int argc, char** argv) {
 }
 
 }  // namespace
+
+// The program's operator new and delete take small blocks from slabs (small_blocks.h). The
+// sanitizer builds keep theirs, which watch every block; aligned forms stay the library's.
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__EMSCRIPTEN__)
+#if !defined(__has_feature)
+#define AXLE_OWN_HEAP 1
+#elif !__has_feature(address_sanitizer)
+#define AXLE_OWN_HEAP 1
+#endif
+#endif
+
+#ifdef AXLE_OWN_HEAP
+namespace {
+void* newBlock(std::size_t size) {
+  if (void* block = axle::small_blocks::allocate(size)) return block;
+  throw std::bad_alloc();
+}
+}  // namespace
+
+void* operator new(std::size_t size) { return newBlock(size); }
+void* operator new[](std::size_t size) { return newBlock(size); }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+  return axle::small_blocks::allocate(size);
+}
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+  return axle::small_blocks::allocate(size);
+}
+void operator delete(void* block) noexcept { axle::small_blocks::release(block); }
+void operator delete[](void* block) noexcept { axle::small_blocks::release(block); }
+void operator delete(void* block, std::size_t) noexcept { axle::small_blocks::release(block); }
+void operator delete[](void* block, std::size_t) noexcept { axle::small_blocks::release(block); }
+void operator delete(void* block, const std::nothrow_t&) noexcept { axle::small_blocks::release(block); }
+void operator delete[](void* block, const std::nothrow_t&) noexcept { axle::small_blocks::release(block); }
+#endif
 
 int main(int argc, char** argv) {
   heapInLargeSteps();

@@ -189,6 +189,8 @@ class FastParser {
     ++p_;
     out = Json::array();
     auto& items = *out.get_ptr<Json::array_t*>();
+    // Most arrays are vectors and colours: room for four saves them two regrowths.
+    items.reserve(4);
     skipSpace();
     if (p_ != end_ && *p_ == ']') {
       ++p_;

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -23,17 +24,21 @@ std::string sizeLimit(std::size_t limit) {
   return std::to_string(limit) + " bytes";
 }
 
-// Reads to the end, or one byte past `limit`.
+// Reads to the end, or one byte past `limit`, straight into `text` (its capacity first: the
+// file's size and a byte, so a file that does not grow is read in one call and its end in
+// another).
 bool readAll(int fd, std::size_t limit, std::string& text) {
-  char buf[8192];
   for (;;) {
-    const ssize_t n = ::read(fd, buf, sizeof buf);
+    const std::size_t have = text.size();
+    const std::size_t room = std::max<std::size_t>(text.capacity() - have, 8192);
+    text.resize(have + room);
+    const ssize_t n = ::read(fd, text.data() + have, room);
+    text.resize(have + static_cast<std::size_t>(std::max<ssize_t>(n, 0)));
     if (n == 0) return true;
     if (n < 0) {
       if (errno == EINTR) continue;
       return false;
     }
-    text.append(buf, static_cast<std::size_t>(n));
     if (text.size() > limit) return true;
   }
 }
@@ -67,9 +72,9 @@ TextFile readTextFileAt(int dirFd, const std::filesystem::path& path, std::size_
     ::close(fd);
     return failed("is larger than " + sizeLimit(limit));
   }
-  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  // O_NONBLOCK means nothing to a regular file's reads: it stays set.
   TextFile out;
-  out.text.reserve(static_cast<std::size_t>(st.st_size));
+  out.text.reserve(static_cast<std::size_t>(st.st_size) + 1);
   const bool read = readAll(fd, limit, out.text);
   const int err = errno;
   ::close(fd);

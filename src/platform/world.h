@@ -13,6 +13,7 @@
 
 namespace axle {
 
+class ComponentIndex;
 class Runtime;
 
 // The engine listens to changes it must react to at once.
@@ -62,6 +63,11 @@ class World {
     for (const auto& r : roots_) visitTree(*r, visit);
   }
 
+  // An index of the components that scans may answer from while it is pinned (nullptr:
+  // none); the one who pins it keeps the tree unchanged until it unpins it.
+  void pinIndex(const ComponentIndex* index) { index_ = index; }
+  const ComponentIndex* pinnedIndex() const { return index_; }
+
   void notifyActivation(EngineKey, SceneObject& object, bool active) {
     if (listener_) listener_->activationChanged(object, active);
   }
@@ -92,6 +98,7 @@ class World {
   WorldListener* listener_ = nullptr;
   static std::uint64_t nextStructureVersion();
 
+  const ComponentIndex* index_ = nullptr;
   std::uint64_t structureVersion_ = nextStructureVersion();
   std::vector<std::unique_ptr<SceneObject>> roots_;
 };

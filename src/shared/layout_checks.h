@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/component.h"
+#include "platform/component_index.h"
 #include "platform/scene_object.h"
 #include "platform/world.h"
 
@@ -67,6 +68,7 @@ T* needNamed(const World& scene, std::string_view name, std::string_view who, Pr
 // Every T in the scene, in scene order, inactive objects too.
 template <class T>
 std::vector<T*> allOf(const World& scene) {
+  if (const ComponentIndex* index = scene.pinnedIndex()) return index->firstOfEach<T>();
   std::vector<T*> found;
   scene.forEachObject([&](SceneObject& o) {
     if (auto* c = o.getComponent<T>()) found.push_back(c);

@@ -3,14 +3,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/box_collider.h"
 #include "platform/camera.h"
+#include "platform/component_index.h"
 #include "platform/mesh_collider.h"
 #include "platform/world.h"
 #include "support/engine_checks.h"
@@ -114,6 +117,53 @@ TEST(ComponentCasts, AnswerAsDynamicCastDoesEveryTime) {
   EXPECT_EQ(componentAs<Mixed>(all[3])->tag, 7);
   EXPECT_EQ(o.getComponent<Mixed>(), dynamic_cast<Mixed*>(all[3]));
   EXPECT_EQ(o.getComponent<Collider>(), all[0]);
+}
+
+// The index a world can pin for its scans must find what the walk finds: the first T of each
+// object in scene order, whatever mix of types (bases, several colliders on one object, a
+// component with its Component part at an offset) and inactive objects the tree holds.
+template <class T>
+std::vector<T*> walkFirstOfEach(const World& world) {
+  std::vector<T*> found;
+  world.forEachObject([&](SceneObject& o) {
+    if (T* t = o.getComponent<T>()) found.push_back(t);
+  });
+  return found;
+}
+
+TEST(ComponentIndexTest, FindsWhatTheWalkFinds) {
+  World world;
+  SceneObject& a = world.createObject("a");
+  a.addComponent<Camera>();
+  a.addComponent<MeshCollider>();
+  a.addComponent<BoxCollider>();
+  SceneObject& b = world.createObject("b", &a);
+  b.setActive(false);
+  b.addComponent<BoxCollider>();
+  b.addComponent<Mixed>();
+  SceneObject& c = world.createObject("c", &b);
+  c.addComponent<Mixed>();
+  c.addComponent<Mixed>();
+  c.addComponent<MeshCollider>();
+  world.createObject("empty");
+  SceneObject& d = world.createObject("d");
+  d.addComponent<BoxCollider>();
+  d.addComponent<Camera>();
+
+  const ComponentIndex index(world);
+  EXPECT_EQ(index.firstOfEach<Collider>(), walkFirstOfEach<Collider>(world));
+  EXPECT_EQ(index.firstOfEach<BoxCollider>(), walkFirstOfEach<BoxCollider>(world));
+  EXPECT_EQ(index.firstOfEach<MeshCollider>(), walkFirstOfEach<MeshCollider>(world));
+  EXPECT_EQ(index.firstOfEach<Camera>(), walkFirstOfEach<Camera>(world));
+  EXPECT_EQ(index.firstOfEach<Mixed>(), walkFirstOfEach<Mixed>(world));
+  EXPECT_EQ(index.firstOfEach<Component>(), walkFirstOfEach<Component>(world));
+  EXPECT_EQ(index.firstOfEach<Collider>().size(), 4u);  // a's mesh collider comes before its box
+  EXPECT_EQ(index.firstOfEach<Collider>().front(), a.getComponent<MeshCollider>());
+  EXPECT_EQ(index.firstOfEach<Mixed>().back()->tag, 7);
+
+  std::vector<std::string_view> names = index.typeNames();
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string_view>{"BoxCollider", "Camera", "MeshCollider", "Mixed"}));
 }
 
 TEST(Reparent, KeepsWorldPoseUnderRotatedAndScaledParent) {

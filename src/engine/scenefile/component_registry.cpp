@@ -5,6 +5,7 @@
 #include "platform/animator.h"
 #include "platform/camera.h"
 #include "platform/collider.h"
+#include "platform/component_index.h"
 #include "platform/mesh_renderer.h"
 #include "platform/particle_effect.h"
 #include "platform/rigid_body.h"
@@ -48,6 +49,7 @@ bool ComponentRegistry::NamedRule::appliesTo(const std::vector<std::string_view>
 }
 
 std::vector<std::string_view> componentTypesIn(const World& scene) {
+  if (const ComponentIndex* index = scene.pinnedIndex()) return index->typeNames();
   std::vector<std::string_view> types;
   scene.forEachObject([&](SceneObject& o) {
     for (const auto& c : o.components())

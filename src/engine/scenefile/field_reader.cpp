@@ -24,8 +24,9 @@ void FieldReader::finish() const {
     if (used_[i]) continue;
     std::string list;
     for (std::string_view k : known_) list += (list.empty() ? "" : ", ") + std::string(k);
-    fail(decl_.fields[i].origin, "unknown field \"" + decl_.fields[i].name + "\" of " + decl_.type +
-                                     " (fields: " + (list.empty() ? "none" : list) + ")");
+    fail(decl_.fields[i].origin, "unknown field \"" + std::string(decl_.fields[i].name) + "\" of " +
+                                     std::string(decl_.type) + " (fields: " + (list.empty() ? "none" : list) +
+                                     ")");
   }
 }
 

@@ -22,6 +22,19 @@ bool isInside(const fs::path& path, const fs::path& root) {
   auto [r, p] = std::mismatch(root.begin(), root.end(), path.begin(), path.end());
   return r == root.end() || (r->empty() && std::next(r) == root.end());
 }
+// Names joined by single slashes, none of them "." or "..": a relative path that
+// lexically_normal() would leave as it is.
+bool isPlain(std::string_view relative) {
+  if (relative.empty() || relative.front() == '/') return false;
+  for (std::size_t at = 0; at <= relative.size();) {
+    const std::size_t slash = std::min(relative.find('/', at), relative.size());
+    const std::string_view name = relative.substr(at, slash - at);
+    if (name.empty() || name == "." || name == "..") return false;
+    at = slash + 1;
+  }
+  return true;
+}
+
 // The real path of `lexical` (absolute and lexically normal, below a canonical folder) and
 // whether it is a regular file. A path without symlinks is its own real path: the kernel checks
 // that in one open that only locates the file (O_PATH: nothing is opened, so not even a device
@@ -79,8 +92,10 @@ std::optional<fs::path> LevelsDir::resolve(std::string_view relative, std::strin
     why = "absolute path \"" + std::string(relative) + "\" (paths are relative to levels/)";
     return std::nullopt;
   }
-  const fs::path lexical = (canonical_ / rel).lexically_normal();
-  if (!isInside(lexical, canonical_)) {
+  // A path of plain names is already normal and inside; only "." and ".." need the long way.
+  const bool plain = isPlain(relative);
+  const fs::path lexical = plain ? canonical_ / rel : (canonical_ / rel).lexically_normal();
+  if (!plain && !isInside(lexical, canonical_)) {
     why = "path \"" + std::string(relative) + "\" leaves levels/";
     return std::nullopt;
   }
@@ -91,7 +106,7 @@ std::optional<fs::path> LevelsDir::resolve(std::string_view relative, std::strin
     why = "cannot open \"" + std::string(relative) + "\" (" + ec.message() + ")";
     return std::nullopt;
   }
-  if (!isInside(real, canonical_)) {
+  if (!(plain && real == lexical) && !isInside(real, canonical_)) {
     why = "path \"" + std::string(relative) + "\" leaves levels/ through a symlink";
     return std::nullopt;
   }

@@ -1,5 +1,6 @@
 #include "engine/scenefile/object_lookup.h"
 
+#include <algorithm>
 #include <string>
 
 namespace axle {
@@ -16,9 +17,24 @@ std::string quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
 SceneObject* ObjectLookup::inInstance(std::string_view path, int scope, const Origin& at) const {
   if (scope < 0 || static_cast<std::size_t>(scope) >= instances_.size())
     fail(at, "path " + quoted(path) + " starts with \"~\" outside a prefab");
-  const InstancePaths& paths = instances_[static_cast<std::size_t>(scope)];
-  auto it = paths.find(path.size() > 1 ? path.substr(2) : std::string_view{});
-  return it == paths.end() ? nullptr : objects_[static_cast<std::size_t>(it->second)];
+  const InstanceDecl& instance = instances_[static_cast<std::size_t>(scope)];
+  std::string_view rest = path.size() > 1 ? path.substr(2) : std::string_view{};
+  if (instance.paths) {
+    auto it = instance.paths->find(rest);
+    if (it == instance.paths->end()) return nullptr;
+    return objects_[static_cast<std::size_t>(instance.root + it->second)];
+  }
+  const ObjectDecl* node = decls_[static_cast<std::size_t>(instance.root)];
+  const int end = instance.root + instance.count;
+  while (node && !rest.empty()) {
+    const auto slash = rest.find('/');
+    const std::string_view head = rest.substr(0, slash);
+    rest = slash == std::string_view::npos ? std::string_view{} : rest.substr(slash + 1);
+    const auto it = std::find_if(node->children.begin(), node->children.end(),
+                                 [&](const ObjectDecl& c) { return c.id < end && c.name == head; });
+    node = it == node->children.end() ? nullptr : &*it;
+  }
+  return node ? objects_[static_cast<std::size_t>(node->id)] : nullptr;
 }
 
 SceneObject* ObjectLookup::inScene(std::string_view path) const {

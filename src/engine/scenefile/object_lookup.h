@@ -17,9 +17,11 @@ namespace axle {
 
 class ObjectLookup {
  public:
+  // `objects` and `decls` by ObjectDecl::id.
   ObjectLookup(const std::vector<std::unique_ptr<SceneObject>>& roots,
-               const std::vector<SceneObject*>& objects, const std::vector<InstancePaths>& instances)
-      : roots_(roots), objects_(objects), instances_(instances) {}
+               const std::vector<SceneObject*>& objects, const std::vector<const ObjectDecl*>& decls,
+               const std::vector<InstanceDecl>& instances)
+      : roots_(roots), objects_(objects), decls_(decls), instances_(instances) {}
 
   // Throws a SceneFault (at `at`) for a malformed or dangling path.
   SceneObject& object(std::string_view path, int scope, const Origin& at) const;
@@ -33,7 +35,8 @@ class ObjectLookup {
 
   const std::vector<std::unique_ptr<SceneObject>>& roots_;
   const std::vector<SceneObject*>& objects_;
-  const std::vector<InstancePaths>& instances_;
+  const std::vector<const ObjectDecl*>& decls_;
+  const std::vector<InstanceDecl>& instances_;
 };
 
 }  // namespace axle

@@ -1,5 +1,7 @@
 #include "engine/scenefile/scene_builder.h"
 
+#include <cstring>
+
 #include "engine/scenefile/object_lookup.h"
 #include "engine/scenefile/operation_list.h"
 #include "engine/scenefile/reference_resolver.h"
@@ -9,6 +11,12 @@
 namespace axle {
 
 namespace {
+// Bit for bit +0 on every axis (not -0, which the transform keeps as written).
+bool isPlainZero(const Vec3& v) {
+  static constexpr Vec3 kZero{};
+  return std::memcmp(&v, &kZero, sizeof v) == 0;
+}
+
 // Where a field was written, or the component when the file leaves the field out.
 const Origin& originOf(const ComponentDecl& decl, std::string_view field) {
   const FieldDecl* f = decl.find(field);
@@ -18,6 +26,7 @@ const Origin& originOf(const ComponentDecl& decl, std::string_view field) {
 
 std::vector<std::unique_ptr<SceneObject>> SceneBuilder::build() {
   objects_.assign(static_cast<std::size_t>(decl_.objectCount), nullptr);
+  decls_.assign(objects_.size(), nullptr);
   std::vector<std::unique_ptr<SceneObject>> roots;
   roots.reserve(decl_.roots.size());
   for (const ObjectDecl& root : decl_.roots) roots.push_back(make(root));
@@ -28,13 +37,15 @@ std::vector<std::unique_ptr<SceneObject>> SceneBuilder::build() {
 }
 
 std::unique_ptr<SceneObject> SceneBuilder::make(const ObjectDecl& decl) {
-  auto object = std::make_unique<SceneObject>(decl.name, decl.tag);
+  auto object = std::make_unique<SceneObject>(std::string(decl.name), std::string(decl.tag));
   Transform& t = object->transform();
   t.setLocalPosition(decl.position);
-  t.setLocalEulerAngles(decl.rotation);
+  // Most objects are not turned: +0 degrees on every axis is the identity a new object has.
+  if (!isPlainZero(decl.rotation)) t.setLocalEulerAngles(decl.rotation);
   t.setLocalScale(decl.scale);
   object->setActive(decl.active);
   objects_[static_cast<std::size_t>(decl.id)] = object.get();
+  decls_[static_cast<std::size_t>(decl.id)] = &decl;
   for (const ComponentDecl& c : decl.components) addComponent(*object, c);
   for (const ObjectDecl& child : decl.children) object->addChild(make(child));
   return object;
@@ -42,7 +53,7 @@ std::unique_ptr<SceneObject> SceneBuilder::make(const ObjectDecl& decl) {
 
 void SceneBuilder::addComponent(SceneObject& object, const ComponentDecl& decl) {
   std::unique_ptr<Component> made = decl.make();
-  if (!made) fail(decl.origin, "the factory of " + decl.type + " made no component");
+  if (!made) fail(decl.origin, "the factory of " + std::string(decl.type) + " made no component");
   Component& c = object.addComponent(std::move(made));
   c.setEnabled(decl.enabled);
   FieldReader reader(decl, fieldScratch_);
@@ -54,7 +65,7 @@ void SceneBuilder::addComponent(SceneObject& object, const ComponentDecl& decl) 
 }
 
 void SceneBuilder::resolveReferences(const std::vector<std::unique_ptr<SceneObject>>& roots) {
-  const ObjectLookup lookup(roots, objects_, decl_.instances);
+  const ObjectLookup lookup(roots, objects_, decls_, decl_.instances);
   for (const auto& [component, decl] : withReferences_) {
     ReferenceResolver resolver(*decl, lookup);
     component->describe(resolver);

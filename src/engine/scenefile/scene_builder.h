@@ -37,7 +37,8 @@ class SceneBuilder {
   void checkAnimators() const;
 
   const SceneDecl& decl_;
-  std::vector<SceneObject*> objects_;  // by ObjectDecl::id
+  std::vector<SceneObject*> objects_;     // by ObjectDecl::id
+  std::vector<const ObjectDecl*> decls_;  // by ObjectDecl::id
   FieldReader::Scratch fieldScratch_;
   std::vector<Made<Component>> withReferences_;
   std::vector<Made<UiButton>> buttons_;

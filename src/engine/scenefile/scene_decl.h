@@ -4,6 +4,7 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,18 +20,30 @@ inline constexpr int kNoInstance = -1;
 
 // The objects of one prefab instance by their path from its root ("" is the root), as the
 // prefab's own file names them: taken before the includer's overrides, so an override that
-// renames an object does not break the prefab's "~/" references.
+// renames an object does not break the prefab's "~/" references, and without the children an
+// includer appends. An instance's objects are those with ids from `root` to `root + count`
+// (the ids its expansion gave out); a path is looked up in the tree among them, each step the
+// first child of that name, as SceneObject::findChild would find it. Only when an override
+// renames objects inside an instance are its paths listed first, under the names they had
+// (ids counted from `root`, so every copy of the expansion can share the list).
 using InstancePaths = std::map<std::string, int, std::less<>>;
 
+struct InstanceDecl {
+  int root = 0;                                // the id of the instance's root object
+  int count = 0;                               // objects of the instance, its root included
+  std::shared_ptr<const InstancePaths> paths;  // null: look paths up in the tree
+};
+
+// Names, types and tags are views of the strings in the cached documents, as the values are.
 struct FieldDecl {
-  std::string name;
+  std::string_view name;
   const nlohmann::json* value = nullptr;
   Origin origin;
   int scope = kNoInstance;  // the prefab instance whose file the value was written in
 };
 
 struct ComponentDecl {
-  std::string type;
+  std::string_view type;
   ComponentCatalog::Factory make = nullptr;
   bool enabled = true;
   Origin origin;
@@ -44,8 +57,8 @@ struct ComponentDecl {
 };
 
 struct ObjectDecl {
-  std::string name;
-  std::string tag = "Untagged";
+  std::string_view name;
+  std::string_view tag = "Untagged";
   bool active = true;
   Vec3 position{};
   Vec3 rotation{};  // Euler degrees
@@ -58,7 +71,7 @@ struct ObjectDecl {
 struct SceneDecl {
   std::vector<ObjectDecl> roots;
   int objectCount = 0;
-  std::vector<InstancePaths> instances;  // by instance number (FieldDecl::scope)
+  std::vector<InstanceDecl> instances;  // by instance number (FieldDecl::scope)
 };
 
 }  // namespace axle

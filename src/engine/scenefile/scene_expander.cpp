@@ -24,8 +24,14 @@ constexpr int kMaxObjects = 100000;
 constexpr int kMaxColliders = 1000;
 constexpr int kMaxBodies = 32;
 
-std::string readName(const Json& v, const Origin& at) {
-  std::string name = readString(v, at);
+// A string of the document, as a view of it (the document outlives every declaration).
+std::string_view readView(const Json& v, const Origin& at) {
+  if (!v.is_string()) readString(v, at);  // throws its "expected a string"
+  return v.get_ref<const std::string&>();
+}
+
+std::string_view readName(const Json& v, const Origin& at) {
+  const std::string_view name = readView(v, at);
   if (name.empty() || name.find('/') != std::string::npos)
     fail(at, "expected a non-empty name without \"/\", got " + describeValue(v));
   return name;
@@ -46,18 +52,28 @@ ObjectDecl* findInPrefab(ObjectDecl& root, std::string_view path) {
   return node;
 }
 
-// Records every object under `node` by its path, the first of each name only, as
-// SceneObject::findChild would find it: a later sibling of the same name has a path already
-// taken, and is skipped with everything below it. `path` is one buffer for the whole walk.
-void indexPaths(const ObjectDecl& node, std::string& path, InstancePaths& out) {
-  if (!out.emplace(path, node.id).second) return;
+// Records every object of an instance under `node` by its path, the first of each name only,
+// as SceneObject::findChild would find it: a later sibling of the same name has a path already
+// taken, and is skipped with everything below it. Objects past the instance's ids (children an
+// includer appended) are left out. `path` is one buffer for the whole walk; ids are counted
+// from the instance root's.
+void indexPaths(const ObjectDecl& node, const InstanceDecl& instance, std::string& path, InstancePaths& out) {
+  if (!out.emplace(path, node.id - instance.root).second) return;
   const std::size_t mark = path.size();
   for (const ObjectDecl& child : node.children) {
+    if (child.id >= instance.root + instance.count) continue;
     if (mark > 0) path += '/';
     path += child.name;
-    indexPaths(child, path, out);
+    indexPaths(child, instance, path, out);
     path.resize(mark);
   }
+}
+
+const ObjectDecl* findById(const ObjectDecl& node, int id) {
+  if (node.id == id) return &node;
+  for (const ObjectDecl& child : node.children)
+    if (const ObjectDecl* found = findById(child, id)) return found;
+  return nullptr;
 }
 
 // A member of the object `v` written at `at`, found with one lookup (where contains(), [] and
@@ -191,9 +207,11 @@ ObjectDecl SceneExpander::readInstance(const Json& v, const Origin& at, int scop
             {"prefab", "name", "tag", "active", "position", "rotation", "scale", "overrides", "components",
              "children"});
   const Member prefab = member(v, at, "prefab");
+  const std::size_t firstInstance = instances_.size();
   ObjectDecl root = readPrefab(*prefab.value, prefab.at, depth);
   if (const Member overrides = member(v, at, "overrides"))
-    applyOverrides(root, prefab.value->get<std::string>(), *overrides.value, overrides.at, scope);
+    applyOverrides(root, prefab.value->get<std::string>(), *overrides.value, overrides.at, scope,
+                   firstInstance);
   // The instance's own values win over an override of the root.
   readPose(root, v, at);
   readComponents(root, v, at, scope);
@@ -233,8 +251,7 @@ ObjectDecl SceneExpander::expandPrefab(const std::filesystem::path& file, const 
   instances_.emplace_back();
   ObjectDecl root = readObject(doc.json["object"], top.at("object"), instance, depth);
   including_.pop_back();
-  std::string path;
-  indexPaths(root, path, instances_[static_cast<std::size_t>(instance)]);
+  instances_[static_cast<std::size_t>(instance)] = {root.id, objects_ - firstId, nullptr};
   if (prefabs_) {
     // Kept at the second expansion unless told to keep at the first; a first one is noted.
     const auto [entry, first] = prefabs_->try_emplace(file);
@@ -280,10 +297,8 @@ std::optional<ObjectDecl> SceneExpander::copyPrefab(const std::filesystem::path&
   const int instances = static_cast<int>(instances_.size()) - kept.firstInstance;
   ObjectDecl root = kept.root;
   shift(root, ids, instances);
-  for (const InstancePaths& paths : kept.instances) {
-    InstancePaths& moved = instances_.emplace_back(paths);
-    for (auto& entry : moved) entry.second += ids;
-  }
+  for (const InstanceDecl& instance : kept.instances)
+    instances_.push_back({instance.root + ids, instance.count, instance.paths});
   objects_ += kept.objects;
   colliders_ += kept.colliders;
   bodies_ += kept.bodies;
@@ -294,7 +309,7 @@ std::optional<ObjectDecl> SceneExpander::copyPrefab(const std::filesystem::path&
 
 void SceneExpander::readPose(ObjectDecl& node, const Json& v, const Origin& at) {
   if (const Member m = member(v, at, "name")) node.name = readName(*m.value, m.at);
-  if (const Member m = member(v, at, "tag")) node.tag = readString(*m.value, m.at);
+  if (const Member m = member(v, at, "tag")) node.tag = readView(*m.value, m.at);
   if (const Member m = member(v, at, "active")) node.active = readBool(*m.value, m.at);
   if (const Member m = member(v, at, "position")) node.position = readVec3(*m.value, m.at);
   if (const Member m = member(v, at, "rotation")) node.rotation = readVec3(*m.value, m.at);
@@ -308,9 +323,9 @@ ComponentDecl SceneExpander::readComponent(const Json& v, const Origin& at, int 
   if (!type) fail(at, "missing \"type\"");
   ComponentDecl decl;
   decl.origin = at;
-  decl.type = readString(*type.value, type.at);
+  decl.type = readView(*type.value, type.at);
   decl.make = registry_.factory(decl.type);
-  if (!decl.make) fail(type.at, "unknown component type \"" + decl.type + "\"");
+  if (!decl.make) fail(type.at, "unknown component type \"" + std::string(decl.type) + "\"");
   if (registry_.isCollider(decl.type) && ++colliders_ > kMaxColliders)
     fail(type.at, "the scene expands to more than " + std::to_string(kMaxColliders) + " colliders");
   if (registry_.isBody(decl.type) && ++bodies_ > kMaxBodies)
@@ -343,9 +358,28 @@ void SceneExpander::readChildren(ObjectDecl& node, const Json& v, const Origin& 
     node.children.push_back(readObject((*list.value)[i], list.at.at(i), scope, depth + 1));
 }
 
+void SceneExpander::listPaths(const ObjectDecl& root, std::size_t firstInstance) {
+  for (std::size_t i = firstInstance; i < instances_.size(); ++i) {
+    InstanceDecl& instance = instances_[i];
+    if (instance.paths) continue;
+    const ObjectDecl* node = findById(root, instance.root);
+    if (!node) continue;  // not under this root: no override reaches it
+    auto paths = std::make_shared<InstancePaths>();
+    std::string path;
+    indexPaths(*node, instance, path, *paths);
+    instance.paths = std::move(paths);
+  }
+}
+
 void SceneExpander::applyOverrides(ObjectDecl& root, const std::string& prefab, const Json& overrides,
-                                   const Origin& at, int scope) {
+                                   const Origin& at, int scope, std::size_t firstInstance) {
   requireObject(overrides, at, "an object of overrides by path");
+  // A rename would change what the tree answers for the paths the prefabs' own files wrote.
+  for (const auto& [path, value] : overrides.items())
+    if (value.is_object() && value.contains("name")) {
+      listPaths(root, firstInstance);
+      break;
+    }
   // Find every target before changing any, so an override that renames an object does not
   // move the target of another.
   std::vector<std::tuple<ObjectDecl*, const Json*, Origin>> targets;

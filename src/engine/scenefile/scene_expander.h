@@ -27,7 +27,7 @@ struct PrefabExpansion {
   int colliders = 0;
   int bodies = 0;
   int firstInstance = 0;
-  std::vector<InstancePaths> instances;
+  std::vector<InstanceDecl> instances;
   int height = 0;            // levels of objects below the root
   std::size_t includes = 0;  // levels of includes below this one
 };
@@ -61,7 +61,10 @@ class SceneExpander {
   void readComponents(ObjectDecl& node, const nlohmann::json& v, const Origin& at, int scope);
   void readChildren(ObjectDecl& node, const nlohmann::json& v, const Origin& at, int scope, int depth);
   void applyOverrides(ObjectDecl& root, const std::string& prefab, const nlohmann::json& overrides,
-                      const Origin& at, int scope);
+                      const Origin& at, int scope, std::size_t firstInstance);
+  // Lists the paths of the instances from `firstInstance` on (those of the prefab under `root`)
+  // under the names they have now, before an override renames objects in them.
+  void listPaths(const ObjectDecl& root, std::size_t firstInstance);
   void applyOverride(ObjectDecl& node, const nlohmann::json& v, const Origin& at, int scope);
 
   const ComponentRegistry& registry_;
@@ -72,7 +75,7 @@ class SceneExpander {
   int deepest_ = 0;                               // deepest object level read so far
   std::size_t deepestIncludes_ = 0;               // longest include chain met so far
   std::vector<std::filesystem::path> including_;  // the prefab files being read, outermost first
-  std::vector<InstancePaths> instances_;
+  std::vector<InstanceDecl> instances_;
   int objects_ = 0;
   int colliders_ = 0;
   int bodies_ = 0;

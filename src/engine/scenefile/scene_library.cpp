@@ -1,12 +1,13 @@
 #include "engine/scenefile/scene_library.h"
 
 #include <algorithm>
-#include <set>
+#include <unordered_set>
 
 #include "engine/engine_key.h"
 #include "engine/scenefile/scene_builder.h"
 #include "engine/scenefile/scene_expander.h"
 #include "engine/scenefile/value_reader.h"
+#include "platform/component_index.h"
 #include "platform/world.h"
 
 namespace axle {
@@ -92,6 +93,13 @@ void SceneLibrary::keepRecent(int buildIndex) const {
 
 // Each line names the scene, the object and the fault, and the rule that found it.
 void SceneLibrary::runRules(const std::string& name, World& scene, std::vector<std::string>& problems) const {
+  // The rules only read the scene: its components are listed once for all their scans.
+  const ComponentIndex index(scene);
+  scene.pinIndex(&index);
+  struct Unpin {
+    World& scene;
+    ~Unpin() { scene.pinIndex(nullptr); }
+  } unpin{scene};
   const std::vector<std::string_view> types = componentTypesIn(scene);
   for (const auto& rule : registry_.rules()) {
     if (!rule.appliesTo(types)) continue;
@@ -173,20 +181,20 @@ std::optional<CheckRecord> SceneLibrary::passedCheck(const std::string& program)
 
 bool SceneLibrary::matches(const CheckRecord& record, std::string_view program) const {
   if (record.program != program) return false;
-  std::set<std::filesystem::path> files;
+  std::unordered_set<std::string> files;  // canonical paths, which are normal: equal paths read alike
   for (const auto& file : record.files) {
     std::string why;
     const auto canonical = dir_.resolve(file.relative, why);
     if (!canonical) return false;
     if (fileHash(*canonical) != file.hash) return false;
-    files.insert(*canonical);
+    files.insert(canonical->native());
   }
   // The build list and every scene it names are among them; what they include hangs off them.
   if (std::none_of(record.files.begin(), record.files.end(),
                    [](const CheckedFile& file) { return file.relative == kBuildList; }))
     return false;
   return std::all_of(scenes_.begin(), scenes_.end(),
-                     [&](const Scene& scene) { return files.contains(scene.file); });
+                     [&](const Scene& scene) { return files.contains(scene.file.native()); });
 }
 
 }  // namespace axle

@@ -172,8 +172,9 @@ Material readMaterial(const Json& v, const Origin& at) {
   requireObject(v, at, "a material {\"name\": ..., \"color\": [r, g, b, a]}");
   checkKeys(v, at, {"name", "color"});
   Material m;
-  if (v.contains("name")) m.name = readString(v["name"], at.at("name"));
-  if (v.contains("color")) m.color = readColor(v["color"], at.at("color"));
+  if (const auto name = v.find("name"); name != v.end()) m.name = readString(*name, at.at("name", v, *name));
+  if (const auto color = v.find("color"); color != v.end())
+    m.color = readColor(*color, at.at("color", v, *color));
   return m;
 }
 
