@@ -489,7 +489,8 @@ NAME_ROLES = ("main_car", "variant_body", "variant_right_wheel", "variant_left_w
               "variant_collider", "track_root", "finish_marker", "progress_bar", "progress_fill", "rival_bar",
               "rival_fill", "tire_popup", "second_tire_popup", "loss_popup", "camera_wind", "lose_screen",
               "lose_crashed", "rival_won", "end_bonus", "chest", "gems", "chest_meter", "level_complete",
-              "collect_button", "reward_camera", "reward_popup", "reward_claim")
+              "collect_button", "reward_camera", "reward_popup", "reward_claim", "gem_counter_icon",
+              "drag_hand", "rocket_badge", "barrel_badge", "mine_badge")
 # And of the tags it tells colliders apart by.
 TAG_ROLES = ("player_car", "opponent_car", "gate_opening", "tire_pickup", "blocking_piece", "deadly_piece", "nitro_can",
              "speed_zone", "boost_pad", "mine_prop", "ramp_plank", "lane_rail", "coin_gate", "gem_gate", "bonus_block",

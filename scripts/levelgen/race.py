@@ -222,7 +222,7 @@ def tutorial():
         "tutorial",
         [comp("tutoff"), image((0.5, 0.42), (820, 240), [0, 0, 0, 0.45])],
         [
-            obj("hand", [image((0.5, 0.42), (110, 110), [1, 1, 1, 0.9], (0, -50))]),
+            obj(named("drag_hand"), [image((0.5, 0.42), (110, 110), [1, 1, 1, 0.9], (0, -50))]),
             obj("words", [text((0.5, 0.42), (800, 90), "DRAG SIDEWAYS TO FIT THROUGH", 46, (0, 50))]),
         ],
     )

@@ -13,6 +13,7 @@
 #include "platform/world.h"
 #include "render/particle_burst.h"
 #include "render/theme.h"
+#include "shared/scene_names.h"
 
 namespace axle {
 
@@ -77,7 +78,7 @@ void SceneBatches::rebuild(const World& world) {
   looks_.clear();
   players_.clear();
   world.forEachObject([&](const SceneObject& o) {
-    if (o.tag() == "Player") players_.push_back(&o);
+    if (o.tag() == tags::kPlayer) players_.push_back(&o);
     for (const auto& c : o.components())
       if (auto* r = dynamic_cast<const MeshRenderer*>(c.get())) looks_.push_back({r, lookOfRenderer(o, *r)});
   });

@@ -226,10 +226,11 @@ UiRenderer::Look classify(const UiElement& element) {
       (name == names::kTirePopup || name == names::kSecondTirePopup || name == names::kLossPopup))
     return UiRenderer::Look::Popup;
   if (dynamic_cast<const UiImage*>(&element)) {
-    if (name == "gemicon") return UiRenderer::Look::Gem;
+    if (name == names::kGemCounterIcon) return UiRenderer::Look::Gem;
     if (o.tag() == tags::kGemIcon) return UiRenderer::Look::PayoutGem;
-    if (name == "hand") return UiRenderer::Look::Hand;
-    if ((name == "rocket" || name == "barrel" || name == "mine") && !o.getComponent<UiButton>())
+    if (name == names::kDragHand) return UiRenderer::Look::Hand;
+    if ((name == names::kRocketBadge || name == names::kBarrelBadge || name == names::kMineBadge) &&
+        !o.getComponent<UiButton>())
       return UiRenderer::Look::Badge;
   } else if (auto* button = dynamic_cast<const UiButton*>(&element)) {
     if (button->operation == "sound") return UiRenderer::Look::SoundToggle;

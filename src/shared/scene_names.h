@@ -43,6 +43,13 @@ inline constexpr char kRewardCamera[] = "rewardcamera";
 inline constexpr char kRewardPopup[] = "rewardpopup";
 inline constexpr char kRewardClaim[] = "claim";  // the popup's claim button
 
+// Start-screen pieces the window draws with their own look.
+inline constexpr char kGemCounterIcon[] = "gemicon";
+inline constexpr char kDragHand[] = "hand";
+inline constexpr char kRocketBadge[] = "rocket";
+inline constexpr char kBarrelBadge[] = "barrel";
+inline constexpr char kMineBadge[] = "mine";
+
 struct SceneName {
   std::string_view role;  // how the tools call it
   std::string_view name;
@@ -73,6 +80,11 @@ inline constexpr SceneName kAll[] = {
     {"gems", kGems},
     {"chest_meter", kProgression},
     {"level_complete", kLevelComplete},
+    {"gem_counter_icon", kGemCounterIcon},
+    {"drag_hand", kDragHand},
+    {"rocket_badge", kRocketBadge},
+    {"barrel_badge", kBarrelBadge},
+    {"mine_badge", kMineBadge},
     {"collect_button", kCollect},
     {"reward_camera", kRewardCamera},
     {"reward_popup", kRewardPopup},
