@@ -237,7 +237,13 @@ void SceneBatches::visit(const SceneObject& object, const glm::mat4& parent, flo
 void SceneBatches::push(Primitive p, const glm::mat4& m, glm::vec4 color, const Look& look, bool fadeable) {
   // Past the fog's end nothing shows; the sun's map only needs what stands on its square.
   if (look.pattern == Pattern::Road) {
-    roads_.push_back({m, color});
+    // The rival's lane meets the road at the same height; sunk by a few millimetres, the road
+    // wins where they overlap instead of both flickering in thin lines.
+    constexpr float kLaneSink = 0.004f;
+    roads_.push_back({look.role == ThemeRole::RivalRoad
+                          ? glm::translate(glm::mat4(1.0f), glm::vec3(0, -kLaneSink, 0)) * m
+                          : m,
+                      color});
     return;
   }
   const glm::vec3 centre(m[3]);
@@ -315,7 +321,8 @@ void SceneBatches::addRoad(const glm::mat4& m, const glm::vec4& color, bool seeT
   addGround(m);
   const Footprint own = footprintOf(m);
 
-  constexpr float kLift = 0.006f;  // metres the marks stand above the surface
+  constexpr float kLift = 0.006f;     // metres the marks stand above the surface
+  constexpr float kFlatBand = 0.05f;  // a road thinner than this shows no kerbs
   const float lift = 0.5f + kLift / height;
   const glm::vec4 white(0.97f, 0.97f, 0.97f, color.a);
   const glm::vec4 red(0.9f, 0.15f, 0.15f, color.a);
@@ -356,8 +363,10 @@ void SceneBatches::addRoad(const glm::mat4& m, const glm::vec4& color, bool seeT
   auto faces = [&](const glm::vec3& at, const glm::vec3& outward) {
     return !culling_ || glm::dot(outward, eye_ - at) > 0;
   };
-  // The ends: one kerb colour each.
+  // The ends: one kerb colour each. A flat band laid on another road has no end face to paint:
+  // its kerb would read as a dashed line across the road.
   for (float end : {-1.0f, 1.0f}) {
+    if (height < kFlatBand) break;
     const glm::vec3 at = centre + along * (0.5f * end);
     if (!faces(at, along * end)) continue;
     glm::mat4 e = glm::translate(m, glm::vec3(0, 0, 0.5f * end));
@@ -365,7 +374,7 @@ void SceneBatches::addRoad(const glm::mat4& m, const glm::vec4& color, bool seeT
     pushPiece(e, kerbAt(at.z), seeThrough);
   }
   covers_.push_back(own);
-  if (height < 0.05f || !runsAlongZ) return;
+  if (height < kFlatBand || !runsAlongZ) return;
   for (float side : {-1.0f, 1.0f}) {
     if (!faces(centre + across * (0.5f * side), across * side)) continue;
     const glm::mat4 s = glm::rotate(glm::translate(m, glm::vec3(0.5f * side, 0, 0)),
