@@ -22,14 +22,21 @@ const SourceFile& DocumentCache::load(const std::filesystem::path& canonical,
   auto file = std::make_unique<SourceFile>();
   file->name = displayName;
   file->json = parseJson(text.text, displayName);
-  hashes_[canonical] = contentHash(text.text);
+  hashes_[canonical] = {contentHash(text.text), reads_++};
   return *files_.emplace(canonical, std::move(file)).first->second;
 }
 
 std::optional<std::uint64_t> DocumentCache::hashOf(const std::filesystem::path& canonical) const {
   const auto it = hashes_.find(canonical);
   if (it == hashes_.end()) return std::nullopt;
-  return it->second;
+  return it->second.hash;
+}
+
+std::optional<std::uint64_t> DocumentCache::hashReadSince(const std::filesystem::path& canonical,
+                                                          std::uint64_t mark) const {
+  const auto it = hashes_.find(canonical);
+  if (it == hashes_.end() || it->second.serial < mark) return std::nullopt;
+  return it->second.hash;
 }
 
 }  // namespace axle

@@ -27,10 +27,19 @@ class DocumentCache {
   void forget(const std::filesystem::path& canonical) { files_.erase(canonical); }
   // contentHash() of the bytes last parsed from `canonical`; nullopt when it was never read.
   std::optional<std::uint64_t> hashOf(const std::filesystem::path& canonical) const;
+  // Files read so far; a mark for hashReadSince().
+  std::uint64_t reads() const { return reads_; }
+  // hashOf(), only when `canonical` was read after reads() was `mark`.
+  std::optional<std::uint64_t> hashReadSince(const std::filesystem::path& canonical, std::uint64_t mark) const;
 
  private:
+  struct Read {
+    std::uint64_t hash = 0;
+    std::uint64_t serial = 0;  // reads() before this one
+  };
   std::map<std::filesystem::path, std::unique_ptr<SourceFile>> files_;
-  std::map<std::filesystem::path, std::uint64_t> hashes_;
+  std::map<std::filesystem::path, Read> hashes_;
+  std::uint64_t reads_ = 0;
 };
 
 // Parses `text` as JSON, throwing a SceneFault "<name>: line L, column C: <what>" on a syntax

@@ -179,14 +179,28 @@ std::optional<CheckRecord> SceneLibrary::passedCheck(const std::string& program)
   return record;
 }
 
-bool SceneLibrary::matches(const CheckRecord& record, std::string_view program) const {
+void SceneLibrary::expandAhead(int buildIndex) const {
+  if (buildIndex < 0 || buildIndex >= sceneCount()) return;
+  try {
+    decl(buildIndex);
+  } catch (const SceneFault&) {
+    // Its build reports the fault; here the files it did not read are hashed from disk.
+  } catch (const nlohmann::json::exception&) {
+  }
+}
+
+bool SceneLibrary::matches(const CheckRecord& record, std::string_view program, int firstScene) const {
   if (record.program != program) return false;
+  const std::uint64_t mark = docs_.reads();
+  expandAhead(firstScene);
   std::unordered_set<std::string> files;  // canonical paths, which are normal: equal paths read alike
   for (const auto& file : record.files) {
     std::string why;
     const auto canonical = dir_.resolve(file.relative, why);
     if (!canonical) return false;
-    if (fileHash(*canonical) != file.hash) return false;
+    std::optional<std::uint64_t> hash = docs_.hashReadSince(*canonical, mark);
+    if (!hash) hash = fileHash(*canonical);
+    if (hash != file.hash) return false;
     files.insert(canonical->native());
   }
   // The build list and every scene it names are among them; what they include hangs off them.
