@@ -30,7 +30,8 @@ class DocumentCache {
   // Files read so far; a mark for hashReadSince().
   std::uint64_t reads() const { return reads_; }
   // hashOf(), only when `canonical` was read after reads() was `mark`.
-  std::optional<std::uint64_t> hashReadSince(const std::filesystem::path& canonical, std::uint64_t mark) const;
+  std::optional<std::uint64_t> hashReadSince(const std::filesystem::path& canonical,
+                                             std::uint64_t mark) const;
 
  private:
   struct Read {
