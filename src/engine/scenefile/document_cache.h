@@ -22,9 +22,11 @@ class DocumentCache {
     files_.clear();
     hashes_.clear();
   }
-  bool contains(const std::filesystem::path& canonical) const { return files_.contains(canonical); }
+  bool contains(const std::filesystem::path& canonical) const { return files_.contains(canonical.native()); }
+  // The parsed file at `canonical` when it is cached, else nullptr.
+  const SourceFile* find(const std::filesystem::path& canonical) const;
   // Drops one document; nothing may point into it any more. Its hash is kept.
-  void forget(const std::filesystem::path& canonical) { files_.erase(canonical); }
+  void forget(const std::filesystem::path& canonical) { files_.erase(canonical.native()); }
   // contentHash() of the bytes last parsed from `canonical`; nullopt when it was never read.
   std::optional<std::uint64_t> hashOf(const std::filesystem::path& canonical) const;
   // Files read so far; a mark for hashReadSince().
@@ -38,8 +40,9 @@ class DocumentCache {
     std::uint64_t hash = 0;
     std::uint64_t serial = 0;  // reads() before this one
   };
-  std::map<std::filesystem::path, std::unique_ptr<SourceFile>> files_;
-  std::map<std::filesystem::path, Read> hashes_;
+  // By canonical path, which is normal: equal files have equal strings.
+  std::map<std::string, std::unique_ptr<SourceFile>, std::less<>> files_;
+  std::map<std::string, Read, std::less<>> hashes_;
   std::uint64_t reads_ = 0;
 };
 

@@ -28,8 +28,9 @@ bool SceneLibrary::open(const std::filesystem::path& levelsDir, std::string& err
   std::optional<std::filesystem::path> listFile;
   try {
     std::string why;
-    listFile = dir.resolve(kBuildList, why);
-    if (!listFile) throw SceneFault(dir.displayName(kBuildList) + ": " + why);
+    const std::filesystem::path* listed = dir.resolve(kBuildList, why);
+    if (!listed) throw SceneFault(dir.displayName(kBuildList) + ": " + why);
+    listFile = *listed;
     const SourceFile& list = docs_.load(*listFile, dir.displayName(kBuildList));
     const Origin top(&list);
     requireObject(list.json, top, "{\"scenes\": [...]}");
@@ -87,7 +88,7 @@ void SceneLibrary::keepRecent(int buildIndex) const {
     if (!decls_[i] || index == recent_[0] || index == recent_[1]) continue;
     decls_[i].reset();
     const std::filesystem::path& file = scenes_[i].file;
-    if (!prefabs_.contains(file)) docs_.forget(file);  // unless a kept prefab points into it
+    if (!prefabs_.contains(file.native())) docs_.forget(file);  // unless a kept prefab points into it
   }
 }
 
