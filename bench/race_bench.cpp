@@ -8,6 +8,8 @@
 // Frames in which the thread was switched out (the machine is shared) are left out of the times.
 // A level is played as the balance report plays it (a fresh session, the stored level, the
 // player taps START and then only drags) for a minute of frames, the end flow included.
+// BM_LevelLength races one level's pieces laid out to 250 m and to 4,000 m (the same pieces
+// every 810 m): a frame should cost the same however long the track.
 // BM_SessionMemory then plays ten minutes from the first level on and follows resident memory.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -16,6 +18,8 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -75,7 +79,8 @@ std::filesystem::path levelsDir() { return std::filesystem::path(AXLE_SOURCE_DIR
 // given), opened as the balance report opens one; the directory goes with it.
 class BenchSession {
  public:
-  BenchSession(const std::string& name, std::uint64_t seed, const char* ads, const char* settings = nullptr)
+  BenchSession(const std::string& name, std::uint64_t seed, const char* ads, const char* settings = nullptr,
+               const std::filesystem::path& levels = levelsDir())
       : dir_(std::filesystem::temp_directory_path() / ("axle-race-bench-" + name)) {
     std::filesystem::remove_all(dir_);
     std::filesystem::create_directories(dir_);
@@ -85,7 +90,7 @@ class BenchSession {
     }
     SessionOptions options;
     options.dataDir = dir_;
-    options.levelsDir = levelsDir();
+    options.levelsDir = levels;
     options.seed = seed;
     options.ads = ads;
     options.checkLevels = false;
@@ -104,11 +109,11 @@ class BenchSession {
   GameSession session_;
 };
 
-LevelFigures raceLevel(int level, std::uint64_t seed) {
+LevelFigures raceLevel(int level, std::uint64_t seed, const std::filesystem::path& levels = levelsDir()) {
   LevelFigures f;
   f.level = level;
   {
-    BenchSession session(std::to_string(level), seed, "fill");
+    BenchSession session(std::to_string(level), seed, "fill", nullptr, levels);
     Engine& engine = session->engine();
     TimedPilot pilot(engine, AutopilotSkill::at(1));
     engine.setPointerSource(&pilot);
@@ -162,6 +167,7 @@ void BM_LevelRaces(benchmark::State& state) {
   std::vector<LevelFigures> all;
   for (auto _ : state) {
     all.clear();
+    raceLevel(0, 3);  // warms the caches and the core's clock: the first race ran about 2x slow
     for (int level = 0; level < levelCount(); ++level) all.push_back(raceLevel(level, 3));
   }
   std::printf("%5s %8s %7s %9s %9s %8s %6s %7s\n", "level", "length_m", "frames", "frame_us", "bullet_us",
@@ -182,6 +188,87 @@ void BM_LevelRaces(benchmark::State& state) {
   state.counters["allocations"] = static_cast<double>(allocations);
 }
 BENCHMARK(BM_LevelRaces)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// A copy of the levels folder in which the last level's track and opponent lane are laid out
+// to `length` metres: its pieces repeated every 810 m (where its finish line stands) up to 10 m
+// before the new finish, the ground, the finish line and the end bonus moved to match.
+std::filesystem::path levelsOfLength(float length) {
+  using Json = nlohmann::ordered_json;
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                    ("axle-race-bench-levels-" + std::to_string(static_cast<int>(length)));
+  std::filesystem::remove_all(dir);
+  std::filesystem::copy(levelsDir(), dir, std::filesystem::copy_options::recursive);
+  const std::filesystem::path file = dir / "level50.json";
+  Json level = Json::parse(std::ifstream(file));
+  constexpr float kPeriod = 810;
+  const float moved = length - kPeriod;
+  auto z = [](const Json& o) { return o.contains("position") ? o["position"][2].get<float>() : 0.0f; };
+  auto tile = [&](Json& parent, float groundScale) {
+    Json children = Json::array();
+    for (const Json& c : parent["children"]) {
+      const bool ground = c.contains("scale");
+      if (ground) {
+        Json g = c;
+        g["position"][2] = length / 2 + 15;
+        g["scale"][2] = groundScale * (length + 50);
+        children.push_back(g);
+      } else if (c.value("name", "") == "winbase") {
+        Json w = c;
+        w["position"][2] = length;
+        children.push_back(w);
+      } else {
+        for (float at = z(c); at < length - 10; at += kPeriod) {
+          Json piece = c;
+          piece["position"][2] = at;
+          if (piece.contains("name"))
+            piece["name"] = piece["name"].get<std::string>() + "_" + std::to_string(static_cast<int>(at));
+          children.push_back(piece);
+        }
+      }
+    }
+    parent["children"] = children;
+  };
+  for (Json& o : level["objects"]) {
+    const std::string name = o.value("name", "");
+    const std::string prefab = o.value("prefab", "");
+    if (name == "track") tile(o, 1.0f);
+    if (name == "enemylane") tile(o, 0.01f);
+    if (prefab == "prefabs/end_bonus.json" || prefab == "prefabs/finish.json")
+      o["position"][2] = z(o) + moved;
+  }
+  std::ofstream(file) << level.dump(1);
+  return dir;
+}
+
+// The same pieces on a short and a long track, raced as above: frame minus player against the
+// short track's. The two are raced in turn three times and each keeps its quickest race, so a
+// burst of load on the shared machine does not land on one length only.
+void BM_LevelLength(benchmark::State& state) {
+  constexpr float kLengths[] = {250.0f, 4000.0f};
+  LevelFigures best[2];
+  auto game = [](const LevelFigures& f) { return f.frameUs - f.pilotUs; };
+  for (auto _ : state) {
+    std::filesystem::path dirs[2];
+    for (int k = 0; k < 2; ++k) {
+      dirs[k] = levelsOfLength(kLengths[k]);
+      raceLevel(49, 3, dirs[k]);  // warm
+      best[k] = {};
+    }
+    for (int round = 0; round < 3; ++round)
+      for (int k = 0; k < 2; ++k) {
+        const LevelFigures f = raceLevel(49, 3, dirs[k]);
+        if (best[k].racingFrames == 0 || game(f) < game(best[k])) best[k] = f;
+      }
+    for (const auto& dir : dirs) std::filesystem::remove_all(dir);
+  }
+  std::printf("%8s %7s %9s %9s %8s %6s %7s\n", "length_m", "frames", "frame_us", "bullet_us", "pilot_us",
+              "ratio", "allocs");
+  for (int k = 0; k < 2; ++k)
+    std::printf("%8.0f %7ld %9.2f %9.2f %8.2f %6.2f %7ld\n", kLengths[k], best[k].racingFrames,
+                best[k].frameUs, best[k].bulletUs, best[k].pilotUs, best[k].ratio(), best[k].allocations);
+  state.counters["long_over_short"] = game(best[1]) / game(best[0]);
+}
+BENCHMARK(BM_LevelLength)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // The minute `bench/sim_race.sh` times as a whole process (`axle sim --autopilot --seconds 60
 // --seed 3` from level 10), played here the same way: Bullet's own step and ray tests in it are

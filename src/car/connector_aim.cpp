@@ -1,6 +1,7 @@
 #include "car/connector_aim.h"
 
 #include "platform/fields.h"
+#include "platform/runtime.h"
 #include "platform/scene_object.h"
 
 namespace axle {
@@ -22,19 +23,27 @@ Quat fromToRotation(Vec3 from, Vec3 to) {
 
 }  // namespace
 
-void aimAndStretch(Transform& self, const SceneObject* a, const SceneObject* b, AimAxis axis,
-                   float perMetre) {
-  if (!a || !b) return;
-  const Vec3 from = a->transform().position();
-  const Vec3 span = b->transform().position() - from;
-  self.setPosition(from);
-  if (!approxEqual(span, Vec3::zero())) {
-    const Vec3 dir = normalized(span);
+AimInputs AimInputs::take(const Transform& self, const SceneObject& a, const SceneObject& b) {
+  AimInputs in;
+  in.from = a.transform().position();
+  in.span = b.transform().position() - in.from;
+  if (const Transform* p = self.parentTransform()) {
+    in.hasParent = true;
+    in.parent = p->pose();
+  }
+  return in;
+}
+
+void aimAndStretch(Transform& self, const AimInputs& in, AimAxis axis, float perMetre) {
+  self.setLocalPosition(in.hasParent ? in.parent.localPoint(in.from) : in.from);
+  if (!approxEqual(in.span, Vec3::zero())) {
+    const Vec3 dir = normalized(in.span);
     // lookRotation falls back to another reference axis when `dir` is straight up or down.
-    self.setRotation(axis == AimAxis::Up ? fromToRotation(Vec3::up(), dir) : Quat::lookRotation(dir));
+    const Quat aim = axis == AimAxis::Up ? fromToRotation(Vec3::up(), dir) : Quat::lookRotation(dir);
+    self.setLocalRotation(in.hasParent ? in.parent.localRotation(aim) : aim);
   }
   Vec3 s = self.localScale();
-  (axis == AimAxis::Up ? s.y : s.z) = length(span) * perMetre;
+  (axis == AimAxis::Up ? s.y : s.z) = length(in.span) * perMetre;
   self.setLocalScale(s);
 }
 
@@ -47,8 +56,26 @@ void StretchConnector::lateFrame() {
   if (!a || !b) return;
   Transform& self = transform();
   if (memo_.unchanged({&a->transform(), &b->transform(), self.parentTransform()}, self)) return;
-  aimAndStretch(self, a, b, axis_, perMetre_);
+  const AimInputs in = AimInputs::take(self, *a, *b);
+  if (hidden_(*this)) {
+    undone_ = in;
+    pending_ = true;
+    if (!named_) rt().leftUndone(*this);
+    named_ = true;
+    memo_.wrote(self);  // what it will write depends only on these inputs
+    return;
+  }
+  pending_ = false;
+  aimAndStretch(self, in, axis_, perMetre_);
   memo_.wrote(self);
+}
+
+void StretchConnector::catchUp() {
+  named_ = false;
+  if (!pending_) return;
+  pending_ = false;
+  aimAndStretch(transform(), undone_, axis_, perMetre_);
+  memo_.wrote(transform());
 }
 
 }  // namespace axle

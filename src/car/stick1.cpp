@@ -20,7 +20,30 @@ void stick1::lateFrame() {
   if (!a) return;
   Transform& t = transform();
   if (placed_.unchanged({&a->transform(), t.parentTransform()}, t)) return;
-  t.setPosition(a->transform().position());
+  undoneAt_ = a->transform().position();
+  const Transform* parent = t.parentTransform();
+  undoneHasParent_ = parent != nullptr;
+  if (parent) undoneParent_ = parent->pose();
+  pending_ = true;
+  if (hidden_(*this)) {
+    if (!named_) rt().leftUndone(*this);
+    named_ = true;
+    placed_.wrote(t);  // what it will write depends only on these inputs
+    return;
+  }
+  place();
+}
+
+void stick1::catchUp() {
+  named_ = false;
+  place();
+}
+
+void stick1::place() {
+  if (!pending_) return;
+  pending_ = false;
+  Transform& t = transform();
+  t.setLocalPosition(undoneHasParent_ ? undoneParent_.localPoint(undoneAt_) : undoneAt_);
   placed_.wrote(t);
 }
 

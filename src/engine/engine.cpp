@@ -19,6 +19,8 @@ namespace {
 // Real-time frames longer than this are cut, so a stall does not run physics for ages.
 constexpr float kMaxRealFrame = 0.1f;
 constexpr int kMaxStepsPerFrame = 8;
+// Room for the components that may leave work undone at once (the pieces of the cars).
+constexpr std::size_t kReservedUndone = 128;
 
 // The hook lists hold created components only: enabled and on an active object is enough.
 bool ready(const Component& c) { return c.enabled() && c.object().activeInHierarchy(); }
@@ -45,6 +47,7 @@ void forEachInSubtree(SceneObject& o, F&& f) {
 }  // namespace
 
 Engine::Engine(EngineOptions options) : options_(options), random_(options.seed) {
+  undone_.reserve(kReservedUndone);
   world_.setRuntime(engineKey(), this);
   world_.setListener(engineKey(), this);
 }
@@ -136,9 +139,16 @@ void Engine::runFrame(float realDt) {
   resumeRoutines();
   runAnimators(deltaTime_);
   runLateHooks();
-  queue_.drain();
+  queue_.drain([this] { catchUpUndone(); });
   destroyRequested();
   for (auto& task : endOfFrame_) task();
+}
+
+// What a late hook left undone was worked out from the poses of its frame: it is done before a
+// main-thread call, a destruction or a scene load could change or free what it reads.
+void Engine::catchUpUndone() {
+  for (std::size_t i = 0; i < undone_.size(); ++i) undone_[i]->catchUp();
+  undone_.clear();
 }
 
 // A phone pauses a game under a full-screen ad: nothing of the scene runs (no load, hook, step,
@@ -155,7 +165,7 @@ bool Engine::runPausedFrame(float realDt) {
   }
   samplePointer();
   unscaledCalls_.runDue(unscaledTime());
-  queue_.drain();
+  queue_.drain([this] { catchUpUndone(); });
   destroyRequested();
   for (auto& task : endOfFrame_) task();
   return true;
@@ -194,6 +204,7 @@ void Engine::applySceneLoad() {
   }
   loadError_.clear();
 
+  catchUpUndone();
   auto old = world_.takeUnkeptRoots(engineKey());
   for (auto& root : old) forEachInSubtree(*root, [&](SceneObject& o) { forgetObject(o); });
   old.clear();
@@ -403,6 +414,7 @@ void Engine::forgetObject(SceneObject& object) {
 void Engine::destroyRequested() {
   if (!destroyPending_) return;
   destroyPending_ = false;
+  catchUpUndone();
   std::vector<SceneObject*>& doomed = doomed_;
   doomed.clear();
   // Only the top-most requested objects; their subtrees go with them.

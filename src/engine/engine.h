@@ -124,6 +124,10 @@ class Engine final : public Runtime, private WorldListener {
   bool raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit& hit,
                const RigidBody* ignore = nullptr) override;
   void postToMainThread(std::function<void()> call) override { queue_.post(std::move(call)); }
+  void leftUndone(Component& component) override { undone_.push_back(&component); }
+  // Runs the catch-up of every component that left work undone (Runtime::leftUndone). Whatever
+  // reads the scene from outside the frame (a state dump) calls this first.
+  void catchUpUndone();
   void invokeLater(Component& owner, std::function<void()> call, float delay) override;
   void cancelInvokes(Component& owner) override {
     delayed_.cancel(owner);
@@ -189,6 +193,7 @@ class Engine final : public Runtime, private WorldListener {
   Haptics* haptics_ = &nullHaptics_;
   std::function<void(std::string_view)> logSink_;
   std::vector<std::function<void()>> endOfFrame_;
+  std::vector<Component*> undone_;  // named since their last catch-up
 
   std::mt19937_64 random_;
   std::uint64_t randomDraws_ = 0;

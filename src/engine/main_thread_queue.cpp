@@ -7,15 +7,4 @@ void MainThreadQueue::post(std::function<void()> call) {
   pending_.push_back(std::move(call));
 }
 
-std::size_t MainThreadQueue::drain() {
-  {
-    std::lock_guard lock(mutex_);
-    running_.swap(pending_);
-  }
-  const std::size_t n = running_.size();
-  for (auto& call : running_) call();
-  running_.clear();
-  return n;
-}
-
 }  // namespace axle

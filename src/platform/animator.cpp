@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "platform/scene_object.h"
 #include "platform/world.h"
@@ -38,6 +39,7 @@ void Animator::loaded() {
     transitions += s.transitions.size();
   }
   targets_.reserve(tracks);
+  kinds_.reserve(tracks);
   pendingTriggers_.reserve(transitions + 1);
   if (current_.empty() && !defaultState.empty()) play(defaultState);
 }
@@ -46,6 +48,14 @@ const AnimState* Animator::findState(std::string_view name) const {
   for (const auto& s : states)
     if (s.name == name) return &s;
   return nullptr;
+}
+
+const AnimState* Animator::currentStateRecord() {
+  const AnimState* r = currentRecord_;
+  const bool inList = r && std::less_equal<const AnimState*>()(states.data(), r) &&
+                      std::less<const AnimState*>()(r, states.data() + states.size());
+  if (!inList || r->name != current_) currentRecord_ = findState(current_);
+  return currentRecord_;
 }
 
 void Animator::setTrigger(std::string_view trigger) {
@@ -62,7 +72,8 @@ void Animator::play(std::string_view state, int) {
 }
 
 void Animator::takeTransitions() {
-  const AnimState* s = findState(current_);
+  if (pendingTriggers_.empty()) return;
+  const AnimState* s = currentStateRecord();
   if (!s) return;
   for (const auto& tr : s->transitions) {
     auto it = std::find(pendingTriggers_.begin(), pendingTriggers_.end(), tr.trigger);
@@ -75,8 +86,11 @@ void Animator::takeTransitions() {
 
 void Animator::advance(float dt) {
   takeTransitions();
-  const AnimState* s = findState(current_);
+  const AnimState* s = currentStateRecord();
   if (!s) return;
+  // A state without tracks that holds at 0 (a gate waiting for its trigger) would only set
+  // its time to 0 again.
+  if (s->tracks.empty() && s->length == 0 && s->next.empty() && stateTime_ == 0) return;
   stateTime_ += dt;
   if (stateTime_ >= s->length) {
     if (s->loop && s->length > 0) {
@@ -86,7 +100,7 @@ void Animator::advance(float dt) {
     } else if (!s->next.empty() && findState(s->next)) {
       apply(*s, s->length);
       play(s->next);
-      s = findState(current_);
+      s = currentStateRecord();
     } else {
       stateTime_ = s->length;
     }
@@ -94,38 +108,53 @@ void Animator::advance(float dt) {
   apply(*s, stateTime_);
 }
 
-const std::vector<SceneObject*>& Animator::targetsOf(const AnimState& state) {
+void Animator::resolveTracks(const AnimState& state) {
   const World* world = object().world();
   const std::uint64_t version = world ? world->structureVersion() : 0;
-  if (&state == targetsState_ && version == targetsVersion_ && targets_.size() == state.tracks.size())
-    return targets_;
+  if (&state == targetsState_ && version == targetsVersion_ && targets_.size() == state.tracks.size()) return;
   targets_.clear();
-  for (const auto& track : state.tracks)
+  kinds_.clear();
+  for (const auto& track : state.tracks) {
     targets_.push_back(track.target.empty() ? &object() : object().findChild(track.target));
+    kinds_.push_back(track.property == "position"   ? TrackKind::Position
+                     : track.property == "rotation" ? TrackKind::Rotation
+                     : track.property == "scale"    ? TrackKind::Scale
+                     : track.property == "active"   ? TrackKind::Active
+                     : track.property == "enabled"  ? TrackKind::Enabled
+                                                    : TrackKind::None);
+  }
   targetsState_ = &state;
   targetsVersion_ = version;
-  return targets_;
 }
 
 void Animator::apply(const AnimState& state, float t) {
-  const std::vector<SceneObject*>& targets = targetsOf(state);
+  resolveTracks(state);
   for (std::size_t i = 0; i < state.tracks.size(); ++i) {
     const AnimTrack& track = state.tracks[i];
-    SceneObject* target = targets[i];
+    SceneObject* target = targets_[i];
     if (!target) continue;
     Transform& tf = target->transform();
-    if (track.property == "position") {
-      tf.setLocalPosition(sample(track.keys, t, false));
-    } else if (track.property == "rotation") {
-      tf.setLocalEulerAngles(sample(track.keys, t, false));
-    } else if (track.property == "scale") {
-      tf.setLocalScale(sample(track.keys, t, false));
-    } else if (track.property == "active") {
-      target->setActive(sample(track.keys, t, true).x > 0.5f);
-    } else if (track.property == "enabled") {
-      const bool on = sample(track.keys, t, true).x > 0.5f;
-      for (const auto& c : target->components())
-        if (c.get() != this) c->setEnabled(on);
+    switch (kinds_[i]) {
+      case TrackKind::Position:
+        tf.setLocalPosition(sample(track.keys, t, false));
+        break;
+      case TrackKind::Rotation:
+        tf.setLocalEulerAngles(sample(track.keys, t, false));
+        break;
+      case TrackKind::Scale:
+        tf.setLocalScale(sample(track.keys, t, false));
+        break;
+      case TrackKind::Active:
+        target->setActive(sample(track.keys, t, true).x > 0.5f);
+        break;
+      case TrackKind::Enabled: {
+        const bool on = sample(track.keys, t, true).x > 0.5f;
+        for (const auto& c : target->components())
+          if (c.get() != this) c->setEnabled(on);
+        break;
+      }
+      case TrackKind::None:
+        break;
     }
   }
 }

@@ -67,17 +67,25 @@ class Animator : public Component {
   void advance(float dt);
 
  private:
+  // What a track animates, read from its property name once with its target.
+  enum class TrackKind : std::uint8_t { Position, Rotation, Scale, Active, Enabled, None };
+
   const AnimState* findState(std::string_view name) const;
+  // The current state, remembered from the last search while it still carries that name.
+  const AnimState* currentStateRecord();
   void apply(const AnimState& state, float t);
   void takeTransitions();
 
-  // The current state's track targets, resolved by path once and again after the tree changes.
-  const std::vector<SceneObject*>& targetsOf(const AnimState& state);
+  // The current state's track targets and kinds, resolved by path and name once and again
+  // after the tree changes.
+  void resolveTracks(const AnimState& state);
 
   std::string current_;
+  const AnimState* currentRecord_ = nullptr;
   const AnimState* targetsState_ = nullptr;
   std::uint64_t targetsVersion_ = 0;
   std::vector<SceneObject*> targets_;
+  std::vector<TrackKind> kinds_;
   float stateTime_ = 0;
   std::vector<std::string> pendingTriggers_;
 };

@@ -6,6 +6,8 @@
 //   trigger*/collision*  after the physics step that produced them.
 //   frame()        once per frame.
 //   lateFrame()    once per frame, after frame hooks, routines, delayed calls and animators.
+//   catchUp()      after a hook left work undone for pieces nobody can see or touch and said
+//                  so (Runtime::leftUndone), before anything else could read those pieces.
 // A disabled component, or one on an inactive object, gets no hooks (delayed calls still run).
 #pragma once
 
@@ -52,6 +54,8 @@ class Component {
   virtual void frame() { unusedHooks_ |= kFrameHook; }
   virtual void lateFrame() { unusedHooks_ |= kLateFrameHook; }
   virtual void physicsStep() { unusedHooks_ |= kPhysicsStepHook; }
+  // Does what the hooks left undone, as they would have done it then.
+  virtual void catchUp() {}
   virtual void triggerEnter(const Contact&) {}
   virtual void triggerStay(const Contact&) {}
   virtual void triggerExit(const Contact&) {}

@@ -77,6 +77,11 @@ class Runtime {
                        const RigidBody* ignore = nullptr) = 0;
 
   // Runs `call` on the main thread during the next queue drain; safe from any thread.
+  // A hook that skipped work whose result nobody can see or touch yet (a hidden piece placed
+  // from others, a spinner out of the play) names its component once; its catchUp() runs before
+  // anything outside the late-frame hooks could read the result: a main-thread call or a
+  // destruction later in the frame, a scene load, or a state dump between frames.
+  virtual void leftUndone(Component& component) = 0;
   virtual void postToMainThread(std::function<void()> call) = 0;
   // Runs `call` after `delay` seconds, owned by `owner` (dropped when it is destroyed).
   virtual void invokeLater(Component& owner, std::function<void()> call, float delay) = 0;

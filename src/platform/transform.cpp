@@ -35,7 +35,16 @@ void Transform::setLocalRotation(Quat q) {
   const Quat n = normalized(q);
   if (same(n, localRotation_)) return;
   localRotation_ = n;
+  localEulerKnown_ = false;
   changed();
+}
+
+Vec3 Transform::localEulerAngles() const {
+  if (!localEulerKnown_) {
+    localEuler_ = localRotation_.eulerAngles();
+    localEulerKnown_ = true;
+  }
+  return localEuler_;
 }
 void Transform::setLocalScale(Vec3 s) {
   if (same(s, localScale_)) return;
@@ -54,7 +63,7 @@ void Transform::forgetPose() {
   for (std::size_t i = 0; i < owner_.childCount(); ++i) owner_.child(i)->transform().forgetPose();
 }
 
-const Transform::WorldPose& Transform::worldPose() const {
+const Transform::Pose& Transform::worldPose() const {
   if (!poseKnown_) computePose();
   return pose_;
 }
@@ -62,7 +71,7 @@ const Transform::WorldPose& Transform::worldPose() const {
 // The same sums as asking the parent for its position, rotation and scale separately.
 void Transform::computePose() const {
   if (const Transform* p = parentTransform()) {
-    const WorldPose& up = p->worldPose();
+    const Pose& up = p->worldPose();
     pose_ = {up.position + up.rotation * scale(up.scale, localPosition_),
              normalized(up.rotation * localRotation_), scale(up.scale, localScale_)};
   } else {
@@ -81,14 +90,15 @@ Quat Transform::rotation() const { return worldPose().rotation; }
 Vec3 Transform::lossyScale() const { return worldPose().scale; }
 
 Vec3 Transform::transformPoint(Vec3 local) const {
-  const WorldPose& w = worldPose();
+  const Pose& w = worldPose();
   return w.position + w.rotation * scale(w.scale, local);
 }
 
-Vec3 Transform::inverseTransformPoint(Vec3 world) const {
-  const WorldPose& w = worldPose();
-  return divide(w.rotation.inverse() * (world - w.position), w.scale);
+Vec3 Transform::Pose::localPoint(Vec3 world) const {
+  return divide(rotation.inverse() * (world - position), scale);
 }
+
+Vec3 Transform::inverseTransformPoint(Vec3 world) const { return worldPose().localPoint(world); }
 
 void Transform::setPosition(Vec3 world) {
   const Transform* p = parentTransform();
@@ -97,7 +107,7 @@ void Transform::setPosition(Vec3 world) {
 
 void Transform::setRotation(Quat world) {
   const Transform* p = parentTransform();
-  setLocalRotation(p ? p->rotation().inverse() * world : world);
+  setLocalRotation(p ? p->worldPose().localRotation(world) : world);
 }
 
 }  // namespace axle

@@ -15,6 +15,18 @@ class SceneObject;
 
 class Transform {
  public:
+  // A world pose, as the transforms below it see it.
+  struct Pose {
+    Vec3 position;
+    Quat rotation;
+    Vec3 scale;
+    // The local position and rotation, below this pose, of a world point and rotation: the
+    // sums of setPosition and setRotation, so a pose kept aside places a child as the live
+    // one would.
+    Vec3 localPoint(Vec3 world) const;
+    Quat localRotation(Quat world) const { return rotation.inverse() * world; }
+  };
+
   explicit Transform(SceneObject& owner) : owner_(owner) {}
   Transform(const Transform&) = delete;
   Transform& operator=(const Transform&) = delete;
@@ -22,7 +34,9 @@ class Transform {
   Vec3 localPosition() const { return localPosition_; }
   Quat localRotation() const { return localRotation_; }
   Vec3 localScale() const { return localScale_; }
-  Vec3 localEulerAngles() const { return localRotation_.eulerAngles(); }
+  // Remembered until the local rotation changes: pieces easing toward each other read their
+  // own and their leader's every step.
+  Vec3 localEulerAngles() const;
   void setLocalPosition(Vec3 p);
   void setLocalRotation(Quat q);
   void setLocalScale(Vec3 s);
@@ -33,6 +47,8 @@ class Transform {
   // Scale in world space, ignoring the skew a rotated non-uniform parent would add.
   Vec3 lossyScale() const;
   Vec3 eulerAngles() const { return rotation().eulerAngles(); }
+  // Position, rotation and lossy scale in one.
+  const Pose& pose() const { return worldPose(); }
   void setPosition(Vec3 world);
   void setRotation(Quat world);
   void setEulerAngles(Vec3 degrees) { setRotation(Quat::euler(degrees)); }
@@ -65,13 +81,8 @@ class Transform {
   void parentChanged() { forgetPose(); }
 
  private:
-  struct WorldPose {
-    Vec3 position;
-    Quat rotation;
-    Vec3 scale;
-  };
   // The pose, recomputed only when something up the chain changed.
-  const WorldPose& worldPose() const;
+  const Pose& worldPose() const;
   void computePose() const;
   void changed();
   // Marks this pose and every remembered one below it stale. A stale pose has only stale ones
@@ -83,8 +94,10 @@ class Transform {
   Quat localRotation_{};
   Vec3 localScale_ = Vec3::one();
   std::uint64_t changes_ = 0;
-  mutable WorldPose pose_{};
+  mutable Pose pose_{};
   mutable bool poseKnown_ = false;
+  mutable bool localEulerKnown_ = false;
+  mutable Vec3 localEuler_{};
   mutable std::uint64_t poseVersion_ = 0;
 };
 

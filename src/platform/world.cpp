@@ -4,6 +4,11 @@
 
 namespace axle {
 
+std::uint64_t World::nextStructureVersion() {
+  thread_local std::uint64_t versions = 0;
+  return ++versions;
+}
+
 World::~World() {
   // Children are freed before their parents, components with their objects.
   listener_ = nullptr;

@@ -78,13 +78,14 @@ class World {
     if (listener_) listener_->routinesStarted(component);
   }
   void notifyStructure(EngineKey) {
-    ++structureVersion_;
+    structureVersion_ = nextStructureVersion();
     if (listener_) listener_->structureChanged();
   }
   // Grows whenever objects or components are added, moved or taken out; lets a component keep
-  // resolved pointers to objects until the tree changes.
+  // resolved pointers to objects until the tree changes. Numbered across the thread's worlds,
+  // so a version seen in one world never names a tree of another.
   std::uint64_t structureVersion() const { return structureVersion_; }
-  void objectsRemoved(EngineKey) { ++structureVersion_; }
+  void objectsRemoved(EngineKey) { structureVersion_ = nextStructureVersion(); }
 
  private:
   template <class F>
@@ -95,8 +96,10 @@ class World {
 
   Runtime* runtime_ = nullptr;
   WorldListener* listener_ = nullptr;
+  static std::uint64_t nextStructureVersion();
+
   const ComponentIndex* index_ = nullptr;
-  std::uint64_t structureVersion_ = 0;
+  std::uint64_t structureVersion_ = nextStructureVersion();
   std::vector<std::unique_ptr<SceneObject>> roots_;
 };
 

@@ -4,12 +4,14 @@
 
 #include <cmath>
 #include <functional>
+#include <string_view>
 
 #include "car/stick1.h"
 #include "car/stickon.h"
 #include "car/stickon1.h"
 #include "car/stickon2.h"
 #include "engine/engine.h"
+#include "platform/mesh_renderer.h"
 #include "platform/null_field_visitor.h"
 #include "platform/scene_object.h"
 #include "support/engine_checks.h"
@@ -107,6 +109,79 @@ TEST(Stickon, FollowsItsPointsEveryFrameAndWaitsWithoutThem) {
   });
   expectNear(lonely.at("bar").transform().position(), {4, 4, 4});
   expectNear(lonely.at("bar").transform().localScale(), {1, 1, 1});
+}
+
+// Two connectors on the same points under a tilted, scaled parent: `shown` with its bar drawn,
+// `hidden` with it switched off (a segment not gained yet), so the hidden one only notes where
+// it would go.
+std::function<void(World&)> hiddenBarScene() {
+  return [](World& w) {
+    SceneObject& car = w.createObject("car");
+    car.transform().setPosition({0.3f, 5, 2});
+    car.transform().setEulerAngles({3, 17, 1});
+    car.transform().setLocalScale({1.2f, 0.9f, 1.1f});
+    car.addChild("a").transform().setLocalPosition({0.7f, -0.6f, 0.2f});
+    car.addChild("b").transform().setLocalPosition({-0.7f, -0.6f, 0.3f});
+    for (const char* name : {"shown", "hidden"}) {
+      SceneObject& piece = car.addChild(name);
+      stickon2& c = piece.addComponent<stickon2>();
+      setObjectReference(c, "a", car.findChild("a"));
+      setObjectReference(c, "b", car.findChild("b"));
+      piece.addChild("bar").addComponent<MeshRenderer>().setEnabled(std::string_view(name) == "shown");
+    }
+  };
+}
+
+void expectSamePlace(const Transform& t, const Transform& reference) {
+  EXPECT_EQ(t.localPosition(), reference.localPosition());
+  EXPECT_EQ(t.localRotation(), reference.localRotation());
+  EXPECT_EQ(t.localScale(), reference.localScale());
+}
+
+TEST(Stickon, AHiddenBarGoesWhereAShownOneWentOnceAnythingCouldSeeIt) {
+  Rig rig(hiddenBarScene());
+  Transform& car = rig.at("car").transform();
+  Transform& a = rig.at("car/a").transform();
+  const Transform& shown = rig.at("car/shown").transform();
+  const Transform& hidden = rig.at("car/hidden").transform();
+  auto drive = [&](int frames) {
+    for (int f = 0; f < frames; ++f) {
+      car.setPosition(car.position() + Vec3{0.01f, 0, 0.4f});
+      a.setLocalPosition(a.localPosition() + Vec3{0.013f, 0, 0});
+      rig.engine.runFrame();
+    }
+  };
+  drive(5);
+  rig.engine.catchUpUndone();  // what a state dump does first
+  expectSamePlace(hidden, shown);
+
+  // Taken out of the play after a frame, then its points move on: it shows the place of the
+  // frame it was last in, as the shown one does.
+  drive(3);
+  rig.at("car/shown").setActive(false);
+  rig.at("car/hidden").setActive(false);
+  drive(4);
+  rig.engine.catchUpUndone();
+  expectSamePlace(hidden, shown);
+
+  // Back, and its bar switched on: placed in that frame's late hooks, no catch-up needed.
+  rig.at("car/shown").setActive(true);
+  rig.at("car/hidden").setActive(true);
+  drive(2);
+  rig.at("car/hidden/bar").getComponent<MeshRenderer>()->setEnabled(true);
+  drive(1);
+  expectSamePlace(hidden, shown);
+
+  // A main-thread call after the late hooks finds it placed.
+  rig.at("car/hidden/bar").getComponent<MeshRenderer>()->setEnabled(false);
+  drive(2);
+  bool checked = false;
+  rig.engine.postToMainThread([&] {
+    expectSamePlace(hidden, shown);
+    checked = true;
+  });
+  drive(1);
+  EXPECT_TRUE(checked);
 }
 
 // --- stick1 -------------------------------------------------------------------------------

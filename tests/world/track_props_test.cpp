@@ -5,6 +5,7 @@
 #include <cmath>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "car/scaler.h"
@@ -226,6 +227,37 @@ TEST_F(PropsTest, RotateStopsForGoodWhenTheRunEnds) {
   const Quat stopped = at("rotate").transform().localRotation();
   engine.runFrames(10);
   EXPECT_EQ(at("rotate").transform().localRotation(), stopped);
+}
+
+// A spinner nobody can see or touch (behind the camera and every body, or past what the camera
+// draws) leaves its turns; made later, they come out bit for bit as if made every step.
+TEST_F(PropsTest, ASpinnerOutOfThePlayMakesItsOwedTurnsBitForBit) {
+  open([](World& w) {
+    for (const auto& [name, z] : {std::pair{"near", 5.0f}, std::pair{"far", 500.0f}}) {
+      SceneObject& s = w.createObject(name);
+      s.transform().setPosition({0, 1, z});
+      s.transform().setEulerAngles({90, 0, 0});
+      s.addComponent<rotate>().startp = {0, 7, 0};
+    }
+  });
+  get<Camera>("Main Camera").farClip = 50;
+  const Transform& near = at("near").transform();
+  const Transform& far = at("far").transform();
+  engine.runFrames(40);
+  EXPECT_NE(far.localRotation(), near.localRotation()) << "the far spinner should wait";
+  engine.catchUpUndone();  // what a state dump does first
+  EXPECT_EQ(far.localRotation(), near.localRotation());
+  // Back in the play (the camera draws that far), it turns on its own again.
+  engine.runFrames(10);
+  get<Camera>("Main Camera").farClip = 1000;
+  engine.runFrames(10);
+  EXPECT_EQ(far.localRotation(), near.localRotation());
+  // The run ends while it waits: the turns owed until then are made, no more.
+  get<Camera>("Main Camera").farClip = 50;
+  engine.runFrames(10);
+  get<cameramovement>("Main Camera").end = true;
+  engine.runFrames(5);
+  EXPECT_EQ(far.localRotation(), near.localRotation());
 }
 
 // --- scaler ---

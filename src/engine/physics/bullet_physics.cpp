@@ -88,9 +88,9 @@ void BulletPhysics::structureChanged(World& world) {
 void BulletPhysics::objectDestroyed(SceneObject& object) {
   lookAll_ = true;  // its transform may be watched for a static collider below it
   for (const auto& c : object.components()) {
-    if (auto* rb = dynamic_cast<RigidBody*>(c.get())) {
+    if (auto* rb = componentAs<RigidBody>(c.get())) {
       if (auto it = bodyIndex_.find(rb); it != bodyIndex_.end()) dropBody(*it->second);
-    } else if (auto* collider = dynamic_cast<Collider*>(c.get())) {
+    } else if (auto* collider = componentAs<Collider>(c.get())) {
       if (auto it = colliderIndex_.find(collider); it != colliderIndex_.end()) dropCollider(*it->second);
     }
   }
@@ -129,8 +129,8 @@ void BulletPhysics::syncStructure() {
   for (auto& b : bodies_) b->seen = false;
   world_->forEachObject([&](SceneObject& o) {
     for (const auto& c : o.components()) {
-      if (auto* rb = dynamic_cast<RigidBody*>(c.get())) recordFor(*rb).seen = true;
-      if (auto* collider = dynamic_cast<Collider*>(c.get())) recordFor(*collider).seen = true;
+      if (auto* rb = componentAs<RigidBody>(c.get())) recordFor(*rb).seen = true;
+      if (auto* collider = componentAs<Collider>(c.get())) recordFor(*collider).seen = true;
     }
   });
   dropUnseen();

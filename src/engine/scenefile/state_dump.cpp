@@ -60,6 +60,7 @@ Json dumpObject(const SceneObject& object) {
 }
 
 Json dumpState(Engine& engine) {
+  engine.catchUpUndone();  // hidden pieces show where their last frame put them
   Json objects = Json::array();
   engine.world().forEachObject([&](SceneObject& o) { objects.push_back(dumpObject(o)); });
   return {{"scene", engine.activeSceneIndex()},
