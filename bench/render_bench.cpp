@@ -2,11 +2,18 @@
 // with a HUD, drawn by Mesa's software rasteriser. Run under Xvfb, e.g.
 //   xvfb-run -a -s '-screen 0 1280x1280x24' build/bench/render_bench
 // Each iteration is one whole frame: input, the engine's frame, the 3D and UI passes and a
-// finished picture (glFinish, then the buffer swap). "fps" is frames per second.
+// finished picture (glFinish, then the buffer swap). "fps" is frames per second; "game_ms"
+// the engine's frame (the game, its physics) and "prepare_ms" the drawing's own CPU work
+// (gathering the scene, laying out the UI), together the game's thread outside OpenGL;
+// "thread_ms" all CPU time of that thread, the driver's share of the work included, and
+// "cpu_ms" the CPU time of all threads (the rasteriser's too): steadier than the frame's
+// wall time on a busy machine.
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
@@ -67,6 +74,12 @@ class BoxTrack : public SceneProvider {
   }
 };
 
+double cpuMs(clockid_t clock) {
+  timespec t{};
+  clock_gettime(clock, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
+
 // Opens a window of the benchmark's size on `engine`, starts `scene`, lets it settle for ten
 // frames, calls `settled`, then times whole frames (update, draw, finish, present).
 template <class Settled>
@@ -83,21 +96,34 @@ void timeWindowFrames(benchmark::State& state, Engine& engine, int scene, Settle
   }
   engine.setPointerSource(&window.pointer());
   engine.start(scene);
+  using Clock = std::chrono::steady_clock;
+  double gameMs = 0, prepareMs = 0;
   auto frame = [&] {
+    const auto begin = Clock::now();
     window.beginFrame(engine);
     engine.runFrame();
+    gameMs += std::chrono::duration<double, std::milli>(Clock::now() - begin).count();
     window.draw(engine, 1.0f / 60, 0);
+    prepareMs += window.lastPrepareMs();
   };
   for (int i = 0; i < 10; ++i) {  // the scene loads, buffers reach their size
     frame();
     window.present();
   }
   settled();
+  gameMs = prepareMs = 0;
+  const double threadBegin = cpuMs(CLOCK_THREAD_CPUTIME_ID);
+  const double processBegin = cpuMs(CLOCK_PROCESS_CPUTIME_ID);
   for (auto _ : state) {
     frame();
     glFinish();
     window.present();
   }
+  const double frames = static_cast<double>(state.iterations());
+  state.counters["thread_ms"] = (cpuMs(CLOCK_THREAD_CPUTIME_ID) - threadBegin) / frames;
+  state.counters["cpu_ms"] = (cpuMs(CLOCK_PROCESS_CPUTIME_ID) - processBegin) / frames;
+  state.counters["game_ms"] = gameMs / frames;
+  state.counters["prepare_ms"] = prepareMs / frames;
   // To see what was measured: AXLE_BENCH_SCREENSHOT=frame.png writes the last frame.
   if (const char* shot = std::getenv("AXLE_BENCH_SCREENSHOT")) {
     window.draw(engine, 1.0f / 60, 0);

@@ -30,11 +30,10 @@ target_include_directories(axle_bullet SYSTEM PUBLIC ${BULLET_INCLUDE_DIRS})
 target_compile_options(axle_bullet PRIVATE -w)
 set(BULLET_LIBRARIES axle_bullet)
 
-# Dear ImGui's core and its GLFW and OpenGL3 backends (GLFW and WebGL 2 come with Emscripten).
+# Dear ImGui's core and its GLFW backend (GLFW and WebGL 2 come with Emscripten).
 set(IMGUI_DIR ${AXLE_IMGUI_SOURCE})
 add_library(axle_imgui STATIC ${IMGUI_DIR}/imgui.cpp ${IMGUI_DIR}/imgui_draw.cpp ${IMGUI_DIR}/imgui_tables.cpp
-                              ${IMGUI_DIR}/imgui_widgets.cpp ${IMGUI_DIR}/backends/imgui_impl_glfw.cpp
-                              ${IMGUI_DIR}/backends/imgui_impl_opengl3.cpp)
+                              ${IMGUI_DIR}/imgui_widgets.cpp ${IMGUI_DIR}/backends/imgui_impl_glfw.cpp)
 target_include_directories(axle_imgui SYSTEM PUBLIC ${IMGUI_DIR} ${IMGUI_DIR}/backends)
 target_compile_options(axle_imgui PRIVATE -w)
 target_compile_options(axle_imgui PRIVATE -sUSE_GLFW=3)

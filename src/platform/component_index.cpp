@@ -11,7 +11,9 @@ ComponentIndex::ComponentIndex(const World& world) {
   world.forEachObject([&](SceneObject& o) {
     std::uint32_t slot = 0;
     for (const auto& c : o.components()) {
-      const std::type_info* type = &typeid(*c);
+      // Through a reference: clang warns that the smart pointer's operator* runs inside typeid.
+      const Component& component = *c;
+      const std::type_info* type = &typeid(component);
       if (last >= groups_.size() || groups_[last].type != type) {
         last = static_cast<std::size_t>(
             std::find_if(groups_.begin(), groups_.end(), [&](const Group& g) { return g.type == type; }) -

@@ -6,8 +6,8 @@
 #include <GLFW/glfw3.h>
 #include <imgui.h>
 #include <imgui_impl_glfw.h>
-#include <imgui_impl_opengl3.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +15,7 @@
 #include "engine/engine.h"
 #include "render/flash_painter.h"
 #include "render/gl_program.h"
+#include "render/imgui_drawer.h"
 #include "render/scene_renderer.h"
 
 #ifndef AXLE_UI_FONT
@@ -83,6 +84,7 @@ bool GameWindow::open(const WindowOptions& options, std::string& error) {
   glfwWindowHint(GLFW_VISIBLE, options.visible ? GLFW_TRUE : GLFW_FALSE);
   glfwWindowHint(GLFW_RESIZABLE, options.resizable ? GLFW_TRUE : GLFW_FALSE);
   glfwWindowHint(GLFW_DEPTH_BITS, 24);
+  glfwWindowHint(GLFW_STENCIL_BITS, 8);  // each pixel of the road darkened by one shadow at most
   const WindowSize size = options.fitToWorkArea ? fittedToScreen(options.width, options.height)
                                                 : WindowSize{options.width, options.height};
   window_ = glfwCreateWindow(size.width, size.height, "Axle", nullptr, nullptr);
@@ -110,19 +112,22 @@ bool GameWindow::open(const WindowOptions& options, std::string& error) {
   // feathered edge and arc segment.
   ImGui::GetStyle().CircleTessellationMaxError = 1.5f;
   ImGui::GetStyle().AntiAliasedFill = false;
+  // Lines feathered by their geometry, so they need no texture either.
+  ImGui::GetStyle().AntiAliasedLinesUseTex = false;
   std::string warning;
   ui_.loadFont(AXLE_UI_FONT, warning);
   if (!warning.empty()) std::fprintf(stderr, "%s\n", warning.c_str());
   // Our callbacks stay installed: ImGui only draws here, it takes no input.
   ImGui_ImplGlfw_InitForOpenGL(window_, false);
-  ImGui_ImplOpenGL3_Init(glslVersionLine());
+  uiDrawer_ = std::make_unique<ImGuiDrawer>();
+  if (!uiDrawer_->init(error)) return false;
   updateLayout();
   return true;
 }
 
 void GameWindow::close() {
+  uiDrawer_.reset();
   if (imguiStarted_) {
-    ImGui_ImplOpenGL3_Shutdown();
     ImGui_ImplGlfw_Shutdown();
     ImGui::DestroyContext();
     imguiStarted_ = false;
@@ -199,7 +204,7 @@ void GameWindow::draw(Engine& engine, float realDt, float frameMs) {
       fullResolution_ || pixels <= kScenePixels ? 1.0f : std::sqrt(kScenePixels / pixels);
   scene_->draw(engine, Viewport{left, fbHeight - top - height, width, height}, resolution);
 
-  ImGui_ImplOpenGL3_NewFrame();
+  const auto uiBegin = std::chrono::steady_clock::now();
   ImGui_ImplGlfw_NewFrame();
   ImGui::NewFrame();
   ImDrawList& list = *ImGui::GetBackgroundDrawList();
@@ -213,7 +218,9 @@ void GameWindow::draw(Engine& engine, float realDt, float frameMs) {
   debug_.record(realDt, frameMs, engine.lastPhysicsMs());
   debug_.draw(*ImGui::GetForegroundDrawList(), ui_.font(), engine.activeSceneIndex());
   ImGui::Render();
-  ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+  prepareMs_ = scene_->lastGatherMs() +
+               std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - uiBegin).count();
+  uiDrawer_->draw(*ImGui::GetDrawData(), fbWidth, fbHeight);
 }
 
 Picture GameWindow::capture() const {

@@ -1,5 +1,6 @@
 // The desktop window the game is played in: GLFW with an OpenGL 3.3 core context (libepoxy),
-// the 3D pass, the UI and overlays through Dear ImGui, and the mouse as the finger.
+// the 3D pass, the UI and overlays laid out with Dear ImGui's draw lists (drawn by our own
+// ImGuiDrawer), and the mouse as the finger.
 //
 // Per frame, around Engine::runFrame:
 //   beginFrame()  polls window events, lays the canvas out, computes the pointer and offers a
@@ -25,6 +26,7 @@ struct GLFWwindow;
 namespace axle {
 
 class Engine;
+class ImGuiDrawer;
 class SceneRenderer;
 
 struct WindowOptions {
@@ -70,6 +72,8 @@ class GameWindow {
   void draw(Engine& engine, float realDt, float frameMs);
   Picture capture() const;
   void present();
+  // The last draw()'s own CPU work outside OpenGL: gathering the scene and laying out the UI.
+  float lastPrepareMs() const { return prepareMs_; }
 
   // The GLFW window, for tests that drive it through the window system.
   GLFWwindow* handle() const { return window_; }
@@ -88,12 +92,14 @@ class GameWindow {
   GLFWwindow* window_ = nullptr;
   bool imguiStarted_ = false;
   std::unique_ptr<SceneRenderer> scene_;
+  std::unique_ptr<ImGuiDrawer> uiDrawer_;
   UiRenderer ui_;
   AdOverlay ads_;
   DebugOverlay debug_;
   MousePointer pointer_;
   CanvasLayout layout_;
   bool fullResolution_ = false;
+  float prepareMs_ = 0;
 };
 
 }  // namespace axle

@@ -14,10 +14,9 @@ std::string firstLine(const char* log) {
 
 GLuint compile(GLenum kind, const char* source, const char* name, std::string& error) {
   const GLuint shader = glCreateShader(kind);
-  // ES has no default float precision in fragment shaders, nor any for shadow samplers; the
-  // desktop accepts the same lines and ignores them.
-  const char* parts[] = {glslVersionLine(), "\nprecision highp float;\nprecision highp sampler2DShadow;\n",
-                         source};
+  // ES has no default float precision in fragment shaders; the desktop accepts the line and
+  // ignores it.
+  const char* parts[] = {glslVersionLine(), "\nprecision highp float;\n", source};
   glShaderSource(shader, 3, parts, nullptr);
   glCompileShader(shader);
   GLint ok = 0;

@@ -53,6 +53,13 @@ bool segmentHitsBox(const glm::mat4& m, const glm::vec3& a, const glm::vec3& b) 
   return true;
 }
 
+// Of the sphere round a unit box placed by `m`.
+float radiusOf(const glm::mat4& m) {
+  return 0.5f *
+         std::sqrt(glm::dot(glm::vec3(m[0]), glm::vec3(m[0])) + glm::dot(glm::vec3(m[1]), glm::vec3(m[1])) +
+                   glm::dot(glm::vec3(m[2]), glm::vec3(m[2])));
+}
+
 glm::vec3 mixColor(glm::vec3 a, glm::vec3 b, float t) { return a + (b - a) * t; }
 
 // A gate's sign stands on posts down to the gate's ground, its own height below it.
@@ -88,7 +95,8 @@ const Look& SceneBatches::lookOf(const MeshRenderer& renderer) const {
   return it != looks_.end() && it->renderer == &renderer ? it->look : kPlainBox;
 }
 
-void SceneBatches::gather(const World& world, float now, const glm::vec3* seenFrom) {
+void SceneBatches::gather(const World& world, float now, const glm::vec3* seenFrom,
+                          const glm::mat4* viewProjection) {
   const bool changed = &world != world_ || world.structureVersion() != version_;
   if (changed) {
     world_ = &world;
@@ -106,6 +114,15 @@ void SceneBatches::gather(const World& world, float now, const glm::vec3* seenFr
     break;
   }
   culling_ = seenFrom != nullptr;
+  framed_ = culling_ && viewProjection != nullptr;
+  if (framed_) {
+    // The planes of the clip volume's sides and near end, from the matrix's rows.
+    const glm::mat4& v = *viewProjection;
+    const glm::vec4 x(v[0][0], v[1][0], v[2][0], v[3][0]), y(v[0][1], v[1][1], v[2][1], v[3][1]),
+        z(v[0][2], v[1][2], v[2][2], v[3][2]), w(v[0][3], v[1][3], v[2][3], v[3][3]);
+    frustum_ = {w + x, w - x, w + y, w - y, w + z};
+    for (glm::vec4& plane : frustum_) plane /= std::max(glm::length(glm::vec3(plane)), 1e-12f);
+  }
   const glm::vec3 eye = seenFrom ? *seenFrom : glm::vec3(0);
   eye_ = eye;
   fading_ = culling_ && car_ != nullptr && glm::length(eye - carAt_) < 200.0f;
@@ -115,23 +132,71 @@ void SceneBatches::gather(const World& world, float now, const glm::vec3* seenFr
   ahead.y = 0;
   if (glm::length(ahead) > 1e-3f) shadowCentre_ += glm::normalize(ahead) * kShadowAhead;
   shadowCentre_.y = 0;
+  roads_.clear();
+  grounds_.clear();
+  covers_.clear();
+  sawRoad_ = false;
+  roadEnd_ = 0;
   for (const auto& root : world.roots()) visit(*root, glm::mat4(1.0f), now, false);
+  // The highest road surfaces first: what they cover below them is then never shaded.
+  std::stable_sort(roads_.begin(), roads_.end(), [](const Road& a, const Road& b) {
+    return a.model[3].y + std::abs(a.model[1].y) * 0.5f > b.model[3].y + std::abs(b.model[1].y) * 0.5f;
+  });
+  for (const Road& road : roads_) addRoad(road.model, road.color, road.color.a < 1);
   feedback_.update(world, now);
   addPops();
   if (!sceneryPlaced_) {
     // A scene with a road gets the land and the scenery along it, once.
     sceneryPlaced_ = true;
-    float trackEnd = 0;
-    bool road = false;
-    for (const auto& list : batches_)
-      for (const MeshInstance& m : list)
-        if (m.style.y == static_cast<float>(Pattern::Road)) {
-          road = true;
-          trackEnd = std::max(trackEnd, m.model[3].z + std::abs(m.model[2].z) * 0.5f);
-        }
-    if (road) addScenery(trackEnd);
+    if (sawRoad_) addScenery(roadEnd_);
   }
-  for (const auto& [b, m] : scenery_) batches_[static_cast<std::size_t>(b)].push_back(m);
+  for (const auto& [b, m] : scenery_) {
+    const glm::vec3 centre(m.model[3]);
+    const float radius = radiusOf(m.model);
+    if (!beyondFog(centre, radius) && !outsideView(centre, radius))
+      batches_[static_cast<std::size_t>(b)].push_back(m);
+  }
+  findShadowGround();
+}
+
+void SceneBatches::addGround(const glm::mat4& m) {
+  const float det = glm::determinant(glm::mat3(m));
+  if (std::abs(det) < 1e-9f || glm::length(glm::vec3(m[3]) - shadowCentre_) - radiusOf(m) > kShadowReach)
+    return;
+  // The top face's normal: the cofactor of the y axis.
+  const glm::vec3 normal = glm::normalize(glm::cross(glm::vec3(m[2]), glm::vec3(m[0])) / det);
+  // Not a floor: a wall, something upside down, a plank or a beam too narrow to stand on.
+  constexpr float kNarrowest = 2.0f;
+  if (normal.y < 0.3f || glm::length(glm::vec3(m[0])) < kNarrowest ||
+      glm::length(glm::vec3(m[2])) < kNarrowest)
+    return;
+  grounds_.push_back({glm::inverse(m), m, normal});
+}
+
+// Each caster's shadow falls on the highest floor (a road's or a block's top) under its centre
+// and below it.
+void SceneBatches::findShadowGround() {
+  for (int p = 0; p < static_cast<int>(Primitive::Count); ++p)
+    for (bool mirrored : {false, true})
+      for (bool seeThrough : {false, true})
+        for (MeshInstance& m : batches_[static_cast<std::size_t>(
+                 batchIndex(static_cast<Primitive>(p), mirrored, seeThrough, true))])
+          m.ground = groundUnder(glm::vec3(m.model[3]));
+}
+
+glm::vec4 SceneBatches::groundUnder(const glm::vec3& at) const {
+  glm::vec4 best(0);
+  float highest = -1e30f;
+  for (const Ground& g : grounds_) {
+    const glm::vec3 local(g.toLocal * glm::vec4(at, 1));
+    if (std::abs(local.x) > 0.5f || std::abs(local.z) > 0.5f) continue;
+    const glm::vec3 top(g.model * glm::vec4(local.x, 0.5f, local.z, 1));
+    if (top.y <= at.y && top.y > highest) {
+      highest = top.y;
+      best = glm::vec4(g.normal, glm::dot(g.normal, top));
+    }
+  }
+  return best;
 }
 
 bool SceneBatches::carPosition(glm::vec3& at) const {
@@ -170,22 +235,148 @@ void SceneBatches::visit(const SceneObject& object, const glm::mat4& parent, flo
 
 void SceneBatches::push(Primitive p, const glm::mat4& m, glm::vec4 color, const Look& look, bool fadeable) {
   // Past the fog's end nothing shows; the sun's map only needs what stands on its square.
+  if (look.pattern == Pattern::Road) {
+    roads_.push_back({m, color});
+    return;
+  }
   const glm::vec3 centre(m[3]);
-  const float radius = 0.5f * std::sqrt(glm::dot(glm::vec3(m[0]), glm::vec3(m[0])) +
-                                        glm::dot(glm::vec3(m[1]), glm::vec3(m[1])) +
-                                        glm::dot(glm::vec3(m[2]), glm::vec3(m[2])));
-  if (culling_ && !inOtherView_ && glm::length(centre - eye_) - radius > theme_->fogEnd) return;
-  const bool casts = look.castsShadow && glm::length(centre - shadowCentre_) - radius < kShadowReach;
+  const float radius = radiusOf(m);
+  if (beyondFog(centre, radius)) return;
+  // Small parts (eyes, lamps, badges) lie in their body's shadow anyway.
+  const bool casts = look.castsShadow && radius >= kSmallestCaster &&
+                     glm::length(centre - shadowCentre_) - radius < kShadowReach;
   if (p == Primitive::Box && look.bevel <= 0) p = Primitive::Block;
   bool seeThrough = color.a < 1;
   if (!seeThrough && fadeable && fading_ && segmentHitsBox(m, eye_, carAt_ + (eye_ - carAt_) * 0.12f)) {
     seeThrough = true;
     color.a = kFadedAlpha;
   }
+  if (p == Primitive::Block && !seeThrough && !inCar_) addGround(m);
+  if (!casts && outsideView(centre, radius)) return;
   const bool mirrored = glm::determinant(glm::mat3(m)) < 0;
   const float glow = look.pattern == Pattern::Windows ? 1.0f : 0.0f;
   batches_[static_cast<std::size_t>(batchIndex(p, mirrored, seeThrough, casts))].push_back(
       {m, color, {p == Primitive::Box ? look.bevel : -1.0f, static_cast<float>(look.pattern), glow, 0}});
+}
+
+// The unit box's extent along x and z in the world, and its top.
+SceneBatches::Footprint SceneBatches::footprintOf(const glm::mat4& m) {
+  const glm::vec3 c(m[3]), a(m[0]), b(m[1]), d(m[2]);
+  const float dx = 0.5f * (std::abs(a.x) + std::abs(b.x) + std::abs(d.x));
+  const float dz = 0.5f * (std::abs(a.z) + std::abs(b.z) + std::abs(d.z));
+  return {c.x - dx, c.x + dx, c.z - dz, c.z + dz,
+          c.y + 0.5f * (std::abs(a.y) + std::abs(b.y) + std::abs(d.y))};
+}
+
+bool SceneBatches::coveredFrom(const Footprint& f, float below) const {
+  constexpr float kEps = 1e-3f;
+  for (const Footprint& c : covers_)
+    if (c.top > below + kEps && c.x0 <= f.x0 + kEps && c.x1 >= f.x1 - kEps && c.z0 <= f.z0 + kEps &&
+        c.z1 >= f.z1 - kEps)
+      return true;
+  return false;
+}
+
+bool SceneBatches::beyondFog(const glm::vec3& centre, float radius) const {
+  return culling_ && !inOtherView_ && glm::length(centre - eye_) - radius > theme_->fogEnd;
+}
+
+bool SceneBatches::outsideView(const glm::vec3& centre, float radius) const {
+  if (!framed_ || inOtherView_) return false;
+  // A metre to spare: a hit's shake moves the view a little after the gathering.
+  constexpr float kSpare = 1.0f;
+  for (const glm::vec4& plane : frustum_)
+    if (glm::dot(glm::vec3(plane), centre) + plane.w < -radius - kSpare) return true;
+  return false;
+}
+
+void SceneBatches::pushPiece(const glm::mat4& m, const glm::vec4& color, bool seeThrough) {
+  const glm::vec3 centre(m[3]);
+  const float radius = radiusOf(m);
+  if (beyondFog(centre, radius) || outsideView(centre, radius)) return;
+  const bool mirrored = glm::determinant(glm::mat3(m)) < 0;
+  batches_[static_cast<std::size_t>(batchIndex(Primitive::Plane, mirrored, seeThrough, false))].push_back(
+      {m, color, {-1.0f, static_cast<float>(Pattern::None), 0, 0}});
+}
+
+// A road block (its unit box placed by `m`, across along x, along z) as flat pieces, each lit
+// and fogged at its corners: the top in lengths of kRoadPiece metres, white edge lines and a
+// dashed centre line just above it, and red and white kerbs a metre long on the sides and ends
+// that face the camera. The dashes and kerbs follow the world's z, so they run on from block to
+// block.
+void SceneBatches::addRoad(const glm::mat4& m, const glm::vec4& color, bool seeThrough) {
+  const glm::vec3 across(m[0]), up(m[1]), along(m[2]), centre(m[3]);
+  const float width = glm::length(across), height = glm::length(up), length = glm::length(along);
+  if (width < 1e-4f || height < 1e-4f || length < 1e-4f) return;
+  sawRoad_ = true;
+  roadEnd_ = std::max(roadEnd_, centre.z + std::abs(along.z) * 0.5f);
+  if (beyondFog(centre, radiusOf(m))) return;
+  addGround(m);
+  const Footprint own = footprintOf(m);
+
+  constexpr float kLift = 0.006f;  // metres the marks stand above the surface
+  const float lift = 0.5f + kLift / height;
+  const glm::vec4 white(0.97f, 0.97f, 0.97f, color.a);
+  const glm::vec4 red(0.9f, 0.15f, 0.15f, color.a);
+  const glm::vec4 dashColor(glm::mix(glm::vec3(color), glm::vec3(white), 0.8f), color.a);
+  // A strip on the top from z0 to z1 (the unit box's z), `w` wide (of the width) at x.
+  // What a higher road covers is never seen.
+  auto strip = [&](float x, float y, float w, float z0, float z1, const glm::vec4& c) {
+    const glm::mat4 piece =
+        glm::scale(glm::translate(m, glm::vec3(x, y, (z0 + z1) * 0.5f)), glm::vec3(w, 1, z1 - z0));
+    if (!coveredFrom(footprintOf(piece), own.top)) pushPiece(piece, c, seeThrough);
+  };
+  const int pieces = std::max(1, static_cast<int>(std::ceil(length / kRoadPiece)));
+  for (int i = 0; i < pieces; ++i)
+    strip(0, 0.5f, 1, -0.5f + static_cast<float>(i) / static_cast<float>(pieces),
+          -0.5f + static_cast<float>(i + 1) / static_cast<float>(pieces), color);
+  if (width > 1.2f)
+    for (float side : {-1.0f, 1.0f}) {
+      const float x = side * (0.5f - 0.375f / width);
+      for (int i = 0; i < pieces; ++i)
+        strip(x, lift, 0.25f / width, -0.5f + static_cast<float>(i) / static_cast<float>(pieces),
+              -0.5f + static_cast<float>(i + 1) / static_cast<float>(pieces), white);
+    }
+  // From world z to the unit box's z along its length (a road that runs along x has no dashes
+  // and one kerb colour a side).
+  const bool runsAlongZ = std::abs(along.z) > 0.5f * length;
+  const float zFrom = centre.z - std::abs(along.z) * 0.5f, zTo = centre.z + std::abs(along.z) * 0.5f;
+  auto unitZ = [&](float z) { return (z - centre.z) / along.z; };
+  if (width >= 6.0f && runsAlongZ)
+    for (float z = std::floor(zFrom / 6.0f) * 6.0f; z < zTo; z += 6.0f) {
+      const float z0 = std::max(z, zFrom), z1 = std::min(z + 3.0f, zTo);
+      if (z1 > z0)
+        strip(0, lift, 0.24f / width, std::min(unitZ(z0), unitZ(z1)), std::max(unitZ(z0), unitZ(z1)),
+              dashColor);
+    }
+  auto kerbAt = [&](float z) {
+    return std::fmod(z * 0.5f - std::floor(z * 0.5f), 1.0f) < 0.5f ? red : white;
+  };
+  auto faces = [&](const glm::vec3& at, const glm::vec3& outward) {
+    return !culling_ || glm::dot(outward, eye_ - at) > 0;
+  };
+  // The ends: one kerb colour each.
+  for (float end : {-1.0f, 1.0f}) {
+    const glm::vec3 at = centre + along * (0.5f * end);
+    if (!faces(at, along * end)) continue;
+    glm::mat4 e = glm::translate(m, glm::vec3(0, 0, 0.5f * end));
+    e = glm::rotate(e, glm::radians(90.0f * end), glm::vec3(1, 0, 0));
+    pushPiece(e, kerbAt(at.z), seeThrough);
+  }
+  covers_.push_back(own);
+  if (height < 0.05f || !runsAlongZ) return;
+  for (float side : {-1.0f, 1.0f}) {
+    if (!faces(centre + across * (0.5f * side), across * side)) continue;
+    const glm::mat4 s = glm::rotate(glm::translate(m, glm::vec3(0.5f * side, 0, 0)),
+                                    glm::radians(-90.0f * side), glm::vec3(0, 0, 1));
+    for (float z = std::floor(zFrom); z < zTo; z += 1.0f) {
+      const float z0 = std::max(z, zFrom), z1 = std::min(z + 1.0f, zTo);
+      if (z1 <= z0) continue;
+      const float u0 = std::min(unitZ(z0), unitZ(z1)), u1 = std::max(unitZ(z0), unitZ(z1));
+      pushPiece(glm::scale(glm::translate(s, glm::vec3(0, 0, (u0 + u1) * 0.5f)), glm::vec3(1, 1, u1 - u0)),
+                kerbAt(z), seeThrough);
+    }
+  }
 }
 
 void SceneBatches::addRenderer(const MeshRenderer& renderer, const glm::mat4& model, bool inCar) {
@@ -211,6 +402,7 @@ void SceneBatches::addRenderer(const MeshRenderer& renderer, const glm::mat4& mo
       break;
   }
   const glm::vec3 size = toGlm(renderer.size);
+  inCar_ = inCar;
   for (int i = 0; i < look.count; ++i) {
     const LookPart& part = look.parts[i];
     glm::mat4 m = glm::translate(model, toGlm(part.centre) * size);
@@ -260,13 +452,30 @@ void SceneBatches::addScenery(float trackEnd) {
   const float from = -80, to = trackEnd + 260;
   // The land in tiles, so their corners (where it is lit and fogged) are never far apart;
   // each a little lighter or darker than the next.
-  constexpr float kTile = 40;
-  for (float z = from - 200; z < to + 200; z += kTile)
-    for (float x = -220; x < 220; x += kTile) {
-      const float shade = 0.95f + 0.08f * unitHash(static_cast<std::uint32_t>((z + 1000) * 7 + x));
-      place(Primitive::Plane, {x + kTile * 0.5f, -0.6f, z + kTile * 0.5f}, {kTile, 0, kTile}, t.land * shade,
-            flat);
+  // None under a road that runs the tile's whole length: it would never be seen.
+  constexpr float kTile = 40, kLand = -0.6f;
+  std::vector<std::pair<float, float>> open;
+  for (float z = from - 200; z < to + 200; z += kTile) {
+    open.assign(1, {-220.0f, 220.0f});
+    for (const Road& road : roads_) {
+      const Footprint f = footprintOf(road.model);
+      if (f.z0 > z || f.z1 < z + kTile || f.top < kLand) continue;
+      for (std::size_t i = open.size(); i-- > 0;) {
+        const auto [a, b] = open[i];
+        if (f.x1 <= a || f.x0 >= b) continue;
+        open.erase(open.begin() + static_cast<std::ptrdiff_t>(i));
+        if (f.x0 > a) open.push_back({a, f.x0});
+        if (f.x1 < b) open.push_back({f.x1, b});
+      }
     }
+    for (const auto& [a, b] : open)
+      for (float x = a; x < b; x += kTile) {
+        const float w = std::min(kTile, b - x);
+        const float shade =
+            0.95f + 0.08f * unitHash(static_cast<std::uint32_t>((z + 1000) * 7 + std::floor(x)));
+        place(Primitive::Plane, {x + w * 0.5f, kLand, z + kTile * 0.5f}, {w, 0, kTile}, t.land * shade, flat);
+      }
+  }
   Look solid;
   solid.castsShadow = false;
   solid.bevel = 0.3f;

@@ -1,9 +1,11 @@
 #include "render/scene_renderer.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
+#include <vector>
 
 #include "platform/camera.h"
 #include "platform/runtime.h"
@@ -23,6 +25,7 @@ layout(location = 2) in mat4 iModel;  // locations 2 to 5
 layout(location = 6) in vec4 iColor;
 layout(location = 7) in vec4 iStyle;
 layout(location = 8) in float aPaint;
+layout(location = 9) in vec4 iGround;
 const float kBevelReference = 0.1;
 vec3 placeLocal;  // metres from the shape's centre along its own axes (boxes)
 vec3 placeHalf;   // the shape's half size in metres
@@ -50,83 +53,9 @@ void place(out vec3 world, out vec3 normal) {
 }
 )";
 
-// The ground's blocks (the road, the land, the towers): lit at the corners like the rest,
-// with the sun's share apart, so each pixel adds only its shadow, its pattern and the fog.
-const char* kMeshVertex = R"(
-uniform mat4 uViewProjection;
-uniform mat4 uLightMatrix;
-uniform vec3 uToLight;
-uniform vec3 uSun;
-uniform vec3 uSkyLight;
-uniform vec3 uGroundLight;
-out vec3 vWorld;
-out vec3 vShadow;
-out float vAcross;  // metres from a block's centre line, for the road's marks
-flat out vec3 vSoft;   // the light from sky and ground
-flat out vec3 vSunLit; // the sun's, where it is not shadowed
-flat out vec4 vColor;
-flat out vec4 vStyle;  // x: half the width, y: pattern, z: glow, w: 1 on the top face, -1 on the sides
-void main() {
-  vec3 world;
-  vec3 normal;
-  place(world, normal);
-  vec3 n = normalize(normal);
-  vWorld = world;
-  vSoft = mix(uGroundLight, uSkyLight, n.y * 0.5 + 0.5) * 0.75;
-  vSunLit = uSun * (0.7 * max(dot(n, uToLight), 0.0));
-  vColor = iColor;
-  vStyle = vec4(placeHalf.x, iStyle.y, iStyle.z, step(0.5, n.y) - step(abs(n.y), 0.5));
-  vAcross = placeLocal.x;
-  vShadow = (uLightMatrix * vec4(world, 1.0)).xyz * 0.5 + 0.5;
-  gl_Position = uViewProjection * vec4(world, 1.0);
-}
-)";
-
-const char* kPatternFragment = R"(
-in vec3 vWorld;
-in vec3 vShadow;
-in float vAcross;
-flat in vec3 vSoft;
-flat in vec3 vSunLit;
-flat in vec4 vColor;
-flat in vec4 vStyle;
-uniform vec3 uFog;
-uniform vec2 uFogRange;  // where it starts, 1 / its depth
-uniform sampler2DShadow uShadowMap;
-uniform float uShadowOn;
-out vec4 fragColor;
-void main() {
-  // The road: white edge lines and a dashed centre line on top, red and white kerbs on the
-  // sides. Written as blends: a software rasteriser runs both sides of a branch anyway.
-  float road = step(abs(vStyle.y - 1.0), 0.5);
-  float edge = vStyle.x - abs(vAcross);
-  float line = step(0.25, edge) * step(edge, 0.5);
-  float dash = step(abs(vAcross), 0.12) * step(fract(vWorld.z / 6.0), 0.5) * step(3.0, vStyle.x) * 0.8;
-  float top = step(0.5, vStyle.w), side = step(vStyle.w, -0.5);
-  vec3 kerb = mix(vec3(0.97), vec3(0.9, 0.15, 0.15), step(fract(vWorld.z * 0.5), 0.5));
-  vec3 base = mix(vColor.rgb, vec3(0.97), road * top * max(line, dash));
-  base = mix(base, kerb, road * side);
-  float lit = 0.0;
-#ifdef WINDOWS
-  // Lit windows on a tower's walls, some dark.
-  vec2 at = vec2((vWorld.x + vWorld.z) / 1.5, vWorld.y / 1.8);
-  vec2 cell = floor(at), inCell = fract(at);
-  lit = step(0.25, inCell.x) * step(inCell.x, 0.75) * step(0.3, inCell.y) * step(inCell.y, 0.8) *
-              step(0.35, fract(dot(cell, vec2(0.371, 0.619)) * 7.13)) * vStyle.z * side;
-  base = mix(base, vec3(1.0, 0.85, 0.45), lit);
-#endif
-  float shadow = 1.0;
-  if (uShadowOn > 0.5) shadow = texture(uShadowMap, vec3(vShadow.xy, vShadow.z - 0.0015));
-  vec3 color = mix(base * (vSoft + vSunLit * shadow), base, lit);
-  // Fogged by depth, which the rasteriser has at hand, rather than by distance: the two
-  // differ only toward the picture's edges, and the road's far end is near its middle.
-  float f = clamp((1.0 / gl_FragCoord.w - uFogRange.x) * uFogRange.y, 0.0, 1.0);
-  fragColor = vec4(mix(color, uFog, f * f * (3.0 - 2.0 * f)), vColor.a);
-}
-)";
-
-// Most shapes are small: they are lit at their corners (the sun, the soft light from sky and
-// ground, the fog), which leaves each pixel a single blend. Only the ground takes shadows.
+// Every shape is lit and fogged at its corners (the sun, the soft light from sky and ground,
+// the fog), which leaves each pixel nothing to work out: a software rasteriser pays for every pixel's sums,
+// and the road (drawn in short pieces) covers most of the picture.
 const char* kLitVertex = R"(
 uniform mat4 uViewProjection;
 uniform vec3 uToLight;
@@ -135,9 +64,17 @@ uniform vec3 uSkyLight;
 uniform vec3 uGroundLight;
 uniform vec2 uFogRange;  // where it starts, 1 / its depth
 uniform vec3 uEye;
+#ifdef WINDOWS
+uniform vec3 uFog;
 out vec3 vLit;
 out float vFog;
 flat out float vAlpha;
+out vec3 vWorld;
+flat out float vWindows;  // 1 on a tower's walls
+#else
+uniform vec3 uFog;
+out vec4 vColor;  // lit and fogged
+#endif
 void main() {
   vec3 world;
   vec3 normal;
@@ -145,62 +82,105 @@ void main() {
   vec3 n = normalize(normal);
   vec3 base = mix(iColor.rgb, vec3(0.8, 0.82, 0.86), aPaint);
   vec3 ambient = mix(uGroundLight, uSkyLight, n.y * 0.5 + 0.5);
-  vLit = base * (ambient * 0.75 + uSun * (0.7 * max(dot(n, uToLight), 0.0)));
+  vec3 lit = base * (ambient * 0.75 + uSun * (0.7 * max(dot(n, uToLight), 0.0)));
   float f = clamp((length(world - uEye) - uFogRange.x) * uFogRange.y, 0.0, 1.0);
-  vFog = f * f * (3.0 - 2.0 * f);
+  float fog = f * f * (3.0 - 2.0 * f);
+#ifdef WINDOWS
+  vLit = lit;
+  vFog = fog;
   vAlpha = iColor.a;
+  vWorld = world;
+  vWindows = iStyle.z * (1.0 - step(0.5, abs(n.y)));
+#else
+  vColor = vec4(mix(lit, uFog, fog), iColor.a);
+#endif
   gl_Position = uViewProjection * vec4(world, 1.0);
 }
 )";
 
 const char* kLitFragment = R"(
+#ifdef WINDOWS
 in vec3 vLit;
 in float vFog;
 flat in float vAlpha;
+in vec3 vWorld;
+flat in float vWindows;
 uniform vec3 uFog;
+#else
+in vec4 vColor;
+#endif
 out vec4 fragColor;
-void main() { fragColor = vec4(mix(vLit, uFog, vFog), vAlpha); }
+void main() {
+#ifdef WINDOWS
+  // Lit windows on a tower's walls, some dark. Written as blends: a software rasteriser runs
+  // both sides of a branch anyway.
+  vec2 at = vec2((vWorld.x + vWorld.z) / 1.5, vWorld.y / 1.8);
+  vec2 cell = floor(at), inCell = fract(at);
+  float lit = step(0.25, inCell.x) * step(inCell.x, 0.75) * step(0.3, inCell.y) * step(inCell.y, 0.8) *
+              step(0.35, fract(dot(cell, vec2(0.371, 0.619)) * 7.13)) * vWindows;
+  fragColor = vec4(mix(mix(vLit, vec3(1.0, 0.85, 0.45), lit), uFog, vFog), vAlpha);
+#else
+  fragColor = vColor;
+#endif
+}
 )";
 
-const char* kDepthVertex = R"(
-uniform mat4 uLightMatrix;
+// A caster flattened along the sun's rays onto the floor under it (a road's or a block's
+// top), just above the road's marks: multiplied into the picture, it takes away the sun's share of
+// the light there. The stencil lets each pixel be darkened once.
+const char* kShadowVertex = R"(
+uniform mat4 uViewProjection;
+uniform vec3 uToLight;
+uniform vec3 uShadowTint;
+uniform vec2 uFogRange;
+uniform vec3 uEye;
+out vec3 vTint;
 void main() {
   vec3 world;
   vec3 normal;
   place(world, normal);
-  gl_Position = uLightMatrix * vec4(world, 1.0);
+  vec3 n = iGround.xyz;
+  float above = dot(n, world) - iGround.w;
+  // Points above the floor along the sun's rays, those under it straight up onto it.
+  vec3 p = world - uToLight * (max(above, 0.0) / max(dot(n, uToLight), 0.05)) - n * (min(above, 0.0) - 0.02);
+  float f = clamp((length(p - uEye) - uFogRange.x) * uFogRange.y, 0.0, 1.0);
+  vTint = mix(uShadowTint, vec3(1.0), f * f * (3.0 - 2.0 * f));
+  // Nothing under the caster: outside the picture, so nothing is drawn.
+  gl_Position = dot(n, n) < 0.5 ? vec4(0.0, 0.0, 2.0, 1.0) : uViewProjection * vec4(p, 1.0);
 }
 )";
 
-const char* kDepthFragment = R"(
+const char* kShadowFragment = R"(
+in vec3 vTint;
 out vec4 fragColor;
-void main() { fragColor = vec4(1.0); }
+void main() { fragColor = vec4(vTint, 1.0); }
 )";
 
-// A triangle over the whole picture at the far plane: only where nothing was drawn.
-// The far point under each corner, in homogeneous world coordinates: those interpolate
-// straight across the picture, so each pixel's view direction costs one division.
+// A grid at the far plane from the horizon (uBottom, the picture's height from -1 to 1) to the
+// picture's top, drawn only where nothing else was: below the horizon the clear colour is the
+// sky's there. Each corner takes the sky's colour in its view direction, and the pixels between
+// blend them.
 const char* kSkyVertex = R"(
 layout(location = 0) in vec2 aCorner;
 uniform mat4 uInverse;
-out vec4 vFar;
+uniform vec3 uEye;
+uniform vec3 uZenith;
+uniform vec3 uHorizon;
+uniform float uBottom;
+out vec3 vColor;
 void main() {
-  vFar = uInverse * vec4(aCorner, 1.0, 1.0);
-  gl_Position = vec4(aCorner, 1.0, 1.0);
+  vec2 corner = vec2(aCorner.x, mix(uBottom, 1.0, aCorner.y * 0.5 + 0.5));
+  vec4 far = uInverse * vec4(corner, 1.0, 1.0);
+  vec3 d = normalize(far.xyz / far.w - uEye);
+  vColor = mix(uHorizon, uZenith, sqrt(clamp(d.y, 0.0, 1.0)));
+  gl_Position = vec4(corner, 1.0, 1.0);
 }
 )";
 
 const char* kSkyFragment = R"(
-in vec4 vFar;
-uniform vec3 uEye;
-uniform vec3 uZenith;
-uniform vec3 uHorizon;
+in vec3 vColor;
 out vec4 fragColor;
-void main() {
-  vec3 d = normalize(vFar.xyz / vFar.w - uEye);
-  float up = sqrt(clamp(d.y, 0.0, 1.0));
-  fragColor = vec4(mix(uHorizon, uZenith, up), 1.0);
-}
+void main() { fragColor = vec4(vColor, 1.0); }
 )";
 
 const char* kSparkVertex = R"(
@@ -237,10 +217,12 @@ void main() {
 // (+Z), so the faces the player sees are lit and shadows fall ahead and to the right.
 const glm::vec3 kToLight = glm::normalize(glm::vec3(-0.45f, 1.0f, -0.6f));
 
-constexpr GLuint kInstanceFirst = 2;  // attribute locations 2..5: model matrix, 6: colour, 7: style
+// Attribute locations 2..5: model matrix, 6: colour, 7: style, 9: the shadow's floor.
+constexpr GLuint kInstanceFirst = 2;
 constexpr GLuint kInstanceColor = 6;
 constexpr GLuint kInstanceStyle = 7;
 constexpr GLuint kVertexPaint = 8;
+constexpr GLuint kInstanceGround = 9;
 
 void pointInstances(std::size_t offset, GLsizei stride, int matrixColumns, bool styled) {
   for (int i = 0; i < matrixColumns; ++i)
@@ -248,9 +230,11 @@ void pointInstances(std::size_t offset, GLsizei stride, int matrixColumns, bool 
                           reinterpret_cast<const void*>(offset + static_cast<std::size_t>(i) * 16));
   const std::size_t color = offset + static_cast<std::size_t>(matrixColumns) * 16;
   glVertexAttribPointer(kInstanceColor, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(color));
-  if (styled)
-    glVertexAttribPointer(kInstanceStyle, 4, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<const void*>(color + 16));
+  if (!styled) return;
+  glVertexAttribPointer(kInstanceStyle, 4, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<const void*>(color + 16));
+  glVertexAttribPointer(kInstanceGround, 4, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<const void*>(color + 32));
 }
 
 void enableInstances(int matrixColumns, bool styled) {
@@ -260,13 +244,28 @@ void enableInstances(int matrixColumns, bool styled) {
   }
   glEnableVertexAttribArray(kInstanceColor);
   glVertexAttribDivisor(kInstanceColor, 1);
-  if (styled) {
-    glEnableVertexAttribArray(kInstanceStyle);
-    glVertexAttribDivisor(kInstanceStyle, 1);
+  if (!styled) return;
+  for (GLuint at : {kInstanceStyle, kInstanceGround}) {
+    glEnableVertexAttribArray(at);
+    glVertexAttribDivisor(at, 1);
   }
 }
 
 void setColor(GLint location, const glm::vec3& c) { glUniform3fv(location, 1, glm::value_ptr(c)); }
+
+// Where the horizon crosses the picture's sides (the picture's height from -1 to 1): the sky
+// is only drawn above the lower of the two. -1 (all of it) when the camera is upside down.
+float horizonHeight(const glm::mat4& inverse, const glm::vec3& eye) {
+  const glm::vec4 up = inverse * glm::vec4(0, 1, 0, 0);
+  const float rise = up.y - eye.y * up.w;  // how the far point's height above the eye grows up the picture
+  if (rise <= 1e-6f) return -1.0f;
+  float lowest = 1.0f;
+  for (float x : {-1.0f, 1.0f}) {
+    const glm::vec4 row = inverse * glm::vec4(x, 0, 1, 1);
+    lowest = std::min(lowest, -(row.y - eye.y * row.w) / rise);
+  }
+  return std::clamp(lowest - 0.02f, -1.0f, 1.0f);
+}
 
 }  // namespace
 
@@ -279,34 +278,33 @@ SceneRenderer::~SceneRenderer() {
   glDeleteVertexArrays(1, &sparkVao_);
   glDeleteVertexArrays(1, &skyVao_);
   glDeleteBuffers(1, &sparkQuad_);
+  glDeleteBuffers(1, &skyGrid_);
   glDeleteBuffers(1, &instances_);
-  glDeleteFramebuffers(1, &shadowFramebuffer_);
   glDeleteFramebuffers(1, &smallFramebuffer_);
   glDeleteRenderbuffers(1, &smallColor_);
   glDeleteRenderbuffers(1, &smallDepth_);
-  glDeleteTextures(1, &shadowTexture_);
 }
 
 bool SceneRenderer::init(std::string& error) {
-  const std::string meshVertex = std::string(kPlaceVertex) + kMeshVertex;
   const std::string litVertex = std::string(kPlaceVertex) + kLitVertex;
-  const std::string depthVertex = std::string(kPlaceVertex) + kDepthVertex;
+  const std::string shadowVertex = std::string(kPlaceVertex) + kShadowVertex;
   if (!meshProgram_.build("mesh", litVertex.c_str(), kLitFragment, error)) return false;
-  if (!patternProgram_.build("pattern", meshVertex.c_str(), kPatternFragment, error)) return false;
-  // The towers' windows cost every patterned pixel their sums: only the city's program has them.
-  const std::string windowsFragment = std::string("#define WINDOWS\n") + kPatternFragment;
-  if (!windowsProgram_.build("windows", meshVertex.c_str(), windowsFragment.c_str(), error)) return false;
-  if (!depthProgram_.build("shadow", depthVertex.c_str(), kDepthFragment, error)) return false;
+  // The towers' windows cost every pixel of the program their sums: only the city's blocks pay.
+  const std::string windowsVertex = "#define WINDOWS\n" + litVertex;
+  const std::string windowsFragment = std::string("#define WINDOWS\n") + kLitFragment;
+  if (!windowsProgram_.build("windows", windowsVertex.c_str(), windowsFragment.c_str(), error)) return false;
+  if (!shadowProgram_.build("shadow", shadowVertex.c_str(), kShadowFragment, error)) return false;
   if (!skyProgram_.build("sky", kSkyVertex, kSkyFragment, error)) return false;
   if (!sparkProgram_.build("spark", kSparkVertex, kSparkFragment, error)) return false;
   mesh_ = MeshUniforms::of(meshProgram_);
-  pattern_ = MeshUniforms::of(patternProgram_);
   windows_ = MeshUniforms::of(windowsProgram_);
-  depthLight_ = depthProgram_.uniform("uLightMatrix");
+  shadow_ = MeshUniforms::of(shadowProgram_);
+  shadowTint_ = shadowProgram_.uniform("uShadowTint");
   skyInverse_ = skyProgram_.uniform("uInverse");
   skyZenith_ = skyProgram_.uniform("uZenith");
   skyHorizon_ = skyProgram_.uniform("uHorizon");
   skyEye_ = skyProgram_.uniform("uEye");
+  skyBottom_ = skyProgram_.uniform("uBottom");
   sparkViewProj_ = sparkProgram_.uniform("uViewProjection");
   sparkRight_ = sparkProgram_.uniform("uRight");
   sparkUp_ = sparkProgram_.uniform("uUp");
@@ -314,47 +312,41 @@ bool SceneRenderer::init(std::string& error) {
   glGenBuffers(1, &instances_);
   for (std::size_t i = 0; i < meshes_.size(); ++i) uploadMesh(meshes_[i], static_cast<Primitive>(i));
 
-  const float corners[] = {-0.5f, -0.5f, 0.5f,  -0.5f, 0.5f, 0.5f,  -0.5f, -0.5f, 0.5f, 0.5f,
-                           -0.5f, 0.5f,  -1.0f, -1.0f, 3.0f, -1.0f, -1.0f, 3.0f};  // then the sky's triangle
+  const float corners[] = {-0.5f, -0.5f, 0.5f, -0.5f, 0.5f, 0.5f, -0.5f, -0.5f, 0.5f, 0.5f, -0.5f, 0.5f};
   glGenBuffers(1, &sparkQuad_);
   glBindBuffer(GL_ARRAY_BUFFER, sparkQuad_);
   glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
-  glGenVertexArrays(1, &skyVao_);
-  glBindVertexArray(skyVao_);
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float),
-                        reinterpret_cast<const void*>(12 * sizeof(float)));
   glGenVertexArrays(1, &sparkVao_);
   glBindVertexArray(sparkVao_);
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
   glBindBuffer(GL_ARRAY_BUFFER, instances_);
   enableInstances(1, false);
+  uploadSkyGrid();
   glBindVertexArray(0);
-
-  glGenTextures(1, &shadowTexture_);
-  glBindTexture(GL_TEXTURE_2D, shadowTexture_);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowMapSize, kShadowMapSize, 0, GL_DEPTH_COMPONENT,
-               GL_UNSIGNED_INT, nullptr);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-  glGenFramebuffers(1, &shadowFramebuffer_);
-  glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
-  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture_, 0);
-  const GLenum none = GL_NONE;
-  glDrawBuffers(1, &none);
-  glReadBuffer(GL_NONE);
-  const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  if (!complete) {
-    error = "the shadow map's framebuffer is incomplete";
-    return false;
-  }
   return true;
+}
+
+// The sky's grid: rows close enough that the gradient's bend above the horizon stays smooth.
+void SceneRenderer::uploadSkyGrid() {
+  constexpr int kColumns = 4, kRows = 48;
+  std::vector<float> corners;
+  corners.reserve(kColumns * kRows * 12);
+  auto at = [](int i, int n) { return -1.0f + 2.0f * static_cast<float>(i) / static_cast<float>(n); };
+  for (int r = 0; r < kRows; ++r)
+    for (int c = 0; c < kColumns; ++c) {
+      const float x0 = at(c, kColumns), x1 = at(c + 1, kColumns), y0 = at(r, kRows), y1 = at(r + 1, kRows);
+      for (float v : {x0, y0, x1, y0, x1, y1, x0, y0, x1, y1, x0, y1}) corners.push_back(v);
+    }
+  skyVertices_ = static_cast<GLsizei>(corners.size() / 2);
+  glGenBuffers(1, &skyGrid_);
+  glBindBuffer(GL_ARRAY_BUFFER, skyGrid_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(corners.size() * sizeof(float)), corners.data(),
+               GL_STATIC_DRAW);
+  glGenVertexArrays(1, &skyVao_);
+  glBindVertexArray(skyVao_);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
 }
 
 void SceneRenderer::uploadMesh(PrimitiveMesh& mesh, Primitive shape) {
@@ -403,9 +395,9 @@ void SceneRenderer::useSmallPicture(int width, int height) {
   glBindRenderbuffer(GL_RENDERBUFFER, smallColor_);
   glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
   glBindRenderbuffer(GL_RENDERBUFFER, smallDepth_);
-  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, smallColor_);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, smallDepth_);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, smallDepth_);
 }
 
 void SceneRenderer::draw(Runtime& rt, const Viewport& viewport, float resolution) {
@@ -435,9 +427,12 @@ void SceneRenderer::drawScene(Runtime& rt, const Viewport& viewport) {
   const float aspect =
       shown ? static_cast<float>(viewport.width) / static_cast<float>(viewport.height) : 1.0f;
   CameraView view;
+  gatherMs_ = 0;
   if (shown) {
     view = cameraView(*camera, aspect);
-    batches_.gather(rt.world(), rt.time(), view.eye);
+    const auto begin = std::chrono::steady_clock::now();
+    batches_.gather(rt.world(), rt.time(), view.eye, view.viewProjection);
+    gatherMs_ = std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - begin).count();
     shake(view, batches_.feedback().shake());
   }
   glViewport(viewport.x, viewport.y, viewport.width, viewport.height);
@@ -450,12 +445,12 @@ void SceneRenderer::drawScene(Runtime& rt, const Viewport& viewport) {
     glClearColor(kSkyColor[0], kSkyColor[1], kSkyColor[2], 1.0f);
   }
   glDepthMask(GL_TRUE);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glStencilMask(0xFF);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
   glDisable(GL_SCISSOR_TEST);
   if (!shown) return;
 
   uploadInstances();
-  drawShadowMap();
   drawView(view, viewport, true);
   // Any other enabled camera draws what it sees over the main view (the skin offer's showcase).
   for (const Camera* other : batches_.cameras()) {
@@ -492,51 +487,15 @@ void SceneRenderer::uploadInstances() {
                     batches_.sparks().data());
 }
 
-// The sun's view of a square of track ahead of the car, snapped to whole texels so the
-// shadows' edges do not crawl as the camera moves.
-void SceneRenderer::drawShadowMap() {
-  const glm::vec3 centre = batches_.shadowCentre();
-  const glm::mat4 look = glm::lookAtRH(centre + kToLight * 100.0f, centre, glm::vec3(0, 0, 1));
-  const float half = kShadowSpan * 0.5f;
-  const float texel = kShadowSpan / kShadowMapSize;
-  glm::vec4 origin = look * glm::vec4(0, 0, 0, 1);
-  const glm::vec2 snap(std::fmod(origin.x, texel), std::fmod(origin.y, texel));
-  const glm::mat4 ortho =
-      glm::orthoRH_NO(-half - snap.x, half - snap.x, -half - snap.y, half - snap.y, 1.0f, 220.0f);
-  lightMatrix_ = ortho * look;
-
-  GLint previous = 0;
-  glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &previous);
-  glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
-  glViewport(0, 0, kShadowMapSize, kShadowMapSize);
-  glDepthMask(GL_TRUE);
-  glClear(GL_DEPTH_BUFFER_BIT);
-  glEnable(GL_DEPTH_TEST);
-  glDepthFunc(GL_LESS);
-  glDisable(GL_CULL_FACE);
-  glEnable(GL_POLYGON_OFFSET_FILL);
-  glPolygonOffset(2.0f, 4.0f);
-  glUseProgram(depthProgram_.id());
-  glUniformMatrix4fv(depthLight_, 1, GL_FALSE, glm::value_ptr(lightMatrix_));
-  drawBatches(false, true, false);
-  drawBatches(false, true, true);
-  glDisable(GL_POLYGON_OFFSET_FILL);
-  glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
-}
-
 SceneRenderer::MeshUniforms SceneRenderer::MeshUniforms::of(const GlProgram& m) {
-  return {m.uniform("uViewProjection"), m.uniform("uToLight"),     m.uniform("uSun"),
-          m.uniform("uSkyLight"),       m.uniform("uGroundLight"), m.uniform("uFog"),
-          m.uniform("uFogRange"),       m.uniform("uEye"),         m.uniform("uLightMatrix"),
-          m.uniform("uShadowMap"),      m.uniform("uShadowOn")};
+  return {m.uniform("uViewProjection"), m.uniform("uToLight"), m.uniform("uSun"),      m.uniform("uSkyLight"),
+          m.uniform("uGroundLight"),    m.uniform("uFog"),     m.uniform("uFogRange"), m.uniform("uEye")};
 }
 
-void SceneRenderer::setLighting(const GlProgram& program, const MeshUniforms& u, const CameraView& view,
-                                bool shadowed) {
+void SceneRenderer::setLighting(const GlProgram& program, const MeshUniforms& u, const CameraView& view) {
   const Theme& theme = batches_.theme();
   glUseProgram(program.id());
   glUniformMatrix4fv(u.viewProj, 1, GL_FALSE, glm::value_ptr(view.viewProjection));
-  glUniformMatrix4fv(u.lightMatrix, 1, GL_FALSE, glm::value_ptr(lightMatrix_));
   setColor(u.toLight, kToLight);
   setColor(u.sun, theme.sunColor);
   setColor(u.skyLight, theme.skyLight);
@@ -544,68 +503,98 @@ void SceneRenderer::setLighting(const GlProgram& program, const MeshUniforms& u,
   setColor(u.fog, theme.horizon);
   glUniform2f(u.fogRange, theme.fogStart, 1.0f / std::max(theme.fogEnd - theme.fogStart, 1.0f));
   setColor(u.eye, view.eye);
-  glUniform1f(u.shadowOn, shadowed ? 1.0f : 0.0f);
-  glUniform1i(u.shadowMap, 0);
 }
 
-// The patterned blocks (the road, the towers) have a program of their own; the rest share the
-// plain one. The road goes first: the land beside and below it is then mostly rejected by its
-// depth before it is shaded.
-void SceneRenderer::drawLit(const CameraView& view, bool shadowed, bool seeThrough) {
-  if (batches_.theme().scenery == Scenery::Towers)
-    setLighting(windowsProgram_, windows_, view, shadowed);
-  else
-    setLighting(patternProgram_, pattern_, view, shadowed);
-  drawBatches(seeThrough, false, true);
-  setLighting(meshProgram_, mesh_, view, shadowed);
-  drawBatches(seeThrough, false, false);
+// The city's blocks (its towers) have a program of their own; the rest share the plain one.
+void SceneRenderer::drawLit(const CameraView& view, bool seeThrough) {
+  if (batches_.theme().scenery == Scenery::Towers) {
+    setLighting(windowsProgram_, windows_, view);
+    drawBatches(seeThrough, false, Shapes::Blocks);
+    setLighting(meshProgram_, mesh_, view);
+    drawBatches(seeThrough, false, Shapes::AllButBlocks);
+    return;
+  }
+  setLighting(meshProgram_, mesh_, view);
+  drawBatches(seeThrough, false, Shapes::All);
+}
+
+// What the sun does not reach on a lit road: only the soft light from above is left.
+glm::vec3 SceneRenderer::shadowTint() const {
+  const Theme& theme = batches_.theme();
+  const glm::vec3 soft = theme.skyLight * 0.75f;
+  const glm::vec3 sun = theme.sunColor * (0.7f * kToLight.y);
+  return soft / glm::max(soft + sun, glm::vec3(1e-3f));
+}
+
+void SceneRenderer::drawShadows(const CameraView& view) {
+  setLighting(shadowProgram_, shadow_, view);
+  setColor(shadowTint_, shadowTint());
+  glDepthMask(GL_FALSE);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_ZERO, GL_SRC_COLOR);
+  glEnable(GL_STENCIL_TEST);
+  glStencilFunc(GL_EQUAL, 0, 0xFF);
+  glStencilOp(GL_KEEP, GL_KEEP, GL_INCR);
+  drawBatches(false, true, Shapes::All);
+  glDisable(GL_STENCIL_TEST);
+  glDisable(GL_BLEND);
+  glDepthMask(GL_TRUE);
 }
 
 void SceneRenderer::drawView(const CameraView& view, const Viewport& viewport, bool shadowed) {
   glViewport(viewport.x, viewport.y, viewport.width, viewport.height);
-  glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, shadowTexture_);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
-  drawLit(view, shadowed, false);
+  drawLit(view, false);
+  if (shadowed) drawShadows(view);
   drawSky(view);
   // See-through shapes blend over the solid ones and the sky without hiding each other.
   glDepthMask(GL_FALSE);
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-  drawLit(view, shadowed, true);
+  drawLit(view, true);
   drawSparks(view.viewProjection, view.right, view.up);
 }
 
-void SceneRenderer::drawBatches(bool seeThrough, bool castersOnly, bool blocks) {
+// The flat pieces (the road, the land) first: they cover most of the picture, and what stands
+// on them is drawn over them; the land under the road is rejected by its depth unshaded.
+void SceneRenderer::drawBatches(bool seeThrough, bool castersOnly, Shapes shapes) {
   glBindBuffer(GL_ARRAY_BUFFER, instances_);
-  for (std::size_t p = 0; p < meshes_.size(); ++p) {
-    if ((static_cast<Primitive>(p) == Primitive::Block) != blocks) continue;
+  auto drawShape = [&](Primitive p) {
+    const bool block = p == Primitive::Block;
+    if ((shapes == Shapes::Blocks && !block) || (shapes == Shapes::AllButBlocks && block)) return;
     for (bool casts : {true, false}) {
       if (castersOnly && !casts) continue;
       for (bool mirrored : {false, true}) {
-        const int b = SceneBatches::batchIndex(static_cast<Primitive>(p), mirrored, seeThrough, casts);
+        const int b = SceneBatches::batchIndex(p, mirrored, seeThrough, casts);
         const auto& list = batches_.batch(b);
         if (list.empty()) continue;
         // Outward faces wind clockwise on screen in our left-handed view; a mirror flips that.
         glFrontFace(mirrored ? GL_CCW : GL_CW);
-        glBindVertexArray(meshes_[p].vao);
+        const PrimitiveMesh& mesh = meshes_[static_cast<std::size_t>(p)];
+        glBindVertexArray(mesh.vao);
         pointInstances(offsets_[static_cast<std::size_t>(b)], sizeof(MeshInstance), 4, true);
-        glDrawElementsInstanced(GL_TRIANGLES, meshes_[p].indexCount, GL_UNSIGNED_SHORT, nullptr,
+        glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_SHORT, nullptr,
                                 static_cast<GLsizei>(list.size()));
       }
     }
-  }
+  };
+  drawShape(Primitive::Plane);
+  for (std::size_t p = 0; p < meshes_.size(); ++p)
+    if (static_cast<Primitive>(p) != Primitive::Plane) drawShape(static_cast<Primitive>(p));
 }
 
 void SceneRenderer::drawSky(const CameraView& view) {
   const Theme& theme = batches_.theme();
-  glUseProgram(skyProgram_.id());
   const glm::mat4 inverse = glm::inverse(view.viewProjection);
+  const float bottom = horizonHeight(inverse, view.eye);
+  if (bottom >= 1.0f) return;
+  glUseProgram(skyProgram_.id());
+  glUniform1f(skyBottom_, bottom);
   glUniformMatrix4fv(skyInverse_, 1, GL_FALSE, glm::value_ptr(inverse));
   setColor(skyZenith_, theme.zenith);
   setColor(skyHorizon_, theme.horizon);
@@ -614,7 +603,7 @@ void SceneRenderer::drawSky(const CameraView& view) {
   glDepthMask(GL_FALSE);
   glDisable(GL_CULL_FACE);
   glBindVertexArray(skyVao_);
-  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glDrawArrays(GL_TRIANGLES, 0, skyVertices_);
   glDepthFunc(GL_LESS);
   glEnable(GL_CULL_FACE);
 }

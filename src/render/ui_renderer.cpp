@@ -14,6 +14,7 @@
 #include "platform/ui_slider.h"
 #include "platform/ui_text.h"
 #include "platform/world.h"
+#include "render/imgui_drawer.h"
 #include "shared/scene_names.h"
 
 namespace axle {
@@ -57,10 +58,12 @@ struct UiPainter {
     }
     const float round = pill ? std::min(r.width, r.height) * 0.5f : rounding(r);
     if (shadow && color.a > 0.8f) {
+      // Only the shadow's lower band: the panel hides the rest of it.
       const float drop = 7 * layout.scale;
-      list.AddRectFilled(ImVec2(r.x + drop * 0.3f, r.y + drop),
+      const float top = std::max(r.y + drop, r.y + r.height - round);
+      list.AddRectFilled(ImVec2(r.x + drop * 0.3f, top),
                          ImVec2(r.x + r.width * widthShare + drop * 0.3f, r.y + r.height + drop),
-                         rgba(0, 0, 0, 0.22f * color.a), round);
+                         rgba(0, 0, 0, 0.22f * color.a), round, ImDrawFlags_RoundCornersBottom);
     }
     list.AddRectFilled(ImVec2(r.x, r.y), ImVec2(r.x + r.width * widthShare, r.y + r.height), toImGui(color),
                        round);
@@ -111,17 +114,19 @@ struct UiPainter {
   // dark ones, so it reads over any sky.
   void words(const char* begin, const char* end, ImVec2 centre, float size, ImU32 color, float alpha,
              bool dark = false) const {
+    list.PushTextureID(font->ContainerAtlas->TexID);
     const ImVec2 extent = font->CalcTextSizeA(size, FLT_MAX, 0, begin, end);
     const ImVec2 at(centre.x - extent.x * 0.5f, centre.y - extent.y * 0.5f);
     const float drop = std::max(1.0f, size * 0.05f);
     if (dark) {
-      for (float dx : {-drop, drop})
-        for (float dy : {-drop, drop})
-          list.AddText(font, size, ImVec2(at.x + dx, at.y + dy), rgba(1, 1, 1, 0.35f * alpha), begin, end);
+      // Two light copies, above left and below right, read as a halo at 2/5 of the cost of four.
+      for (float d : {-drop, drop})
+        list.AddText(font, size, ImVec2(at.x + d, at.y + d), rgba(1, 1, 1, 0.45f * alpha), begin, end);
     } else {
       list.AddText(font, size, ImVec2(at.x, at.y + drop), rgba(0, 0, 0, 0.28f * alpha), begin, end);
     }
     list.AddText(font, size, at, color, begin, end);
+    list.PopTextureID();
   }
 
   void text(const UiText& t) const {
@@ -279,6 +284,7 @@ void UiRenderer::draw(ImDrawList& list, const World& world, const CanvasLayout& 
   const Rect canvas = layout.canvasRect();
   list.PushClipRect(ImVec2(canvas.x, canvas.y), ImVec2(canvas.x + canvas.width, canvas.y + canvas.height),
                     true);
+  list.PushTextureID(kPlainShapes());
   const UiPainter paint{list, font_, layout, finger};
   last_.clear();
   bool covered = false;
@@ -293,6 +299,7 @@ void UiRenderer::draw(ImDrawList& list, const World& world, const CanvasLayout& 
   });
   for (const Entry& e : last_)
     if (!covered || e.look == Look::PayoutGem) paint(*e.element, e.look);
+  list.PopTextureID();
   list.PopClipRect();
 }
 

@@ -3,12 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <glm/vec4.hpp>
+#include <utility>
 
 #include "engine/engine.h"
 #include "platform/camera.h"
 #include "platform/mesh_renderer.h"
 #include "platform/particle_effect.h"
+#include "render/camera_view.h"
 #include "render/particle_burst.h"
 #include "render/theme.h"
 #include "support/code_scenes.h"
@@ -178,7 +181,8 @@ TEST_P(SceneTheme, TheSceneNamesItsThemeAndTheRoadTakesItsColours) {
     road.material.name = "ground_light";
   });
   EXPECT_EQ(batches.theme().name, c.shown);
-  const auto& roads = batches.batch(Primitive::Block, false, false, false);
+  // The road is drawn in flat pieces, its top first.
+  const auto& roads = batches.batch(Primitive::Plane, false, false, false);
   ASSERT_FALSE(roads.empty());
   const glm::vec3 want = batches.theme().road;
   EXPECT_FLOAT_EQ(roads[0].color.r, want.r);
@@ -238,6 +242,130 @@ TEST_F(SceneBatchesTest, FarShapesAreLeftOutButNotThoseAnotherCameraShows) {
   EXPECT_TRUE(batches.batch(Primitive::Sphere, false, false, false).empty());
   // Far from the sun's map, so it casts no shadow.
   EXPECT_EQ(batches.batch(Primitive::Cylinder, false, false, false).size(), 1u);
+}
+
+}  // namespace
+}  // namespace axle
+
+namespace axle {
+namespace {
+
+// A road block 10 m wide, 1 m deep and 40 m long, its top at y 0, from z -20 to 20.
+void addRoad(World& w, float x = 0) {
+  auto& ground = w.createObject("ground");
+  ground.transform().setLocalPosition({x, -0.5f, 0});
+  addMesh(ground, "box", {1, 1, 1, 1}, {10, 1, 40}).material.name = "ground_light";
+}
+
+bool near(const glm::vec4& a, const glm::vec4& b) { return glm::length(a - b) < 1e-3f; }
+
+// The road is drawn as flat pieces: its top in short lengths that cover it once, white
+// lines along its edges, centre dashes on the world's six-metre rhythm (so they run on from
+// block to block), and red and white kerbs a metre long on a side that faces the camera only.
+TEST_F(SceneBatchesTest, TheRoadIsDrawnInPiecesWithItsMarksAndKerbs) {
+  run([](World& w) { addRoad(w); });
+  batches.gather(engine.world(), engine.time(), glm::vec3(30, 5, -30));  // right of it, behind
+  const glm::vec4 road(batches.theme().road, 1), white(0.97f, 0.97f, 0.97f, 1), red(0.9f, 0.15f, 0.15f, 1);
+  float topLength = 0, dashLength = 0;
+  int lines = 0, kerbs = 0, redKerbs = 0;
+  for (const MeshInstance& m : batches.batch(Primitive::Plane, false, false, false)) {
+    const Vec3 centre = worldOf(m, {});
+    if (centre.y < -0.55f) continue;  // the land beside the road
+    const float length = glm::length(glm::vec3(m.model[2])), width = glm::length(glm::vec3(m.model[0]));
+    const bool onTop = std::abs(centre.y) < 0.01f;
+    if (onTop && near(m.color, road)) {
+      topLength += length;
+      EXPECT_LE(length, SceneBatches::kRoadPiece + 1e-3f);
+    } else if (onTop && near(m.color, white)) {
+      ++lines;
+      EXPECT_NEAR(std::abs(centre.x), 4.625f, 1e-3f);
+    } else if (onTop) {
+      dashLength += length;
+      EXPECT_NEAR(centre.x, 0, 1e-3f);
+      EXPECT_NEAR(width, 0.24f, 1e-3f);
+      const float phase = std::fmod(centre.z + 600.0f, 6.0f);  // the dash's middle
+      EXPECT_TRUE(phase > 0 && phase < 3) << centre.z;
+      EXPECT_GT(centre.y, 0) << "marks stand above the surface";
+    } else if (centre.x > 4.9f && std::abs(centre.y + 0.5f) < 0.01f && length <= 1.0f + 1e-3f) {
+      ++kerbs;
+      const bool isRed = near(m.color, red);
+      EXPECT_TRUE(isRed || near(m.color, white));
+      // Red from an even metre to the next odd one.
+      EXPECT_EQ(isRed, std::fmod(centre.z + 600.0f, 2.0f) < 1.0f) << centre.z;
+      redKerbs += isRed;
+    } else {
+      EXPECT_LT(centre.x, 4.9f) << "only the side facing the camera has kerbs";
+    }
+  }
+  EXPECT_NEAR(topLength, 40, 1e-3f);
+  EXPECT_EQ(lines % 2, 0);
+  EXPECT_GT(lines, 0);
+  // [-18,-15] [-12,-9] [-6,-3] [0,3] [6,9] [12,15] and [18,20] lie on the road.
+  EXPECT_NEAR(dashLength, 6 * 3 + 2, 1e-3f);
+  EXPECT_EQ(kerbs, 40);
+  EXPECT_EQ(redKerbs, 20);
+}
+
+// A shadow falls on the highest floor under its caster and below it: the road, or a platform
+// standing on it wide enough to stand on; nothing under a caster beside the road. The car's
+// own shapes are no floor.
+TEST_F(SceneBatchesTest, ShadowsFallOnTheFloorUnderTheirCaster) {
+  run([](World& w) {
+    addRoad(w);
+    auto& platform = w.createObject("platform");
+    platform.transform().setLocalPosition({0, 1, 10});
+    addMesh(platform, "box", {0.5f, 0.5f, 0.5f, 1}, {6, 2, 6});  // top at 2
+    for (auto [name, at] : {std::pair{"onroad", Vec3{0, 1, -5}}, std::pair{"onplatform", Vec3{0, 3, 10}},
+                            std::pair{"beside", Vec3{12, 1, 0}}}) {
+      auto& caster = w.createObject(name);
+      caster.transform().setLocalPosition(at);
+      addMesh(caster, "sphere");
+    }
+    auto& car = w.createObject("car");
+    car.transform().setLocalPosition({0, 1.5f, 0});
+    addMesh(car, "box", {1, 1, 1, 1}, {3, 0.1f, 3}).material.name = "car_plate";
+    car.addChild("collider").setTag("Player");
+    auto& rider = car.addChild("rider");
+    rider.transform().setLocalPosition({0, 1, 0});
+    addMesh(rider, "sphere");
+  });
+  batches.gather(engine.world(), engine.time(), glm::vec3(0, 5, -15));
+  std::vector<glm::vec4> grounds;
+  for (const MeshInstance& m : batches.batch(Primitive::Sphere, false, false, true))
+    grounds.push_back(m.ground);
+  ASSERT_EQ(grounds.size(), 4u);  // in scene order: onroad, onplatform, beside, rider
+  EXPECT_TRUE(near(grounds[0], {0, 1, 0, 0}));
+  EXPECT_TRUE(near(grounds[1], {0, 1, 0, 2}));
+  EXPECT_TRUE(near(grounds[2], {0, 0, 0, 0})) << "nothing under it: no shadow";
+  EXPECT_TRUE(near(grounds[3], {0, 1, 0, 0})) << "the car's plate is no floor";
+}
+
+// Seen through the camera, what lies outside the picture is left out, but not a shadow caster
+// near the car: its shadow may fall into the picture.
+TEST_F(SceneBatchesTest, ShapesOutsideThePictureAreLeftOutButNotShadowCasters) {
+  Camera* camera = nullptr;
+  run([&](World& w) {
+    auto& eye = w.createObject("eye");
+    eye.transform().setLocalPosition({0, 5, -10});
+    camera = &eye.addComponent<Camera>();
+    auto& ahead = w.createObject("ahead");
+    ahead.transform().setLocalPosition({0, 0, 60});
+    addMesh(ahead, "sphere");
+    auto& aside = w.createObject("aside");
+    aside.transform().setLocalPosition({120, 0, 60});
+    addMesh(aside, "sphere");
+    auto& behind = w.createObject("behind");
+    behind.transform().setLocalPosition({0, 0, -20});
+    addMesh(behind, "sphere");
+  });
+  const CameraView view = cameraView(*camera, 9.0f / 16.0f);
+  batches.gather(engine.world(), engine.time(), view.eye, view.viewProjection);
+  const auto& plain = batches.batch(Primitive::Sphere, false, false, false);
+  const auto& casting = batches.batch(Primitive::Sphere, false, false, true);
+  ASSERT_EQ(plain.size(), 1u);
+  EXPECT_NEAR(worldOf(plain[0], {}).z, 60, 1e-3f);
+  ASSERT_EQ(casting.size(), 1u);
+  EXPECT_NEAR(worldOf(casting[0], {}).z, -20, 1e-3f);
 }
 
 }  // namespace

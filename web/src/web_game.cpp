@@ -32,11 +32,10 @@ bool WebGame::open(const WebOptions& options, std::string& error) {
   session.checkLevels = false;
   if (!session_.open(session, error)) return false;
 
-  // An opaque canvas without stencil: the page composites it without blending, and nothing
-  // draws with a stencil. GLFW keeps these hints for the window GameWindow opens.
+  // An opaque canvas: the page composites it without blending. GLFW keeps the hint for the
+  // window GameWindow opens (which asks for the stencil its shadows use).
   glfwInit();
   glfwWindowHint(GLFW_ALPHA_BITS, 0);
-  glfwWindowHint(GLFW_STENCIL_BITS, 0);
   WindowOptions window;
   window.width = options.width;
   window.height = options.height;
