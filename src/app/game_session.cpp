@@ -115,7 +115,8 @@ bool GameSession::openLevels(const SessionOptions& options, const std::filesyste
   if (program && !recordFile.empty()) {
     const TextFile text = readTextFile(recordFile);
     const std::optional<CheckRecord> last = text.ok ? decodeCheckRecord(text.text) : std::nullopt;
-    if (last && library_->matches(*last, *program)) {
+    // The scene the session starts on is expanded while its files are hashed.
+    if (last && library_->matches(*last, *program, options.level ? options.level - 1 : 0)) {
       levelsIdentity_ = levelFilesIdentity(last->files);
       return true;
     }

@@ -93,9 +93,10 @@ class CheckRecordFolder : public LevelsFolder {
     EXPECT_TRUE(record);
     return record.value_or(CheckRecord{});
   }
-  bool trusted(const CheckRecord& record, const std::string& program = "p1") {
+  // With `firstScene`, the check expands that scene while it hashes, as a start does.
+  bool trusted(const CheckRecord& record, const std::string& program = "p1", int firstScene = -1) {
     EXPECT_TRUE(open()) << openError;
-    return library->matches(record, program);
+    return library->matches(record, program, firstScene);
   }
 };
 
@@ -140,14 +141,39 @@ TEST_F(CheckRecordFolder, IsTrustedOnlyWhenProgramAndEveryFileMatch) {
          r.files.push_back({"../outside.json", contentHash("{}")});
        },
        false},
+      {"FirstSceneBroken", [this](CheckRecord&) { write("level01.json", R"({"objects": [)"); }, false},
+      {"FirstScenePrefabBroken",
+       [this](CheckRecord&) { write("prefabs/cap.json", R"({"object": {"name": "cap", "x": 1}})"); }, false},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    writeFiles();
-    CheckRecord record = passed();
-    c.change(record);
-    EXPECT_EQ(trusted(record), c.trusted);
+  // Hashing alone, and with the first scene (or the second) expanded on the way.
+  for (const int firstScene : {-1, 0, 1}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + " first scene " + std::to_string(firstScene));
+      writeFiles();
+      CheckRecord record = passed();
+      c.change(record);
+      EXPECT_EQ(trusted(record, "p1", firstScene), c.trusted);
+    }
   }
+}
+
+TEST_F(CheckRecordFolder, FilesReadBeforeTheMatchAreReadAgain) {
+  // A check, then an edit, then a match on the same library: the edit is seen although the
+  // first scene's documents are still cached from the check.
+  CheckRecord record = passed();
+  write("prefabs/cap.json", R"({"object": {"name": "hat"}})");
+  EXPECT_FALSE(library->matches(record, "p1", 0));
+}
+
+TEST_F(CheckRecordFolder, AFirstSceneThatFailsStillBuildsItsFault) {
+  // The fault met while matching is not kept: the build reports it as it would have.
+  CheckRecord record = passed();
+  write("prefabs/cap.json", R"({"object": {"name": "cap", "x": 1}})");
+  EXPECT_FALSE(trusted(record, "p1", 0));
+  std::string error;
+  EXPECT_FALSE(library->build(0, world, error));
+  EXPECT_NE(error.find("cap.json"), std::string::npos) << error;
+  EXPECT_NE(error.find("\"x\""), std::string::npos) << error;
 }
 
 TEST_F(CheckRecordFolder, OnlyACleanCheckEarnsARecord) {

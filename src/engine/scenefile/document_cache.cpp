@@ -16,20 +16,32 @@ nlohmann::json parseJson(const std::string& text, const std::string& name) {
 
 const SourceFile& DocumentCache::load(const std::filesystem::path& canonical,
                                       const std::string& displayName) {
-  if (auto it = files_.find(canonical); it != files_.end()) return *it->second;
+  if (const SourceFile* cached = find(canonical)) return *cached;
   const TextFile text = readTextFile(canonical);
   if (!text.ok) throw SceneFault(displayName + ": cannot read the file: " + text.why);
   auto file = std::make_unique<SourceFile>();
   file->name = displayName;
   file->json = parseJson(text.text, displayName);
-  hashes_[canonical] = contentHash(text.text);
-  return *files_.emplace(canonical, std::move(file)).first->second;
+  hashes_[canonical.native()] = {contentHash(text.text), reads_++};
+  return *files_.emplace(canonical.native(), std::move(file)).first->second;
+}
+
+const SourceFile* DocumentCache::find(const std::filesystem::path& canonical) const {
+  const auto it = files_.find(canonical.native());
+  return it == files_.end() ? nullptr : it->second.get();
 }
 
 std::optional<std::uint64_t> DocumentCache::hashOf(const std::filesystem::path& canonical) const {
-  const auto it = hashes_.find(canonical);
+  const auto it = hashes_.find(canonical.native());
   if (it == hashes_.end()) return std::nullopt;
-  return it->second;
+  return it->second.hash;
+}
+
+std::optional<std::uint64_t> DocumentCache::hashReadSince(const std::filesystem::path& canonical,
+                                                          std::uint64_t mark) const {
+  const auto it = hashes_.find(canonical.native());
+  if (it == hashes_.end() || it->second.serial < mark) return std::nullopt;
+  return it->second.hash;
 }
 
 }  // namespace axle

@@ -76,46 +76,45 @@ bool LevelsDir::open(const fs::path& dir, std::string& error) {
   return true;
 }
 
-std::optional<fs::path> LevelsDir::resolve(std::string_view relative, std::string& why) const {
-  if (auto it = resolved_.find(relative); it != resolved_.end()) return it->second;
+const fs::path* LevelsDir::resolve(std::string_view relative, std::string& why) const {
+  if (auto it = resolved_.find(relative); it != resolved_.end()) return &it->second;
   const fs::path rel(relative);
   if (relative.empty()) {
     why = "expected a path relative to levels/, got an empty one";
-    return std::nullopt;
+    return nullptr;
   }
   // The system would read the name only up to the NUL: another file than the one written.
   if (relative.find('\0') != std::string_view::npos) {
     why = "path \"" + std::string(relative) + "\" holds a NUL byte";
-    return std::nullopt;
+    return nullptr;
   }
   if (rel.is_absolute() || rel.has_root_path()) {
     why = "absolute path \"" + std::string(relative) + "\" (paths are relative to levels/)";
-    return std::nullopt;
+    return nullptr;
   }
   // A path of plain names is already normal and inside; only "." and ".." need the long way.
   const bool plain = isPlain(relative);
   const fs::path lexical = plain ? canonical_ / rel : (canonical_ / rel).lexically_normal();
   if (!plain && !isInside(lexical, canonical_)) {
     why = "path \"" + std::string(relative) + "\" leaves levels/";
-    return std::nullopt;
+    return nullptr;
   }
   std::error_code ec;
   bool regular = false;
   const fs::path real = realPath(lexical, regular, ec);
   if (ec) {
     why = "cannot open \"" + std::string(relative) + "\" (" + ec.message() + ")";
-    return std::nullopt;
+    return nullptr;
   }
   if (!(plain && real == lexical) && !isInside(real, canonical_)) {
     why = "path \"" + std::string(relative) + "\" leaves levels/ through a symlink";
-    return std::nullopt;
+    return nullptr;
   }
   if (!regular) {
     why = "\"" + std::string(relative) + "\" is not a file";
-    return std::nullopt;
+    return nullptr;
   }
-  resolved_.emplace(std::string(relative), real);
-  return real;
+  return &resolved_.emplace(std::string(relative), real).first->second;
 }
 
 std::string LevelsDir::displayName(std::string_view relative) const {

@@ -5,7 +5,6 @@
 
 #include <filesystem>
 #include <map>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -16,8 +15,9 @@ class LevelsDir {
   // Fails when `dir` is not an existing directory.
   bool open(const std::filesystem::path& dir, std::string& error);
 
-  // The canonical path of the file `relative` names, or nullopt with `why` set.
-  std::optional<std::filesystem::path> resolve(std::string_view relative, std::string& why) const;
+  // The canonical path of the file `relative` names, or nullptr with `why` set. The path is
+  // this folder's (it stays put while the folder does, moves included).
+  const std::filesystem::path* resolve(std::string_view relative, std::string& why) const;
   // How error lines name the file: the folder as it was given, then the relative path.
   std::string displayName(std::string_view relative) const;
   const std::filesystem::path& given() const { return given_; }

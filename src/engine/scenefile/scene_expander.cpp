@@ -166,19 +166,18 @@ void SceneExpander::readInclude(const Json& v, const Origin& at, std::vector<Obj
   const Member include = member(v, at, "include");
   const std::string relative = readString(*include.value, include.at);
   std::string why;
-  const auto file = dir_.resolve(relative, why);
+  const std::filesystem::path* file = dir_.resolve(relative, why);
   if (!file) fail(include.at, why);
-  if (std::find(including_.begin(), including_.end(), *file) != including_.end())
-    fail(include.at, "\"" + relative + "\" includes itself");
+  if (including(*file)) fail(include.at, "\"" + relative + "\" includes itself");
   if (including_.size() >= kMaxIncludes)
     fail(include.at, "includes nested deeper than " + std::to_string(kMaxIncludes));
-  const SourceFile& doc = docs_.load(*file, dir_.displayName(relative));
+  const SourceFile& doc = document(*file, relative);
   const Origin top(&doc);
   requireObject(doc.json, top, "a scene piece {\"objects\": [...]}");
   checkKeys(doc.json, top, {"objects"});
   if (!doc.json.contains("objects")) fail(top, "missing \"objects\"");
   const std::size_t first = roots.size();
-  including_.push_back(*file);
+  including_.push_back(file);
   readRoots(doc.json["objects"], top.at("objects"), roots);
   including_.pop_back();
   if (const Member every = member(v, at, "every"))
@@ -220,12 +219,11 @@ ObjectDecl SceneExpander::readInstance(const Json& v, const Origin& at, int scop
 }
 
 ObjectDecl SceneExpander::readPrefab(const Json& path, const Origin& at, int depth) {
-  const std::string relative = readString(path, at);
+  const std::string_view relative = readView(path, at);
   std::string why;
-  const auto file = dir_.resolve(relative, why);
+  const std::filesystem::path* file = dir_.resolve(relative, why);
   if (!file) fail(at, why);
-  if (std::find(including_.begin(), including_.end(), *file) != including_.end())
-    fail(at, "prefab \"" + relative + "\" includes itself");
+  if (including(*file)) fail(at, "prefab \"" + std::string(relative) + "\" includes itself");
   if (including_.size() >= kMaxIncludes)
     fail(at, "prefabs nested deeper than " + std::to_string(kMaxIncludes) + " includes");
   if (prefabs_)
@@ -233,9 +231,20 @@ ObjectDecl SceneExpander::readPrefab(const Json& path, const Origin& at, int dep
   return expandPrefab(*file, relative, depth);
 }
 
-ObjectDecl SceneExpander::expandPrefab(const std::filesystem::path& file, const std::string& relative,
+const SourceFile& SceneExpander::document(const std::filesystem::path& file, std::string_view relative) {
+  // The name errors give it is made only for a first read.
+  if (const SourceFile* doc = docs_.find(file)) return *doc;
+  return docs_.load(file, dir_.displayName(relative));
+}
+
+bool SceneExpander::including(const std::filesystem::path& file) const {
+  return std::any_of(including_.begin(), including_.end(),
+                     [&](const std::filesystem::path* p) { return p->native() == file.native(); });
+}
+
+ObjectDecl SceneExpander::expandPrefab(const std::filesystem::path& file, std::string_view relative,
                                        int depth) {
-  const SourceFile& doc = docs_.load(file, dir_.displayName(relative));
+  const SourceFile& doc = document(file, relative);
   const Origin top(&doc);
   requireObject(doc.json, top, "a prefab {\"object\": {...}}");
   checkKeys(doc.json, top, {"object"});
@@ -246,7 +255,7 @@ ObjectDecl SceneExpander::expandPrefab(const std::filesystem::path& file, const 
   const std::size_t chain = including_.size();
   const int firstId = objects_;
   const int firstColliders = colliders_, firstBodies = bodies_;
-  including_.push_back(file);
+  including_.push_back(&file);
   const int instance = static_cast<int>(instances_.size());
   instances_.emplace_back();
   ObjectDecl root = readObject(doc.json["object"], top.at("object"), instance, depth);
@@ -254,7 +263,7 @@ ObjectDecl SceneExpander::expandPrefab(const std::filesystem::path& file, const 
   instances_[static_cast<std::size_t>(instance)] = {root.id, objects_ - firstId, nullptr};
   if (prefabs_) {
     // Kept at the second expansion unless told to keep at the first; a first one is noted.
-    const auto [entry, first] = prefabs_->try_emplace(file);
+    const auto [entry, first] = prefabs_->try_emplace(file.native());
     if (!first || keepFirst_) {
       PrefabExpansion& kept = entry->second;
       kept.kept = true;
@@ -285,7 +294,7 @@ void shift(ObjectDecl& node, int ids, int instances) {
 }  // namespace
 
 std::optional<ObjectDecl> SceneExpander::copyPrefab(const std::filesystem::path& file, int depth) {
-  const auto it = prefabs_->find(file);
+  const auto it = prefabs_->find(file.native());
   if (it == prefabs_->end() || !it->second.kept) return std::nullopt;
   const PrefabExpansion& kept = it->second;
   // Where a limit could be crossed, expand afresh so the fault names its place.

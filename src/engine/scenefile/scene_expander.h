@@ -31,7 +31,8 @@ struct PrefabExpansion {
   int height = 0;            // levels of objects below the root
   std::size_t includes = 0;  // levels of includes below this one
 };
-using PrefabCache = std::map<std::filesystem::path, PrefabExpansion>;
+// By canonical path (normal, so equal files have equal strings).
+using PrefabCache = std::map<std::string, PrefabExpansion, std::less<>>;
 
 class SceneExpander {
  public:
@@ -53,7 +54,11 @@ class SceneExpander {
   ObjectDecl readObject(const nlohmann::json& v, const Origin& at, int scope, int depth);
   ObjectDecl readInstance(const nlohmann::json& v, const Origin& at, int scope, int depth);
   ObjectDecl readPrefab(const nlohmann::json& path, const Origin& at, int depth);
-  ObjectDecl expandPrefab(const std::filesystem::path& file, const std::string& relative, int depth);
+  ObjectDecl expandPrefab(const std::filesystem::path& file, std::string_view relative, int depth);
+  // The cached document at `file`, read when it is not cached yet.
+  const SourceFile& document(const std::filesystem::path& file, std::string_view relative);
+  // Whether `file` is among the prefab files being read.
+  bool including(const std::filesystem::path& file) const;
   // A copy of a kept expansion, or nothing when limits it was checked against might be crossed here.
   std::optional<ObjectDecl> copyPrefab(const std::filesystem::path& file, int depth);
   void readPose(ObjectDecl& node, const nlohmann::json& v, const Origin& at);
@@ -72,9 +77,9 @@ class SceneExpander {
   DocumentCache& docs_;
   PrefabCache* prefabs_;
   bool keepFirst_;
-  int deepest_ = 0;                               // deepest object level read so far
-  std::size_t deepestIncludes_ = 0;               // longest include chain met so far
-  std::vector<std::filesystem::path> including_;  // the prefab files being read, outermost first
+  int deepest_ = 0;                                      // deepest object level read so far
+  std::size_t deepestIncludes_ = 0;                      // longest include chain met so far
+  std::vector<const std::filesystem::path*> including_;  // the prefab files being read, outermost first
   std::vector<InstanceDecl> instances_;
   int objects_ = 0;
   int colliders_ = 0;

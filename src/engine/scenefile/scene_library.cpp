@@ -28,8 +28,9 @@ bool SceneLibrary::open(const std::filesystem::path& levelsDir, std::string& err
   std::optional<std::filesystem::path> listFile;
   try {
     std::string why;
-    listFile = dir.resolve(kBuildList, why);
-    if (!listFile) throw SceneFault(dir.displayName(kBuildList) + ": " + why);
+    const std::filesystem::path* listed = dir.resolve(kBuildList, why);
+    if (!listed) throw SceneFault(dir.displayName(kBuildList) + ": " + why);
+    listFile = *listed;
     const SourceFile& list = docs_.load(*listFile, dir.displayName(kBuildList));
     const Origin top(&list);
     requireObject(list.json, top, "{\"scenes\": [...]}");
@@ -87,7 +88,7 @@ void SceneLibrary::keepRecent(int buildIndex) const {
     if (!decls_[i] || index == recent_[0] || index == recent_[1]) continue;
     decls_[i].reset();
     const std::filesystem::path& file = scenes_[i].file;
-    if (!prefabs_.contains(file)) docs_.forget(file);  // unless a kept prefab points into it
+    if (!prefabs_.contains(file.native())) docs_.forget(file);  // unless a kept prefab points into it
   }
 }
 
@@ -179,14 +180,28 @@ std::optional<CheckRecord> SceneLibrary::passedCheck(const std::string& program)
   return record;
 }
 
-bool SceneLibrary::matches(const CheckRecord& record, std::string_view program) const {
+void SceneLibrary::expandAhead(int buildIndex) const {
+  if (buildIndex < 0 || buildIndex >= sceneCount()) return;
+  try {
+    decl(buildIndex);
+  } catch (const SceneFault&) {
+    // Its build reports the fault; here the files it did not read are hashed from disk.
+  } catch (const nlohmann::json::exception&) {
+  }
+}
+
+bool SceneLibrary::matches(const CheckRecord& record, std::string_view program, int firstScene) const {
   if (record.program != program) return false;
+  const std::uint64_t mark = docs_.reads();
+  expandAhead(firstScene);
   std::unordered_set<std::string> files;  // canonical paths, which are normal: equal paths read alike
   for (const auto& file : record.files) {
     std::string why;
     const auto canonical = dir_.resolve(file.relative, why);
     if (!canonical) return false;
-    if (fileHash(*canonical) != file.hash) return false;
+    std::optional<std::uint64_t> hash = docs_.hashReadSince(*canonical, mark);
+    if (!hash) hash = fileHash(*canonical);
+    if (hash != file.hash) return false;
     files.insert(canonical->native());
   }
   // The build list and every scene it names are among them; what they include hangs off them.

@@ -49,7 +49,9 @@ class SceneLibrary final : public SceneProvider {
   std::optional<CheckRecord> passedCheck(const std::string& program) const;
   // Whether `record` was made by `program` and every file it names still resolves in this
   // folder to the same bytes, so validateAll() would find what it found then. Reads each file.
-  bool matches(const CheckRecord& record, std::string_view program) const;
+  // `firstScene`, when it is in the build list, is expanded first (the scene a start builds):
+  // the files it reads are then read once, hashed from the bytes it parsed.
+  bool matches(const CheckRecord& record, std::string_view program, int firstScene = -1) const;
 
  private:
   struct Scene {
@@ -63,6 +65,8 @@ class SceneLibrary final : public SceneProvider {
   void runRules(const std::string& name, World& scene, std::vector<std::string>& problems) const;
   const SceneDecl& decl(int buildIndex) const;
   void keepRecent(int buildIndex) const;
+  // decl(buildIndex) when the index is in the build list, a fault left to the scene's build.
+  void expandAhead(int buildIndex) const;
 
   const ComponentRegistry& registry_;
   LevelsDir dir_;
