@@ -335,15 +335,12 @@ void SceneBatches::addRoad(const glm::mat4& m, const glm::vec4& color, bool seeT
     if (!coveredFrom(footprintOf(piece), own.top)) pushPiece(piece, c, seeThrough);
   };
   const int pieces = std::max(1, static_cast<int>(std::ceil(length / kRoadPiece)));
-  for (int i = 0; i < pieces; ++i)
-    strip(0, 0.5f, 1, -0.5f + static_cast<float>(i) / static_cast<float>(pieces),
-          -0.5f + static_cast<float>(i + 1) / static_cast<float>(pieces), color);
+  auto pieceStart = [&](int i) { return -0.5f + static_cast<float>(i) / static_cast<float>(pieces); };
+  for (int i = 0; i < pieces; ++i) strip(0, 0.5f, 1, pieceStart(i), pieceStart(i + 1), color);
   if (width > 1.2f)
     for (float side : {-1.0f, 1.0f}) {
       const float x = side * (0.5f - 0.375f / width);
-      for (int i = 0; i < pieces; ++i)
-        strip(x, lift, 0.25f / width, -0.5f + static_cast<float>(i) / static_cast<float>(pieces),
-              -0.5f + static_cast<float>(i + 1) / static_cast<float>(pieces), white);
+      for (int i = 0; i < pieces; ++i) strip(x, lift, 0.25f / width, pieceStart(i), pieceStart(i + 1), white);
     }
   // From world z to the unit box's z along its length (a road that runs along x has no dashes
   // and one kerb colour a side).
@@ -365,14 +362,14 @@ void SceneBatches::addRoad(const glm::mat4& m, const glm::vec4& color, bool seeT
   };
   // The ends: one kerb colour each. A flat band laid on another road has no end face to paint:
   // its kerb would read as a dashed line across the road.
-  for (float end : {-1.0f, 1.0f}) {
-    if (height < kFlatBand) break;
-    const glm::vec3 at = centre + along * (0.5f * end);
-    if (!faces(at, along * end)) continue;
-    glm::mat4 e = glm::translate(m, glm::vec3(0, 0, 0.5f * end));
-    e = glm::rotate(e, glm::radians(90.0f * end), glm::vec3(1, 0, 0));
-    pushPiece(e, kerbAt(at.z), seeThrough);
-  }
+  if (height >= kFlatBand)
+    for (float end : {-1.0f, 1.0f}) {
+      const glm::vec3 at = centre + along * (0.5f * end);
+      if (!faces(at, along * end)) continue;
+      glm::mat4 e = glm::translate(m, glm::vec3(0, 0, 0.5f * end));
+      e = glm::rotate(e, glm::radians(90.0f * end), glm::vec3(1, 0, 0));
+      pushPiece(e, kerbAt(at.z), seeThrough);
+    }
   covers_.push_back(own);
   if (height < kFlatBand || !runsAlongZ) return;
   for (float side : {-1.0f, 1.0f}) {
