@@ -272,8 +272,8 @@ void Engine::rebuildLists() {
       if (!life.created) uncreated_.push_back(c.get());
       life.routinesListed = c->hasRoutines();
       if (life.routinesListed) routineOwners_.push_back(c.get());
-      if (c->typeName() == Animator::kType) animators_.push_back(static_cast<Animator*>(c.get()));
-      if (c->typeName() == Camera::kType) cameras_.push_back(static_cast<Camera*>(c.get()));
+      if (auto* animator = componentAs<Animator>(c.get())) animators_.push_back(animator);
+      if (auto* camera = componentAs<Camera>(c.get())) cameras_.push_back(camera);
     }
   });
   listHooks();

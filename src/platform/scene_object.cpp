@@ -99,6 +99,7 @@ void SceneObject::setParent(SceneObject* newParent, bool keepWorldPose) {
   std::unique_ptr<SceneObject> self = parent_ ? parent_->releaseChild(EngineKey{}, *this)
                                               : (world_ ? world_->releaseRoot(EngineKey{}, *this) : nullptr);
   if (!self) return;  // a loose object not owned by anyone cannot be moved
+  movedAt_ = ++moves_;
   World* world = world_;
   if (newParent) {
     self->parent_ = newParent;

@@ -125,6 +125,8 @@ void BulletPhysics::syncStructure() {
   if (!structureDirty_ || !world_ || delivering_) return;
   structureDirty_ = false;
   lookAll_ = true;
+  const std::uint64_t movesBefore = syncedMoves_;
+  syncedMoves_ = SceneObject::moves();
   for (auto& r : colliders_) r->seen = false;
   for (auto& b : bodies_) b->seen = false;
   world_->forEachObject([&](SceneObject& o) {
@@ -147,11 +149,18 @@ void BulletPhysics::syncStructure() {
     const RigidBody* rb = r->collider->object().getComponentInParent<RigidBody>(true);
     BodyRecord* owner = rb ? bodyIndex_.at(rb) : nullptr;
     if (owner != r->body) rehome(*r, owner);
-    r->stamp = kNoStamp;  // it may have been moved to another parent
+    // The change counts along a chain tell a move only while the chain is the same objects.
+    if (owner || movedSince(*r->owner, movesBefore)) r->stamp = kNoStamp;
     (owner ? owner->colliders : statics_).push_back(r.get());
   }
   for (std::size_t i = 0; i < bodies_.size(); ++i)
     if (bodies_[i]->colliders != before[i]) bodies_[i]->rebuild = true;
+}
+
+bool BulletPhysics::movedSince(const SceneObject& object, std::uint64_t moves) {
+  for (const SceneObject* o = &object; o; o = o->parent())
+    if (o->movedAt() > moves) return true;
+  return false;
 }
 
 void BulletPhysics::dropUnseen() {
@@ -251,8 +260,9 @@ BulletWorld& BulletPhysics::bullet() {
 
 void BulletPhysics::prepareAll(float dt) {
   syncStructure();
-  const bool lookAgain = lookAll_ || Collider::changes() != colliderChanges_ ||
-                         SceneObject::activityChanges() != activityChanges_;
+  const bool countersMoved =
+      Collider::changes() != colliderChanges_ || SceneObject::activityChanges() != activityChanges_;
+  const bool lookAgain = lookAll_ || countersMoved;
   colliderChanges_ = Collider::changes();
   activityChanges_ = SceneObject::activityChanges();
   if (lookAgain) {
@@ -264,7 +274,7 @@ void BulletPhysics::prepareAll(float dt) {
   } else {
     for (BodyRecord* b : liveBodies_) prepareBody(*b, dt, false);
   }
-  prepareStatics(lookAgain);
+  prepareStatics(lookAll_ ? StaticLook::All : countersMoved ? StaticLook::Changed : StaticLook::Moved);
   lookAll_ = false;
 }
 
@@ -462,36 +472,50 @@ void BulletPhysics::pushVelocities(BodyRecord& body, float dt) {
   if (drag > 0 && dt > 0) b.setLinearVelocity(b.getLinearVelocity() * (1.0f / (1.0f + drag * dt)));
 }
 
-void BulletPhysics::prepareStatics(bool lookAgain) {
-  if (lookAgain) {
+void BulletPhysics::prepareStatics(StaticLook look) {
+  if (look == StaticLook::All) {
     for (ColliderRecord* r : statics_) prepareStatic(*r);
     watchStatics();
     return;
   }
   std::vector<ColliderRecord*>& moved = movedStatics_;
   moved.clear();
+  const auto mark = [&](ColliderRecord* r) {
+    if (!r->moved) moved.push_back(r);
+    r->moved = true;
+  };
   for (Watched& w : watched_) {
     const std::uint64_t changes = w.transform->changeCount();
     if (changes == w.changes) continue;
     w.changes = changes;
-    for (std::uint32_t i = w.first; i < w.first + w.count; ++i) {
-      ColliderRecord* r = watchers_[i];
-      if (!r->moved) moved.push_back(r);
-      r->moved = true;
-    }
+    for (std::uint32_t i = w.first; i < w.first + w.count; ++i) mark(watchers_[i]);
   }
-  for (ColliderRecord* r : followers_) {
-    if (!r->moved) moved.push_back(r);
-    r->moved = true;
-  }
+  for (ColliderRecord* r : followers_) mark(r);
+  // A counter moved: only the statics whose own values or activity changed need a look.
+  if (look == StaticLook::Changed)
+    for (ColliderRecord* r : statics_)
+      if (mayHaveChanged(*r)) mark(r);
   if (moved.empty()) return;
   // In id order, as a full look places them.
   std::sort(moved.begin(), moved.end(),
             [](const ColliderRecord* a, const ColliderRecord* b) { return a->id < b->id; });
+  // The lists may go on holding a collider that no longer takes part (a look at it finds it
+  // out), but must be made again when one joins them or moves from one to the other.
+  bool relist = false;
   for (ColliderRecord* r : moved) {
     r->moved = false;
     prepareStatic(*r);
+    relist |= r->wanted && (!r->listed || r->followsOthers != r->collider->shapeFollowsOthers());
   }
+  if (relist) watchStatics();
+}
+
+// Whether a full look could find a static collider otherwise than the last look left it (its
+// pose aside, which the watched transforms tell).
+bool BulletPhysics::mayHaveChanged(const ColliderRecord& r) {
+  const Collider& c = *r.collider;
+  const bool want = c.enabled() && r.owner->activeInHierarchy();
+  return want != r.wanted || c.ownChanges() != r.changesSeen || (want && !r.object);
 }
 
 // Lists each transform above a static collider that takes part once, with the colliders below
@@ -504,8 +528,10 @@ void BulletPhysics::watchStatics() {
   followers_.clear();
   for (ColliderRecord* r : statics_) {
     const Collider& c = *r->collider;
-    if (!c.enabled() || !r->owner->activeInHierarchy()) continue;
-    if (c.shapeFollowsOthers()) {
+    r->listed = r->wanted;
+    r->followsOthers = r->wanted && c.shapeFollowsOthers();
+    if (!r->wanted) continue;
+    if (r->followsOthers) {
       followers_.push_back(r);
       continue;
     }
@@ -527,7 +553,9 @@ void BulletPhysics::watchStatics() {
 void BulletPhysics::prepareStatic(ColliderRecord& record) {
   const Collider& c = *record.collider;
   const SceneObject& owner = *record.owner;
-  if (!c.enabled() || !owner.activeInHierarchy()) {
+  record.wanted = c.enabled() && owner.activeInHierarchy();
+  record.changesSeen = c.ownChanges();
+  if (!record.wanted) {
     setInWorld(record, false);
     return;
   }
