@@ -70,6 +70,7 @@ std::unique_ptr<SceneObject> SceneObject::releaseChild(EngineKey, SceneObject& c
 
 void SceneObject::attachTo(EngineKey, World* world) {
   world_ = world;
+  if (world && destroyRequested_) world->notifyDestroy(EngineKey{});
   for (auto& c : children_) c->attachTo(EngineKey{}, world);
 }
 
@@ -138,7 +139,10 @@ Component& SceneObject::addComponent(std::unique_ptr<Component> component) {
 void SceneObject::destroy() {
   destroyRequested_ = true;
   for (auto& c : children_) c->destroy();
-  if (world_) world_->notifyStructure(EngineKey{});
+  if (world_) {
+    world_->notifyDestroy(EngineKey{});
+    world_->notifyStructure(EngineKey{});
+  }
 }
 
 }  // namespace axle

@@ -9,6 +9,11 @@ std::uint64_t World::nextStructureVersion() {
   return ++versions;
 }
 
+std::uint64_t World::nextWatchNumber() {
+  thread_local std::uint64_t watches = 0;
+  return ++watches;
+}
+
 World::~World() {
   // Children are freed before their parents, components with their objects.
   listener_ = nullptr;

@@ -156,6 +156,7 @@ TEST_F(StaticChangesTest, ChangesInTurnAreEachSeen) {
   const auto reactivate = [](StaticChangesTest& t) { t.holder->setActive(true); };
   const auto lowerParent = [](StaticChangesTest& t) { t.holder->transform().setLocalPosition({0, -2, 0}); };
   const auto addObject = [](StaticChangesTest& t) { t.deck->world()->createObject("newcomer"); };
+  const auto raiseParent = [](StaticChangesTest& t) { t.holder->transform().setLocalPosition({0, 1, 0}); };
   // Another collider's change moves the counter while only the deck's pose changes.
   const auto lowerWithOtherChange = [](StaticChangesTest& t) {
     t.ball()->getComponent<BoxCollider>()->setCenter({0, 0.001f, 0});
@@ -172,6 +173,8 @@ TEST_F(StaticChangesTest, ChangesInTurnAreEachSeen) {
       {"moved by its parent after coming back", {deactivate, addObject, reactivate, lowerParent}, -2.0f},
       {"moved as another collider changes", {lowerWithOtherChange}, -2.0f},
       {"turned off, on, off", {off, on, off}, -100.0f},
+      {"moved by its parent twice", {lowerParent, raiseParent}, 1.0f},
+      {"moved by its parent after a tree change", {addObject, lowerParent}, -2.0f},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

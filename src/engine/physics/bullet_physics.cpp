@@ -484,12 +484,18 @@ void BulletPhysics::prepareStatics(StaticLook look) {
     if (!r->moved) moved.push_back(r);
     r->moved = true;
   };
-  for (Watched& w : watched_) {
-    const std::uint64_t changes = w.transform->changeCount();
-    if (changes == w.changes) continue;
-    w.changes = changes;
-    for (std::uint32_t i = w.first; i < w.first + w.count; ++i) mark(watchers_[i]);
+  // The watched transforms that changed since the last look report themselves to the world.
+  std::vector<const Transform*>& changed = world_->watchedChanges();
+  for (const Transform* t : changed) {
+    t->changeSeen();
+    const auto w = std::lower_bound(
+        watched_.begin(), watched_.end(), t,
+        [](const Watched& a, const Transform* b) { return std::less<const Transform*>()(a.transform, b); });
+    if (w == watched_.end() || w->transform != t || w->changes == t->changeCount()) continue;
+    w->changes = t->changeCount();
+    for (std::uint32_t i = w->first; i < w->first + w->count; ++i) mark(watchers_[i]);
   }
+  changed.clear();
   for (ColliderRecord* r : followers_) mark(r);
   // A counter moved: only the statics whose own values or activity changed need a look.
   if (look == StaticLook::Changed)
@@ -539,13 +545,17 @@ void BulletPhysics::watchStatics() {
   }
   std::sort(scratch.begin(), scratch.end(),
             [](const auto& a, const auto& b) { return std::less<const Transform*>()(a.first, b.first); });
+  const std::uint64_t watch = world_->startWatch();
   for (const auto& [transform, record] : scratch) {
-    if (watched_.empty() || watched_.back().transform != transform)
+    if (watched_.empty() || watched_.back().transform != transform) {
       watched_.push_back(
           {transform, transform->changeCount(), static_cast<std::uint32_t>(watchers_.size()), 0});
+      transform->watch(watch);
+    }
     watchers_.push_back(record);
     ++watched_.back().count;
   }
+  world_->watchedChanges().reserve(watched_.size());
   movedStatics_.reserve(statics_.size());
   placedStatics_.reserve(statics_.size());
 }

@@ -42,7 +42,7 @@ struct ColliderRecord {
   bool settled = false;
   bool followsOthers = false;
   std::uint64_t changesSeen = 0;  // the collider's own change count at its last look
-  bool listed = false;            // a static collider held by the watch lists (or not needing them)
+  bool listed = false;            // a static collider in the watch lists
   bool moved = false;             // a transform above a static collider changed since it was placed
   bool placed = false;            // a static collider placed since the last step (in placedStatics_)
   bool seen = false;              // structure sync bookkeeping
