@@ -70,6 +70,7 @@ std::unique_ptr<SceneObject> SceneObject::releaseChild(EngineKey, SceneObject& c
 
 void SceneObject::attachTo(EngineKey, World* world) {
   world_ = world;
+  ++additions_;
   if (world && destroyRequested_) world->notifyDestroy(EngineKey{});
   for (auto& c : children_) c->attachTo(EngineKey{}, world);
 }
@@ -108,7 +109,7 @@ void SceneObject::setParent(SceneObject* newParent, bool keepWorldPose) {
     self->transform_.parentChanged();
     newParent->children_.push_back(std::move(self));
   } else if (world) {
-    world->addRoot(std::move(self));
+    world->moveToRoots(EngineKey{}, std::move(self));
   }
   if (keepWorldPose) {
     if (parent_) {
@@ -132,6 +133,7 @@ std::string SceneObject::path() const { return parent_ ? parent_->path() + "/" +
 Component& SceneObject::addComponent(std::unique_ptr<Component> component) {
   component->attach(EngineKey{}, *this);
   components_.push_back(std::move(component));
+  ++additions_;
   if (world_) world_->notifyStructure(EngineKey{});
   return *components_.back();
 }

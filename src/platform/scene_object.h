@@ -41,6 +41,10 @@ class SceneObject {
   // Moves to another parent on this thread so far, and the number of this object's last move
   // (0: never moved), so a cache of a parent chain can tell whether the chain is still the same.
   static std::uint64_t moves() { return moves_; }
+  // Objects put into a world and components added to objects in one, on this thread so far:
+  // while it stands still, a tree change was only objects changing parents (or destruction,
+  // which the engine reports on its own).
+  static std::uint64_t additions() { return additions_; }
   std::uint64_t movedAt() const { return movedAt_; }
 
   Transform& transform() { return transform_; }
@@ -136,6 +140,7 @@ class SceneObject {
   std::uint64_t movedAt_ = 0;
   static inline thread_local std::uint64_t activityChanges_ = 0;
   static inline thread_local std::uint64_t moves_ = 0;
+  static inline thread_local std::uint64_t additions_ = 0;
 };
 
 }  // namespace axle

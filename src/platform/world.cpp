@@ -32,6 +32,11 @@ SceneObject& World::createObject(std::string name, SceneObject* parent) {
   return parent ? parent->addChild(std::move(o)) : addRoot(std::move(o));
 }
 
+void World::moveToRoots(EngineKey, std::unique_ptr<SceneObject> object) {
+  roots_.push_back(std::move(object));
+  notifyStructure(EngineKey{});
+}
+
 std::unique_ptr<SceneObject> World::releaseRoot(EngineKey, SceneObject& root) {
   auto it = std::find_if(roots_.begin(), roots_.end(), [&](const auto& r) { return r.get() == &root; });
   if (it == roots_.end()) return nullptr;

@@ -45,6 +45,8 @@ class World {
   void setListener(EngineKey, WorldListener* listener) { listener_ = listener; }
 
   SceneObject& addRoot(std::unique_ptr<SceneObject> object);
+  // An object of this world that left its parent becomes the last root.
+  void moveToRoots(EngineKey, std::unique_ptr<SceneObject> object);
   // A new empty object, under `parent` or as a root.
   SceneObject& createObject(std::string name, SceneObject* parent = nullptr);
   const std::vector<std::unique_ptr<SceneObject>>& roots() const { return roots_; }

@@ -177,6 +177,50 @@ TEST_F(ShapeTest, ColliderReparentedFromTheSceneOntoABodyBecomesPartOfIt) {
   EXPECT_NEAR(crate->transform().position().y, 0.5f, 0.02f);
 }
 
+// Tree changes that only move objects between parents take a shorter way than those that add
+// objects or components: each must still reach the next step.
+TEST_F(ShapeTest, ColliderReparentedOffABodyToTheRootStaysWhereItWas) {
+  SceneObject* carObject = nullptr;
+  SceneObject* cargo = nullptr;
+  load([&](World& w) {
+    ground(w);
+    carObject = &w.createObject("car");
+    carObject->transform().setLocalPosition({0, 0.5f, 0});
+    body(*carObject);
+    box(w, "chassis", {}, {1, 1, 1}, false, carObject);
+    cargo = &box(w, "cargo", {0, 2, 0}, {1, 1, 1}, false, carObject);
+  });
+  simulate(0.5f);
+  const auto topAt = [&](float x) {
+    RaycastHit hit;
+    return engine.raycast({x, 10, 0}, Vec3::down(), 20, hit) ? hit.point.y : -100.0f;
+  };
+  ASSERT_NEAR(topAt(0), 3.0f, 0.02f);
+  cargo->setParent(nullptr);
+  steps(1);
+  carObject->transform().setPosition({5, 0.5f, 0});
+  steps(2);
+  EXPECT_NEAR(topAt(0), 3.0f, 0.02f) << "the cargo stays behind, static";
+  EXPECT_NEAR(topAt(5), 1.0f, 0.02f) << "the car left without it";
+}
+
+TEST_F(ShapeTest, ColliderAddedToAnObjectInPlayTakesPart) {
+  SceneObject* pad = nullptr;
+  load([&](World& w) {
+    ground(w);
+    pad = &w.createObject("pad");
+    pad->transform().setLocalPosition({3, 1, 0});
+  });
+  steps(2);
+  RaycastHit hit;
+  ASSERT_TRUE(engine.raycast({3, 10, 0}, Vec3::down(), 20, hit));
+  ASSERT_NEAR(hit.point.y, 0.0f, 1e-3f);
+  pad->addComponent<BoxCollider>().setSize({1, 1, 1});
+  steps(1);
+  ASSERT_TRUE(engine.raycast({3, 10, 0}, Vec3::down(), 20, hit));
+  EXPECT_NEAR(hit.point.y, 1.5f, 1e-3f);
+}
+
 TEST_F(ShapeTest, TwoCompoundBodiesNameTheChildrenThatTouch) {
   load([&](World& w) {
     for (const auto& [name, x, v] : {std::tuple{"left", -2.0f, 2.0f}, std::tuple{"right", 2.0f, -2.0f}}) {

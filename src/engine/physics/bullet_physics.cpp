@@ -76,17 +76,20 @@ void BulletPhysics::sceneLoaded(World& world) {
   world_ = &world;
   rebuildWorld();
   structureDirty_ = true;
+  recordsStale_ = true;
   prepareAll(0);
   reserveBulletBlocks();  // the scene's own objects are made: room for what its race adds
 }
 
 void BulletPhysics::structureChanged(World& world) {
+  recordsStale_ |= world_ != &world;
   world_ = &world;
   structureDirty_ = true;
 }
 
 void BulletPhysics::objectDestroyed(SceneObject& object) {
   lookAll_ = true;  // its transform may be watched for a static collider below it
+  recordsStale_ = true;
   for (const auto& c : object.components()) {
     if (auto* rb = componentAs<RigidBody>(c.get())) {
       if (auto it = bodyIndex_.find(rb); it != bodyIndex_.end()) dropBody(*it->second);
@@ -127,15 +130,12 @@ void BulletPhysics::syncStructure() {
   lookAll_ = true;
   const std::uint64_t movesBefore = syncedMoves_;
   syncedMoves_ = SceneObject::moves();
-  for (auto& r : colliders_) r->seen = false;
-  for (auto& b : bodies_) b->seen = false;
-  world_->forEachObject([&](SceneObject& o) {
-    for (const auto& c : o.components()) {
-      if (auto* rb = componentAs<RigidBody>(c.get())) recordFor(*rb).seen = true;
-      if (auto* collider = componentAs<Collider>(c.get())) recordFor(*collider).seen = true;
-    }
-  });
-  dropUnseen();
+  // With nothing added or destroyed since, only objects changed parents: the records stand,
+  // and only colliders below a moved object can have another body.
+  const bool onlyMoves = !recordsStale_ && SceneObject::additions() == syncedAdditions_;
+  recordsStale_ = false;
+  syncedAdditions_ = SceneObject::additions();
+  if (!onlyMoves) recordAll();
 
   // Each body's last collider list, swapped out so both lists keep their storage.
   std::vector<std::vector<ColliderRecord*>>& before = collidersBefore_;
@@ -146,15 +146,32 @@ void BulletPhysics::syncStructure() {
   }
   statics_.clear();
   for (auto& r : colliders_) {
-    const RigidBody* rb = r->collider->object().getComponentInParent<RigidBody>(true);
-    BodyRecord* owner = rb ? bodyIndex_.at(rb) : nullptr;
+    const bool moved = movedSince(*r->owner, movesBefore);
+    BodyRecord* owner = r->body;
+    if (moved || !onlyMoves) {
+      const RigidBody* rb = r->collider->object().getComponentInParent<RigidBody>(true);
+      owner = rb ? bodyIndex_.at(rb) : nullptr;
+    }
     if (owner != r->body) rehome(*r, owner);
     // The change counts along a chain tell a move only while the chain is the same objects.
-    if (owner || movedSince(*r->owner, movesBefore)) r->stamp = kNoStamp;
+    if (owner || moved) r->stamp = kNoStamp;
     (owner ? owner->colliders : statics_).push_back(r.get());
   }
   for (std::size_t i = 0; i < bodies_.size(); ++i)
     if (bodies_[i]->colliders != before[i]) bodies_[i]->rebuild = true;
+}
+
+// A record for every collider and body in the scene; those of vanished ones are dropped.
+void BulletPhysics::recordAll() {
+  for (auto& r : colliders_) r->seen = false;
+  for (auto& b : bodies_) b->seen = false;
+  world_->forEachObject([&](SceneObject& o) {
+    for (const auto& c : o.components()) {
+      if (auto* rb = componentAs<RigidBody>(c.get())) recordFor(*rb).seen = true;
+      if (auto* collider = componentAs<Collider>(c.get())) recordFor(*collider).seen = true;
+    }
+  });
+  dropUnseen();
 }
 
 bool BulletPhysics::movedSince(const SceneObject& object, std::uint64_t moves) {
@@ -220,6 +237,7 @@ void BulletPhysics::dropBody(BodyRecord& body) {
   emptyCompound(body);
   for (ColliderRecord* r : body.colliders) r->btShape.reset();
   structureDirty_ = true;  // surviving colliders become static
+  recordsStale_ = true;
   std::erase(liveBodies_, &body);
   bodyIndex_.erase(body.rb);
   eraseRecord(bodies_, body);

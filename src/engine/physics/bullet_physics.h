@@ -83,6 +83,7 @@ class BulletPhysics final : public PhysicsSystem {
  private:
   // Structure
   void syncStructure();
+  void recordAll();
   ColliderRecord& recordFor(Collider& collider);
   BodyRecord& recordFor(RigidBody& body);
   void dropCollider(ColliderRecord& record);
@@ -135,7 +136,9 @@ class BulletPhysics final : public PhysicsSystem {
   World* world_ = nullptr;
   std::unique_ptr<BulletWorld> bullet_;
   bool structureDirty_ = true;
-  std::uint64_t syncedMoves_ = 0;  // SceneObject::moves() at the last structure sync
+  std::uint64_t syncedMoves_ = 0;      // SceneObject::moves() at the last structure sync
+  std::uint64_t syncedAdditions_ = 0;  // SceneObject::additions() then
+  bool recordsStale_ = true;           // something may have been destroyed since
   // Scratch lists of a structure sync, kept so a sync after a destruction allocates nothing.
   std::vector<std::vector<ColliderRecord*>> collidersBefore_;
   std::vector<BodyRecord*> unseenBodies_;
