@@ -13,6 +13,15 @@ class ShapeTest : public PhysicsTest {
     RaycastHit hit;
     return engine.raycast({x, 10, z}, Vec3::down(), 20, hit) ? hit.point.y : -100.0f;
   }
+  // On the ground: a car body at `at` with a 1 m box chassis.
+  SceneObject& groundAndCar(World& w, Vec3 at) {
+    ground(w);
+    SceneObject& car = w.createObject("car");
+    car.transform().setLocalPosition(at);
+    body(car).freezeRotationX = true;
+    box(w, "chassis", {}, {1, 1, 1}, false, &car);
+    return car;
+  }
 };
 
 TEST_F(ShapeTest, MeshColliderTakesTheRendererShapeOrItsOwn) {
@@ -159,11 +168,7 @@ TEST_F(ShapeTest, ColliderReparentedFromTheSceneOntoABodyBecomesPartOfIt) {
   SceneObject* carObject = nullptr;
   SceneObject* crate = nullptr;
   load([&](World& w) {
-    ground(w);
-    carObject = &w.createObject("car");
-    carObject->transform().setLocalPosition({0, 3, 0});
-    body(*carObject).freezeRotationX = true;
-    box(w, "chassis", {}, {1, 1, 1}, false, carObject);
+    carObject = &groundAndCar(w, {0, 3, 0});
     crate = &box(w, "crate", {0, 1.5f, 0}, {1, 1, 1});
   });
   steps(1);
@@ -183,18 +188,10 @@ TEST_F(ShapeTest, ColliderReparentedOffABodyToTheRootStaysWhereItWas) {
   SceneObject* carObject = nullptr;
   SceneObject* cargo = nullptr;
   load([&](World& w) {
-    ground(w);
-    carObject = &w.createObject("car");
-    carObject->transform().setLocalPosition({0, 0.5f, 0});
-    body(*carObject);
-    box(w, "chassis", {}, {1, 1, 1}, false, carObject);
+    carObject = &groundAndCar(w, {0, 0.5f, 0});
     cargo = &box(w, "cargo", {0, 2, 0}, {1, 1, 1}, false, carObject);
   });
   simulate(0.5f);
-  const auto topAt = [&](float x) {
-    RaycastHit hit;
-    return engine.raycast({x, 10, 0}, Vec3::down(), 20, hit) ? hit.point.y : -100.0f;
-  };
   ASSERT_NEAR(topAt(0), 3.0f, 0.02f);
   cargo->setParent(nullptr);
   steps(1);
@@ -212,13 +209,10 @@ TEST_F(ShapeTest, ColliderAddedToAnObjectInPlayTakesPart) {
     pad->transform().setLocalPosition({3, 1, 0});
   });
   steps(2);
-  RaycastHit hit;
-  ASSERT_TRUE(engine.raycast({3, 10, 0}, Vec3::down(), 20, hit));
-  ASSERT_NEAR(hit.point.y, 0.0f, 1e-3f);
+  ASSERT_NEAR(topAt(3), 0.0f, 1e-3f);
   pad->addComponent<BoxCollider>().setSize({1, 1, 1});
   steps(1);
-  ASSERT_TRUE(engine.raycast({3, 10, 0}, Vec3::down(), 20, hit));
-  EXPECT_NEAR(hit.point.y, 1.5f, 1e-3f);
+  EXPECT_NEAR(topAt(3), 1.5f, 1e-3f);
 }
 
 TEST_F(ShapeTest, TwoCompoundBodiesNameTheChildrenThatTouch) {
