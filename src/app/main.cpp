@@ -160,19 +160,47 @@ int playInWindow(const axle::PlayOptions& options) { return axle::runPlay(option
 // pages handed back were faulted in again; in 8 MB steps it takes three. Where the kernel gives
 // 2 MB pages on request, the first step gets them too: some thousand faults of a fresh 4 KB
 // page each become a few.
+constexpr std::size_t kLargePage = std::size_t{2} << 20;
+constexpr std::size_t kHeapBlock = 120 * 1024;  // below the mmap threshold: taken from the heap
+
+// The heap below its first 2 MB boundary cannot be a 2 MB page, and what a start allocates
+// first would fault in there 4 KB at a time (some three hundred pages). So the top of the heap,
+// at `at`, is taken up to `boundary` by blocks that are never used: only their headers are
+// written. A glibc chunk is its block and a 16-byte header before it; should the heap not be
+// laid out so (another allocator, a block found elsewhere), this stops at the first block that
+// is not where it was expected. The blocks stay reachable, so a leak checker does not count them.
+void skipToLargePage(std::uintptr_t at, std::uintptr_t boundary) {
+  constexpr std::size_t kHeader = 2 * sizeof(std::size_t), kSmallestChunk = 32;
+  static void* unused[kLargePage / kHeapBlock + 2] = {};
+  for (void*& slot : unused) {
+    if (boundary - at < kSmallestChunk) return;
+    std::size_t chunk = std::min(boundary - at, kHeapBlock);
+    if (const std::size_t rest = boundary - at - chunk; rest != 0 && rest < kSmallestChunk)
+      chunk -= kSmallestChunk;
+    slot = malloc(chunk - sizeof(std::size_t));  // a chunk of exactly `chunk` bytes
+    if (reinterpret_cast<std::uintptr_t>(slot) != at + kHeader) return;
+    at += chunk;
+  }
+}
+
 void heapInLargeSteps() {
-  constexpr std::size_t kStep = std::size_t{8} << 20, kLargePage = std::size_t{2} << 20;
+  constexpr std::size_t kStep = std::size_t{8} << 20;
   mallopt(M_TOP_PAD, kStep);
   // Blocks below the mmap threshold until the heap has grown by a step, then given back.
   const auto before = reinterpret_cast<std::uintptr_t>(sbrk(0));
   void* blocks[8] = {};
   for (void*& block : blocks)
-    if (reinterpret_cast<std::uintptr_t>(sbrk(0)) == before) block = malloc(120 * 1024);
+    if (reinterpret_cast<std::uintptr_t>(sbrk(0)) == before) block = malloc(kHeapBlock);
   const auto top = reinterpret_cast<std::uintptr_t>(sbrk(0));
-  const std::uintptr_t from = (before + kLargePage - 1) & ~(kLargePage - 1);
+  // A 2 MB page is only had where no 4 KB page was touched before the advice: past the end of
+  // the first block, where the heap's top was written, which can lie just beyond `before`.
+  const std::uintptr_t from = (before + kHeapBlock + 4096 + kLargePage - 1) & ~(kLargePage - 1);
   const std::uintptr_t to = top & ~(kLargePage - 1);
   if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
   for (void* block : blocks) free(block);
+  // The first block began the top of the heap, which all of them have gone back to.
+  if (to > from && blocks[0])
+    skipToLargePage(reinterpret_cast<std::uintptr_t>(blocks[0]) - 2 * sizeof(std::size_t), from);
 }
 
 // `axle store set KEY VALUE` with a value such as -inf or -+5: the parser would take it for an
