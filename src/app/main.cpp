@@ -157,11 +157,6 @@ int playInWindow(const axle::PlayOptions& options) {
 int playInWindow(const axle::PlayOptions& options) { return axle::runPlay(options); }
 #endif
 
-// A start builds a few megabytes of small objects (the first scene, its documents, the physics
-// world). Grown and trimmed in the default 128 KB steps the heap took some forty brk calls, and
-// pages handed back were faulted in again; in 8 MB steps it takes three. Where the kernel gives
-// 2 MB pages on request, the first step gets them too: some thousand faults of a fresh 4 KB
-// page each become a few.
 constexpr std::size_t kLargePage = std::size_t{2} << 20;
 constexpr std::size_t kHeapBlock = 120 * 1024;  // below the mmap threshold: taken from the heap
 
@@ -173,7 +168,8 @@ constexpr std::size_t kHeapBlock = 120 * 1024;  // below the mmap threshold: tak
 // is not where it was expected. The blocks stay reachable, so a leak checker does not count them.
 void skipToLargePage(std::uintptr_t at, std::uintptr_t boundary) {
   constexpr std::size_t kHeader = 2 * sizeof(std::size_t), kSmallestChunk = 32;
-  static void* unused[kLargePage / kHeapBlock + 2] = {};
+  // Up to the boundary past the first block and the old top: a little over one 2 MB page.
+  static void* unused[kLargePage / kHeapBlock + 3] = {};
   for (void*& slot : unused) {
     if (boundary - at < kSmallestChunk) return;
     std::size_t chunk = std::min(boundary - at, kHeapBlock);
@@ -185,6 +181,11 @@ void skipToLargePage(std::uintptr_t at, std::uintptr_t boundary) {
   }
 }
 
+// A start builds a few megabytes of small objects (the first scene, its documents, the physics
+// world). Grown and trimmed in the default 128 KB steps the heap took some forty brk calls, and
+// pages handed back were faulted in again; in 8 MB steps it takes three. Where the kernel gives
+// 2 MB pages on request, the first step gets them too: some thousand faults of a fresh 4 KB
+// page each become a few.
 void heapInLargeSteps() {
   constexpr std::size_t kStep = std::size_t{8} << 20;
   mallopt(M_TOP_PAD, kStep);
