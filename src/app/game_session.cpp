@@ -40,18 +40,11 @@ GameSession::GameSession() = default;
 GameSession::~GameSession() {
   // The scene's components may still call the services while they are torn down.
   engine_.reset();
-  // Freeing the parsed level files value by value is most of a short run's teardown. They stay
-  // reachable from here, so a leak checker does not count them.
-  if (endsProcess_) {
-    static auto* const leftToTheSystem = new std::vector<std::unique_ptr<SceneLibrary>>;
-    leftToTheSystem->push_back(std::move(library_));
-  }
 }
 
 bool GameSession::open(const SessionOptions& options, std::string& error) {
   levelsRejected_ = false;
   optionsRejected_ = false;
-  endsProcess_ = options.endsProcess;
   if (!AdMode::parse(options.ads)) {
     error = "unknown ads mode \"" + options.ads + "\" (expected fill, nofill, fail or close)";
     return false;

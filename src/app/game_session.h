@@ -51,9 +51,6 @@ struct SessionOptions {
   bool headless = true;              // fixed 1/60 s frames; false: real time (the window)
   std::filesystem::path eventsFile;  // empty: events.jsonl in the data directory
   bool checkLevels = true;           // false: the caller has checked the levels already
-  // The process ends with this session (the `axle` command): the parsed level files are left
-  // to the system at the end instead of being freed one value at a time.
-  bool endsProcess = false;
   // Level scenes opened (and checked) by the caller, for sessions it runs one after another on
   // one thread: parsed and expanded once for all of them. Null: the session opens `levelsDir`.
   SceneLibrary* levels = nullptr;
@@ -134,7 +131,6 @@ class GameSession {
   SettingsValues startProgress_;
   bool levelsRejected_ = false;
   bool optionsRejected_ = false;
-  bool endsProcess_ = false;
 };
 
 }  // namespace axle

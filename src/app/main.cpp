@@ -419,7 +419,7 @@ int main(int argc, char** argv) {
     sim.secondsGiven = simSeconds->count() > 0;
     sim.seedGiven = simCommand->get_option("--seed")->count() > 0;
     sim.adsGiven = simCommand->get_option("--ads")->count() > 0;
-    sim.session.endsProcess = true;
+    sim.endsProcess = true;
     if (sim.session.levelsDir.empty()) sim.session.levelsDir = defaultLevels();
     return axle::runSim(sim);
   }
