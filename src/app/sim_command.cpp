@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include "app/autopilot.h"
 #include "app/picture.h"
@@ -88,17 +89,17 @@ bool writeToStream(const std::filesystem::path& file, std::string_view text, std
   return false;
 }
 
-// Where a run that ends the process leaves its session: taking down the scene, Bullet's world
-// and the parsed level files object by object was some 3 % of a warm start, and the system
-// takes the memory back at once.
-GameSession* leftSession = nullptr;
-
-// Leaves the session to the system when it goes out of scope, if the process ends with it.
+// A run that ends the process leaves its session to the system: taking down the scene, Bullet's
+// world and the parsed level files object by object was some 3 % of a warm start, and the
+// system takes the memory back at once. The session stays reachable from here, so a leak
+// checker does not count it.
 struct LeftToTheSystem {
   std::unique_ptr<GameSession>& session;
   bool leave;
   ~LeftToTheSystem() {
-    if (leave) leftSession = session.release();
+    if (!leave) return;
+    static auto* const kept = new std::vector<std::unique_ptr<GameSession>>;
+    kept->push_back(std::move(session));
   }
 };
 
