@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <utility>
 
 #include "app/session_script.h"
 #include "car/car_rules.h"
@@ -52,6 +53,47 @@ float tagValue(const std::string& tag) {
 }
 
 bool overlaps(float a0, float a1, float b0, float b1) { return a0 < b1 && b0 < a1; }
+
+// The planner's drags, from the narrowest, lowest shape to the widest, highest.
+constexpr int kShapes = 2 * kSteps + 1;
+
+// The first drag at which `holds` stops holding, for a test that holds up to some drag and
+// not after it.
+template <class Test>
+int firstNot(Test holds) {
+  int lo = 0, hi = kShapes;
+  while (lo < hi) {
+    const int mid = (lo + hi) / 2;
+    if (holds(mid)) {
+      lo = mid + 1;
+    } else {
+      hi = mid;
+    }
+  }
+  return lo;
+}
+
+// The drags a piece meets: up to three runs (either wheel and the body), which may overlap.
+class Spans {
+ public:
+  void add(int begin, int end) {
+    if (begin < end) spans_[count_++] = {begin, end};
+  }
+  // Adds `value` once to the score of every drag in any run.
+  void addTo(float* scores, float value) {
+    for (int a = 1; a < count_; ++a)  // by where they begin
+      for (int b = a; b > 0 && spans_[b].first < spans_[b - 1].first; --b) std::swap(spans_[b], spans_[b - 1]);
+    int done = 0;
+    for (int s = 0; s < count_; ++s) {
+      for (int k = std::max(spans_[s].first, done); k < spans_[s].second; ++k) scores[k] += value;
+      done = std::max(done, spans_[s].second);
+    }
+  }
+
+ private:
+  std::array<std::pair<int, int>, 3> spans_{};
+  int count_ = 0;
+};
 
 // A box collider in world space: its centre, its turn and its half extents.
 struct PlacedBox {
@@ -354,9 +396,8 @@ bool Autopilot::pieceOf(const SceneObject& o, float skill, Piece& piece) {
 
 Autopilot::Shape Autopilot::plan(const CarView& car, Shape now, const std::vector<Piece>& pieces,
                                  float room) {
-  // Every drag's shape and score; each piece adds to the scores in piece order, as if the
-  // shapes were scored one after another. Laid out for the vector unit: one lane a shape.
-  constexpr int kShapes = 2 * kSteps + 1;
+  // Every drag's shape and score; each piece adds its worth to the shapes that meet it, in
+  // piece order, as if the shapes were scored one after another.
   std::array<float, kShapes> posX, posY, scores;
   for (int k = 0; k < kShapes; ++k) {
     const float u = static_cast<float>(k - kSteps) * kStep;
@@ -372,15 +413,20 @@ Autopilot::Shape Autopilot::plan(const CarView& car, Shape now, const std::vecto
     // whether it stands across the body's width.
     const bool wheelHeight = overlaps(car.wheelBottom, car.wheelTop, y0, y1);
     const bool bodyWidth = overlaps(car.x - car.bodyHalf, car.x + car.bodyHalf, x0, x1);
-    if (!wheelHeight && !bodyWidth) continue;
-    const float value = p.value;
-    for (int k = 0; k < kShapes; ++k) {
-      const float right = car.x + posX[k], left = car.x - posX[k];
-      const bool wheels = wheelHeight & (((right - car.wheelHalf < x1) & (x0 < right + car.wheelHalf)) |
-                                         ((left - car.wheelHalf < x1) & (x0 < left + car.wheelHalf)));
-      const bool body = bodyWidth & (car.bodyBottom + posY[k] < y1) & (y0 < car.bodyTop + posY[k]);
-      scores[k] += wheels | body ? value : 0.0f;  // adding nought changes no score
+    // The spread and the lift only grow with the drag, so each wheel and the body meet the
+    // piece over one run of drags.
+    Spans meets;
+    if (wheelHeight) {
+      const float wh = car.wheelHalf;
+      meets.add(firstNot([&](int k) { return !(x0 < car.x + posX[k] + wh); }),
+                firstNot([&](int k) { return car.x + posX[k] - wh < x1; }));
+      meets.add(firstNot([&](int k) { return !(car.x - posX[k] - wh < x1); }),
+                firstNot([&](int k) { return x0 < car.x - posX[k] + wh; }));
     }
+    if (bodyWidth)
+      meets.add(firstNot([&](int k) { return !(y0 < car.bodyTop + posY[k]); }),
+                firstNot([&](int k) { return car.bodyBottom + posY[k] < y1; }));
+    meets.addTo(scores.data(), p.value);
   }
   Shape best = now;
   float bestScore = -1e30f;
