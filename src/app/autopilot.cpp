@@ -82,7 +82,8 @@ class Spans {
   // Adds `value` once to the score of every drag in any run.
   void addTo(float* scores, float value) {
     for (int a = 1; a < count_; ++a)  // by where they begin
-      for (int b = a; b > 0 && spans_[b].first < spans_[b - 1].first; --b) std::swap(spans_[b], spans_[b - 1]);
+      for (int b = a; b > 0 && spans_[b].first < spans_[b - 1].first; --b)
+        std::swap(spans_[b], spans_[b - 1]);
     int done = 0;
     for (int s = 0; s < count_; ++s) {
       for (int k = std::max(spans_[s].first, done); k < spans_[s].second; ++k) scores[k] += value;
