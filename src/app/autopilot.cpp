@@ -37,9 +37,9 @@ constexpr float kOverhead = 100.0f;
 float lerpf(float a, float b, float t) { return a + (b - a) * t; }
 
 // What each tag is worth to a player who sees it coming; 0 for tags that do not matter.
-float tagValue(const std::string& tag) {
+float tagValue(std::string_view tag) {
   struct Entry {
-    const char* tag;
+    std::string_view tag;
     float value;
   };
   static constexpr Entry kValues[] = {
@@ -56,6 +56,18 @@ bool overlaps(float a0, float a1, float b0, float b1) { return a0 < b1 && b0 < a
 
 // The planner's drags, from the narrowest, lowest shape to the widest, highest.
 constexpr int kShapes = 2 * kSteps + 1;
+
+// Each drag of the grid in spread units, and what its length costs a shape's score.
+struct DragGrid {
+  std::array<float, kShapes> drag, cost;
+  DragGrid() {
+    for (int k = 0; k < kShapes; ++k) {
+      drag[k] = static_cast<float>(k - kSteps) * kStep;
+      cost[k] = -0.3f * std::fabs(drag[k]);
+    }
+  }
+};
+const DragGrid kGrid;
 
 // The first drag at which `holds` stops holding, for a test that holds up to some drag and
 // not after it.
@@ -361,10 +373,12 @@ void Autopilot::listScene() {
   mainCars_.clear();
   buttons_.clear();
   world.forEachObject([&](SceneObject& o) {
-    if (o.name() == names::kMainCar) mainCars_.push_back(&o);
-    for (const auto& c : o.components())
-      if (auto* b = dynamic_cast<UiButton*>(c.get())) buttons_.push_back(b);
-    const auto* box = o.getComponent<BoxCollider>();
+    if (o.name() == std::string_view(names::kMainCar)) mainCars_.push_back(&o);
+    const BoxCollider* box = nullptr;  // the first, as getComponent finds it
+    for (const auto& c : o.components()) {
+      if (auto* b = componentAs<UiButton>(c.get())) buttons_.push_back(b);
+      if (!box) box = componentAs<BoxCollider>(c.get());
+    }
     const float value = box ? tagValue(o.tag()) : 0;
     if (value == 0) return;
     Candidate c;
@@ -399,12 +413,10 @@ Autopilot::Shape Autopilot::plan(const CarView& car, Shape now, const std::vecto
                                  float room) {
   // Every drag's shape and score; each piece adds its worth to the shapes that meet it, in
   // piece order, as if the shapes were scored one after another.
-  std::array<float, kShapes> posX, posY, scores;
-  for (int k = 0; k < kShapes; ++k) {
-    const float u = static_cast<float>(k - kSteps) * kStep;
-    posX[k] = std::clamp(now.posX + u, kMinX, kMaxX);
-    posY[k] = std::clamp(now.posY + u, kMinY, kMaxY);
-    scores[k] = -0.3f * std::fabs(u);
+  std::array<float, kShapes> posX, posY, scores = kGrid.cost;
+  for (int k = 0; k < kShapes; ++k) {  // clamped as std::clamp does, in a form for the vector unit
+    posX[k] = std::min(std::max(now.posX + kGrid.drag[k], kMinX), kMaxX);
+    posY[k] = std::min(std::max(now.posY + kGrid.drag[k], kMinY), kMaxY);
   }
   for (const Piece& p : pieces) {
     // Keep clear of what hurts; really touch what is worth taking.
