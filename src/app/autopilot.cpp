@@ -122,9 +122,8 @@ PlacedBox placed(const SceneObject& o, const BoxCollider& box) {
           scale(box.size(), {std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)}) * 0.5f, r};
 }
 
-// The world box of a box collider, rotation included.
-void worldBox(const SceneObject& o, const BoxCollider& box, Vec3& min, Vec3& max) {
-  const PlacedBox b = placed(o, box);
+// The world box of a placed box collider, rotation included.
+void boxOf(const PlacedBox& b, Vec3& min, Vec3& max) {
   const Vec3 ax = b.turn * Vec3{b.half.x, 0, 0}, ay = b.turn * Vec3{0, b.half.y, 0},
              az = b.turn * Vec3{0, 0, b.half.z};
   const Vec3 extent{std::fabs(ax.x) + std::fabs(ay.x) + std::fabs(az.x),
@@ -134,12 +133,14 @@ void worldBox(const SceneObject& o, const BoxCollider& box, Vec3& min, Vec3& max
   max = b.centre + extent;
 }
 
+void worldBox(const SceneObject& o, const BoxCollider& box, Vec3& min, Vec3& max) {
+  boxOf(placed(o, box), min, max);
+}
+
 // The box a spinning piece sweeps: every corner turns round the spinner's axis, so the piece
 // is met anywhere on the circles its corners draw, whatever its angle this frame.
-void sweptBox(const SceneObject& o, const BoxCollider& box, const SceneObject& pivot, Vec3 axis, Vec3& min,
-              Vec3& max) {
-  const PlacedBox b = placed(o, box);
-  const Vec3 at = pivot.transform().position();
+// `at` is the pivot.
+void sweptBox(const PlacedBox& b, Vec3 at, Vec3 axis, Vec3& min, Vec3& max) {
   // How far a circle about `axis` reaches along each world axis, per unit of radius.
   const Vec3 across{std::sqrt(std::max(0.0f, 1 - axis.x * axis.x)),
                     std::sqrt(std::max(0.0f, 1 - axis.y * axis.y)),
@@ -167,13 +168,16 @@ const BoxCollider* enabledBox(const SceneObject& o) {
 // Where a piece can be met: its collider box, or, when it spins, the room it sweeps. How much
 // of that room a player allows for grows with skill: a beginner goes by where the blade is now.
 // `spin` is the rotate on the piece or above it, if any.
-void pieceBox(const SceneObject& o, const BoxCollider& box, const rotate* spin, float skill, Vec3& min,
-              Vec3& max) {
-  worldBox(o, box, min, max);
-  if (!spin || !spin->isActiveAndEnabled() || lengthSquared(spin->startp) == 0) return;
-  const SceneObject& pivot = spin->object();
+bool spins(const rotate* spin) {
+  return spin && spin->isActiveAndEnabled() && lengthSquared(spin->startp) != 0;
+}
+
+void pieceBox(const PlacedBox& b, const rotate* spin, float skill, Vec3& min, Vec3& max) {
+  boxOf(b, min, max);
+  if (!spins(spin)) return;
+  const Transform& pivot = spin->object().transform();
   Vec3 sweptMin, sweptMax;
-  sweptBox(o, box, pivot, normalized(pivot.transform().rotation() * spin->startp), sweptMin, sweptMax);
+  sweptBox(b, pivot.position(), normalized(pivot.rotation() * spin->startp), sweptMin, sweptMax);
   min = min + (sweptMin - min) * skill;
   max = max + (sweptMax - max) * skill;
 }
@@ -339,7 +343,15 @@ bool Autopilot::gatherPieces(slide& car, CarView& view) {
     Piece p;
     p.value = c.value;
     if (c.spin) {
-      pieceBox(*c.object, *c.box, c.spin, skill_.level, p.min, p.max);
+      const PlacedBox b = placed(*c.object, *c.box);
+      if (spins(c.spin)) {
+        // All a spinning piece sweeps lies within its farthest corner's reach of the pivot:
+        // what is away by that reach (a metre to spare for rounding) needs no closer look.
+        const Vec3 at = c.spin->object().transform().position();
+        const float r = length(b.centre - at) + length(b.half) + 1.0f;
+        if (away(at - Vec3{r, r, r}, at + Vec3{r, r, r})) continue;
+      }
+      pieceBox(b, c.spin, skill_.level, p.min, p.max);
     } else {  // its world box, kept while nothing moved it
       const std::uint64_t pose = c.object->transform().poseVersion();
       if (pose != c.pose || colliderChanges != c.colliders) {
@@ -403,7 +415,7 @@ bool Autopilot::pieceOf(const SceneObject& o, float skill, Piece& piece) {
   if (value == 0 || !o.activeInHierarchy()) return false;
   const BoxCollider* box = enabledBox(o);
   if (!box) return false;
-  pieceBox(o, *box, o.getComponentInParent<rotate>(), skill, piece.min, piece.max);
+  pieceBox(placed(o, *box), o.getComponentInParent<rotate>(), skill, piece.min, piece.max);
   if (value < 0) closeSky(o, piece.max);
   piece.value = value;
   return true;
