@@ -69,6 +69,13 @@ struct DragGrid {
 };
 const DragGrid kGrid;
 
+// std::clamp's answer for every value, NaN included, written so that it compiles to min and
+// max instructions rather than branches.
+float clamped(float v, float lo, float hi) {
+  const float low = v < lo ? lo : v;
+  return hi < low ? hi : low;
+}
+
 // The first drag at which `holds` stops holding, for a test that holds up to some drag and
 // not after it.
 template <class Test>
@@ -91,6 +98,7 @@ class Spans {
   void add(int begin, int end) {
     if (begin < end) spans_[count_++] = {begin, end};
   }
+  bool empty() const { return count_ == 0; }
   // Adds `value` once to the score of every drag in any run.
   void addTo(float* scores, float value) {
     for (int a = 1; a < count_; ++a)  // by where they begin
@@ -425,11 +433,12 @@ Autopilot::Shape Autopilot::plan(const CarView& car, Shape now, const std::vecto
                                  float room) {
   // Every drag's shape and score; each piece adds its worth to the shapes that meet it, in
   // piece order, as if the shapes were scored one after another.
-  std::array<float, kShapes> posX, posY, scores = kGrid.cost;
-  for (int k = 0; k < kShapes; ++k) {  // clamped as std::clamp does, in a form for the vector unit
-    posX[k] = std::min(std::max(now.posX + kGrid.drag[k], kMinX), kMaxX);
-    posY[k] = std::min(std::max(now.posY + kGrid.drag[k], kMinY), kMaxY);
+  std::array<float, kShapes> posX, posY, scores;
+  for (int k = 0; k < kShapes; ++k) {
+    posX[k] = clamped(now.posX + kGrid.drag[k], kMinX, kMaxX);
+    posY[k] = clamped(now.posY + kGrid.drag[k], kMinY, kMaxY);
   }
+  bool scored = false;  // some piece meets some shape
   for (const Piece& p : pieces) {
     // Keep clear of what hurts; really touch what is worth taking.
     const float grow = p.value < 0 ? room : -room;
@@ -451,8 +460,13 @@ Autopilot::Shape Autopilot::plan(const CarView& car, Shape now, const std::vecto
     if (bodyWidth)
       meets.add(firstNot([&](int k) { return !(y0 < car.bodyTop + posY[k]); }),
                 firstNot([&](int k) { return car.bodyBottom + posY[k] < y1; }));
+    if (meets.empty()) continue;
+    if (!scored) scores = kGrid.cost;
+    scored = true;
     meets.addTo(scores.data(), p.value);
   }
+  // When nothing is met, the drag's cost alone decides: no drag.
+  if (!scored) return {posX[kSteps], posY[kSteps]};
   Shape best = now;
   float bestScore = -1e30f;
   for (int k = 0; k < kShapes; ++k) {
