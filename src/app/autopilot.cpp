@@ -433,11 +433,11 @@ Autopilot::Shape Autopilot::plan(const CarView& car, Shape now, const std::vecto
                                  float room) {
   // Every drag's shape and score; each piece adds its worth to the shapes that meet it, in
   // piece order, as if the shapes were scored one after another.
-  std::array<float, kShapes> posX, posY, scores;
-  for (int k = 0; k < kShapes; ++k) {
-    posX[k] = clamped(now.posX + kGrid.drag[k], kMinX, kMaxX);
-    posY[k] = clamped(now.posY + kGrid.drag[k], kMinY, kMaxY);
-  }
+  // A drag's shape is worked out where it is needed: at the few drags the halving looks at,
+  // and for the best.
+  const auto posX = [&](int k) { return clamped(now.posX + kGrid.drag[k], kMinX, kMaxX); };
+  const auto posY = [&](int k) { return clamped(now.posY + kGrid.drag[k], kMinY, kMaxY); };
+  std::array<float, kShapes> scores;
   bool scored = false;  // some piece meets some shape
   for (const Piece& p : pieces) {
     // Keep clear of what hurts; really touch what is worth taking.
@@ -452,30 +452,30 @@ Autopilot::Shape Autopilot::plan(const CarView& car, Shape now, const std::vecto
     Spans meets;
     if (wheelHeight) {
       const float wh = car.wheelHalf;
-      meets.add(firstNot([&](int k) { return !(x0 < car.x + posX[k] + wh); }),
-                firstNot([&](int k) { return car.x + posX[k] - wh < x1; }));
-      meets.add(firstNot([&](int k) { return !(car.x - posX[k] - wh < x1); }),
-                firstNot([&](int k) { return x0 < car.x - posX[k] + wh; }));
+      meets.add(firstNot([&](int k) { return !(x0 < car.x + posX(k) + wh); }),
+                firstNot([&](int k) { return car.x + posX(k) - wh < x1; }));
+      meets.add(firstNot([&](int k) { return !(car.x - posX(k) - wh < x1); }),
+                firstNot([&](int k) { return x0 < car.x - posX(k) + wh; }));
     }
     if (bodyWidth)
-      meets.add(firstNot([&](int k) { return !(y0 < car.bodyTop + posY[k]); }),
-                firstNot([&](int k) { return car.bodyBottom + posY[k] < y1; }));
+      meets.add(firstNot([&](int k) { return !(y0 < car.bodyTop + posY(k)); }),
+                firstNot([&](int k) { return car.bodyBottom + posY(k) < y1; }));
     if (meets.empty()) continue;
     if (!scored) scores = kGrid.cost;
     scored = true;
     meets.addTo(scores.data(), p.value);
   }
   // When nothing is met, the drag's cost alone decides: no drag.
-  if (!scored) return {posX[kSteps], posY[kSteps]};
-  Shape best = now;
+  if (!scored) return {posX(kSteps), posY(kSteps)};
+  int best = -1;
   float bestScore = -1e30f;
   for (int k = 0; k < kShapes; ++k) {
     if (scores[k] > bestScore + 1e-4f) {
       bestScore = scores[k];
-      best = {posX[k], posY[k]};
+      best = k;
     }
   }
-  return best;
+  return best < 0 ? now : Shape{posX(best), posY(best)};
 }
 
 float Autopilot::aimNoise() {
