@@ -467,13 +467,17 @@ Autopilot::Shape Autopilot::plan(const CarView& car, Shape now, const std::vecto
   }
   // When nothing is met, the drag's cost alone decides: no drag.
   if (!scored) return {posX(kSteps), posY(kSteps)};
+  // The best, preferring the smaller change: a drag wins only over the best before it by more
+  // than 1e-4. Each next winner is searched for on its own, so the scan does not wait on every
+  // comparison before the next.
   int best = -1;
   float bestScore = -1e30f;
-  for (int k = 0; k < kShapes; ++k) {
-    if (scores[k] > bestScore + 1e-4f) {
-      bestScore = scores[k];
-      best = k;
-    }
+  for (int k = 0;; ++k) {
+    const float bar = bestScore + 1e-4f;
+    while (k < kShapes && !(scores[k] > bar)) ++k;
+    if (k == kShapes) break;
+    bestScore = scores[k];
+    best = k;
   }
   return best < 0 ? now : Shape{posX(best), posY(best)};
 }
