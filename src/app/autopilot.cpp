@@ -92,22 +92,77 @@ int firstNot(Test holds) {
   return lo;
 }
 
+// The drags some piece meets, as runs in drag order, none touching another. A drag's score is
+// made from its cost when a piece first meets it; every other drag's score is its cost alone.
+class MetDrags {
+ public:
+  // Makes the scores in [begin, end) not made yet.
+  void cover(int begin, int end, float* scores) {
+    int first = 0;
+    while (first < count_ && runs_[first].second < begin) ++first;
+    int last = first, at = begin, lo = begin, hi = end;
+    for (; last < count_ && runs_[last].first <= end; ++last) {
+      made(at, std::min(runs_[last].first, end), scores);
+      at = std::max(at, runs_[last].second);
+      lo = std::min(lo, runs_[last].first);
+      hi = std::max(hi, runs_[last].second);
+    }
+    made(at, end, scores);
+    // The runs it meets or touches become one.
+    if (last == first) {
+      std::copy_backward(runs_.begin() + first, runs_.begin() + count_, runs_.begin() + count_ + 1);
+      ++count_;
+    } else {
+      std::copy(runs_.begin() + last, runs_.begin() + count_, runs_.begin() + first + 1);
+      count_ -= last - first - 1;
+    }
+    runs_[first] = {lo, hi};
+  }
+  bool empty() const { return count_ == 0; }
+  const auto* begin() const { return runs_.data(); }
+  const auto* end() const { return runs_.data() + count_; }
+
+ private:
+  static void made(int begin, int end, float* scores) {
+    for (int k = begin; k < end; ++k) scores[k] = kGrid.cost[k];
+  }
+
+  struct Run {
+    int first, second;  // [first, second)
+  };
+  std::array<Run, kShapes / 2 + 1> runs_;  // left unset: only the first count_ are read
+  int count_ = 0;
+};
+
+// Adds `value` to scores[from..to), four at a time where it can (for the vector unit).
+void addOver(float* scores, int from, int to, float value) {
+  int k = from;
+  for (; k + 4 <= to; k += 4) {
+    scores[k] += value;
+    scores[k + 1] += value;
+    scores[k + 2] += value;
+    scores[k + 3] += value;
+  }
+  for (; k < to; ++k) scores[k] += value;
+}
+
 // The drags a piece meets: up to three runs (either wheel and the body), which may overlap.
 class Spans {
  public:
   void add(int begin, int end) {
     if (begin < end) spans_[count_++] = {begin, end};
   }
-  bool empty() const { return count_ == 0; }
   // Adds `value` once to the score of every drag in any run.
-  void addTo(float* scores, float value) {
+  void addTo(float* scores, float value, MetDrags& met) {
     for (int a = 1; a < count_; ++a)  // by where they begin
       for (int b = a; b > 0 && spans_[b].first < spans_[b - 1].first; --b)
         std::swap(spans_[b], spans_[b - 1]);
     int done = 0;
     for (int s = 0; s < count_; ++s) {
-      for (int k = std::max(spans_[s].first, done); k < spans_[s].second; ++k) scores[k] += value;
-      done = std::max(done, spans_[s].second);
+      const int from = std::max(spans_[s].first, done), to = spans_[s].second;
+      if (from < to) met.cover(from, to, scores);
+      addOver(scores, from, to, value);
+      done = std::max(done, to);
     }
   }
 
@@ -115,6 +170,34 @@ class Spans {
   std::array<std::pair<int, int>, 3> spans_{};
   int count_ = 0;
 };
+
+// The best drag so far, preferring the smaller change: a drag wins only over the best before it
+// by more than 1e-4.
+struct Best {
+  int at = -1;
+  float score = -1e30f;
+};
+
+// Goes on through the drags [from, to) whose scores are in `scores`. Each next winner is searched
+// for on its own, so the scan does not wait on every comparison before the next.
+void bestAmong(const float* scores, int from, int to, Best& best) {
+  for (int k = from;; ++k) {
+    const float bar = best.score + 1e-4f;
+    while (k < to && !(scores[k] > bar)) ++k;
+    if (k == to) return;
+    best = {k, scores[k]};
+  }
+}
+
+// Goes on through the drags [from, to) whose scores are their cost alone. Up to no drag the cost
+// rises by more than 1e-4 a drag, so once one wins every later one does, and the last is best;
+// after it the cost falls, so only the first can win.
+void bestByCost(int from, int to, Best& best) {
+  const int top = std::min(to, kSteps + 1);
+  if (from < top && kGrid.cost[top - 1] > best.score + 1e-4f) best = {top - 1, kGrid.cost[top - 1]};
+  const int fall = std::max(from, kSteps + 1);
+  if (fall < to && kGrid.cost[fall] > best.score + 1e-4f) best = {fall, kGrid.cost[fall]};
+}
 
 // A box collider in world space: its centre, its turn and its half extents.
 struct PlacedBox {
@@ -438,7 +521,7 @@ Autopilot::Shape Autopilot::plan(const CarView& car, Shape now, const std::vecto
   const auto posX = [&](int k) { return clamped(now.posX + kGrid.drag[k], kMinX, kMaxX); };
   const auto posY = [&](int k) { return clamped(now.posY + kGrid.drag[k], kMinY, kMaxY); };
   std::array<float, kShapes> scores;
-  bool scored = false;  // some piece meets some shape
+  MetDrags met;
   for (const Piece& p : pieces) {
     // Keep clear of what hurts; really touch what is worth taking.
     const float grow = p.value < 0 ? room : -room;
@@ -460,26 +543,19 @@ Autopilot::Shape Autopilot::plan(const CarView& car, Shape now, const std::vecto
     if (bodyWidth)
       meets.add(firstNot([&](int k) { return !(y0 < car.bodyTop + posY(k)); }),
                 firstNot([&](int k) { return car.bodyBottom + posY(k) < y1; }));
-    if (meets.empty()) continue;
-    if (!scored) scores = kGrid.cost;
-    scored = true;
-    meets.addTo(scores.data(), p.value);
+    meets.addTo(scores.data(), p.value, met);
   }
   // When nothing is met, the drag's cost alone decides: no drag.
-  if (!scored) return {posX(kSteps), posY(kSteps)};
-  // The best, preferring the smaller change: a drag wins only over the best before it by more
-  // than 1e-4. Each next winner is searched for on its own, so the scan does not wait on every
-  // comparison before the next.
-  int best = -1;
-  float bestScore = -1e30f;
-  for (int k = 0;; ++k) {
-    const float bar = bestScore + 1e-4f;
-    while (k < kShapes && !(scores[k] > bar)) ++k;
-    if (k == kShapes) break;
-    bestScore = scores[k];
-    best = k;
+  if (met.empty()) return {posX(kSteps), posY(kSteps)};
+  Best best;
+  int from = 0;
+  for (const auto& [begin, end] : met) {
+    bestByCost(from, begin, best);
+    bestAmong(scores.data(), begin, end, best);
+    from = end;
   }
-  return best < 0 ? now : Shape{posX(best), posY(best)};
+  bestByCost(from, kShapes, best);
+  return best.at < 0 ? now : Shape{posX(best.at), posY(best.at)};
 }
 
 float Autopilot::aimNoise() {

@@ -153,17 +153,19 @@ TEST(AutopilotPlan, ChoosesWhatScoringEveryDragOnItsOwnChooses) {
     return best;
   };
   std::mt19937 random(7);
-  std::uniform_real_distribution<float> across(-6, 6), up(-1.5f, 4), size(0.05f, 4), spread(0.5f, 3.7f),
-      lift(-0.2f, 3.2f), offset(-0.5f, 0.5f);
+  std::uniform_real_distribution<float> across(-6, 6), up(-1.5f, 4), size(0.05f, 4), thin(0.001f, 0.1f),
+      spread(0.5f, 3.7f), lift(-0.2f, 3.2f), offset(-0.5f, 0.5f);
   const float values[] = {-1000, -100, -60, 25, 10, 8, 5, 25 * 0.05f};
-  for (int round = 0; round < 3000; ++round) {
+  for (int round = 0; round < 5000; ++round) {
     Autopilot::CarView car = testCar();
     car.x = offset(random);
     const Autopilot::Shape now{spread(random), lift(random)};
-    std::vector<Autopilot::Piece> pieces(random() % 7);
+    // Thin pieces side by side leave gaps of a drag or two between the drags they meet.
+    std::vector<Autopilot::Piece> pieces(random() % 12);
     for (Autopilot::Piece& p : pieces) {
       const float x = across(random), y = up(random);
-      p = box(x, x + size(random), y, y + size(random), values[random() % std::size(values)]);
+      const float width = random() % 2 ? thin(random) : size(random);
+      p = box(x, x + width, y, y + size(random), values[random() % std::size(values)]);
     }
     const float room = round % 3 == 0 ? 0 : 0.12f;
     const Autopilot::Shape fast = Autopilot::plan(car, now, pieces, room),
