@@ -372,26 +372,36 @@ std::vector<LevelRun> playRuns(const std::filesystem::path& levelsDir, const std
                                int jobs, const std::function<void(int done, const LevelRun&)>& onDone) {
   const int total = static_cast<int>(plan.size());
   std::vector<LevelRun> runs(plan.size());
+  // The runs of one level that come in a row go to one thread together: a thread keeps the
+  // expansion of the level it played last, so it expands the level once for all of them.
+  std::vector<int> starts;
+  for (int k = 0; k < total; ++k)
+    if (k == 0 || plan[static_cast<std::size_t>(k)].level != plan[static_cast<std::size_t>(k) - 1].level)
+      starts.push_back(k);
+  starts.push_back(total);
+  const int groups = static_cast<int>(starts.size()) - 1;
   std::atomic<int> next{0};
   int done = 0;
   std::mutex progress;
   const auto worker = [&] {
-    // Each thread parses and expands the levels once for all the runs it plays.
+    // Each thread parses the levels once for all the runs it plays.
     ComponentRegistry registry;
     registerAllComponents(registry);
     SceneLibrary levels(registry);
     std::string error;
     SceneLibrary* shared = levels.open(levelsDir, error) ? &levels : nullptr;
-    for (int k = next++; k < total; k = next++) {
-      const PlannedRun& p = plan[static_cast<std::size_t>(k)];
-      LevelRun& run = runs[static_cast<std::size_t>(k)];
-      run = playLevel(levelsDir, p.level, p.seed, p.skill, shared);
-      std::lock_guard lock(progress);
-      ++done;
-      if (onDone) onDone(done, run);
+    for (int g = next++; g < groups; g = next++) {
+      for (int k = starts[static_cast<std::size_t>(g)]; k < starts[static_cast<std::size_t>(g) + 1]; ++k) {
+        const PlannedRun& p = plan[static_cast<std::size_t>(k)];
+        LevelRun& run = runs[static_cast<std::size_t>(k)];
+        run = playLevel(levelsDir, p.level, p.seed, p.skill, shared);
+        std::lock_guard lock(progress);
+        ++done;
+        if (onDone) onDone(done, run);
+      }
     }
   };
-  const int threadCount = std::min(total, jobs > 0 ? jobs : usableCores());
+  const int threadCount = std::min(groups, jobs > 0 ? jobs : usableCores());
   std::vector<std::thread> threads;
   for (int t = 0; t < threadCount; ++t) threads.emplace_back(worker);
   for (auto& t : threads) t.join();
