@@ -373,9 +373,20 @@ Pointer Autopilot::sample() {
   return menus();
 }
 
+void Autopilot::listButtons() {
+  const World& world = engine_.world();
+  if (!buttonsListed_.movedTo(world)) return;
+  buttons_.clear();
+  world.forEachObject([&](SceneObject& o) {
+    for (const auto& c : o.components())
+      if (auto* b = componentAs<UiButton>(c.get())) buttons_.push_back(b);
+  });
+}
+
 Pointer Autopilot::menus() {
   // A player takes a moment to read a screen before tapping.
   if (engine_.time() - idleSince_ < std::max(0.6f, 3 * skill_.reaction)) return up();
+  listButtons();
   static constexpr const char* kButtons[] = {"startgame", "replay", "gemanim", "nothanks", "rewardclaim"};
   for (const char* operation : kButtons) {
     bound_.clear();
@@ -466,24 +477,26 @@ bool Autopilot::gatherPieces(slide& car, CarView& view) {
   return true;
 }
 
+bool Autopilot::TreeMark::movedTo(const World& now) {
+  if (&now == world && now.structureVersion() == version) return false;
+  world = &now;
+  version = now.structureVersion();
+  return true;
+}
+
 void Autopilot::listScene() {
   const World& world = engine_.world();
-  if (&world == listedWorld_ && world.structureVersion() == listedVersion_) return;
-  listedWorld_ = &world;
-  listedVersion_ = world.structureVersion();
+  if (!listed_.movedTo(world)) return;
   candidates_.clear();
   colliderCar_ = nullptr;
   mainCars_.clear();
-  buttons_.clear();
   world.forEachObject([&](SceneObject& o) {
     if (o.name() == std::string_view(names::kMainCar)) mainCars_.push_back(&o);
-    const BoxCollider* box = nullptr;  // the first, as getComponent finds it
-    for (const auto& c : o.components()) {
-      if (auto* b = componentAs<UiButton>(c.get())) buttons_.push_back(b);
-      if (!box) box = componentAs<BoxCollider>(c.get());
-    }
-    const float value = box ? tagValue(o.tag()) : 0;
+    // The tag first: it is at hand, and most objects have none that matters.
+    const float value = tagValue(o.tag());
     if (value == 0) return;
+    const auto* box = o.getComponent<BoxCollider>();
+    if (!box) return;
     Candidate c;
     c.object = &o;
     c.box = box;
