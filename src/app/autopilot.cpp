@@ -69,13 +69,6 @@ struct DragGrid {
 };
 const DragGrid kGrid;
 
-// std::clamp's answer for every value, NaN included, written so that it compiles to min and
-// max instructions rather than branches.
-float clamped(float v, float lo, float hi) {
-  const float low = v < lo ? lo : v;
-  return hi < low ? hi : low;
-}
-
 // The first drag at which `holds` stops holding, for a test that holds up to some drag and
 // not after it.
 template <class Test>
@@ -531,8 +524,8 @@ Autopilot::Shape Autopilot::plan(const CarView& car, Shape now, const std::vecto
   // piece order, as if the shapes were scored one after another.
   // A drag's shape is worked out where it is needed: at the few drags the halving looks at,
   // and for the best.
-  const auto posX = [&](int k) { return clamped(now.posX + kGrid.drag[k], kMinX, kMaxX); };
-  const auto posY = [&](int k) { return clamped(now.posY + kGrid.drag[k], kMinY, kMaxY); };
+  const auto posX = [&](int k) { return std::clamp(now.posX + kGrid.drag[k], kMinX, kMaxX); };
+  const auto posY = [&](int k) { return std::clamp(now.posY + kGrid.drag[k], kMinY, kMaxY); };
   std::array<float, kShapes> scores;
   MetDrags met;
   for (const Piece& p : pieces) {
