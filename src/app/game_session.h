@@ -58,6 +58,9 @@ struct SessionOptions {
   // memory whose "currentlevel" is level - 1; nothing is written to the data directory (events
   // only to `eventsFile` when one is given). 0: the stored level, as the app does.
   int level = 0;
+  // Fresh progress held in memory from the start, as on a first launch; nothing is written to
+  // the data directory (the balance report's runs, which only read the race).
+  bool inMemory = false;
   // A replay of a recorded play: the run starts from the progress the play started from, held
   // in memory (nothing is written to the data directory, as with `level`), and only on the level
   // files the play ran on (their identity, levelFilesIdentity).
