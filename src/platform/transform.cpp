@@ -19,16 +19,12 @@ Vec3 divide(Vec3 a, Vec3 b) {
 }
 }  // namespace
 
-const Transform* Transform::parentTransform() const {
-  const SceneObject* p = owner_.parent();
-  return p ? &p->transform() : nullptr;
-}
-
 // Writing the value already there changes nothing: the poses below stay remembered and physics
 // sees no move (the game rewrites many resting pieces every frame).
 void Transform::setLocalPosition(Vec3 p) {
   if (same(p, localPosition_)) return;
   localPosition_ = p;
+  reuse_ &= ~kOffset;
   changed();
 }
 void Transform::setLocalRotation(Quat q) {
@@ -36,6 +32,7 @@ void Transform::setLocalRotation(Quat q) {
   if (same(n, localRotation_)) return;
   localRotation_ = n;
   localEulerKnown_ = false;
+  reuse_ &= ~kRotation;
   changed();
 }
 
@@ -49,6 +46,7 @@ Vec3 Transform::localEulerAngles() const {
 void Transform::setLocalScale(Vec3 s) {
   if (same(s, localScale_)) return;
   localScale_ = s;
+  reuse_ &= ~kScale;
   changed();
 }
 
@@ -63,31 +61,30 @@ void Transform::forgetPose() {
   for (std::size_t i = 0; i < owner_.childCount(); ++i) owner_.child(i)->transform().forgetPose();
 }
 
-const Transform::Pose& Transform::worldPose() const {
-  if (!poseKnown_) computePose();
-  return pose_;
-}
-
-// The same sums as asking the parent for its position, rotation and scale separately.
+// The same sums as asking the parent for its position, rotation and scale separately; a part
+// whose inputs are the same to the bit is the very result of the same sums.
 void Transform::computePose() const {
-  if (const Transform* p = parentTransform()) {
-    const Pose& up = p->worldPose();
-    pose_ = {up.position + up.rotation * scale(up.scale, localPosition_),
-             normalized(up.rotation * localRotation_), scale(up.scale, localScale_)};
+  if (parent_) {
+    const Pose& up = parent_->worldPose();
+    if (!same(up.rotation, seenUpRotation_) || !same(up.scale, seenUpScale_)) {
+      seenUpRotation_ = up.rotation;
+      seenUpScale_ = up.scale;
+      reuse_ = 0;
+    }
+    if (!(reuse_ & kOffset)) offset_ = up.rotation * scale(up.scale, localPosition_);
+    pose_.position = up.position + offset_;
+    if (!(reuse_ & kRotation)) pose_.rotation = normalized(up.rotation * localRotation_);
+    if (!(reuse_ & kScale)) pose_.scale = scale(up.scale, localScale_);
+    reuse_ = kOffset | kRotation | kScale;
   } else {
     pose_ = {localPosition_, localRotation_, localScale_};
+    reuse_ = 0;  // pose_ no longer holds what a parent's sums gave
   }
   poseKnown_ = true;
   // Numbered across the thread's transforms, so one at a freed one's address never matches.
   thread_local std::uint64_t versions = 0;
   poseVersion_ = ++versions;
 }
-
-Vec3 Transform::position() const { return worldPose().position; }
-
-Quat Transform::rotation() const { return worldPose().rotation; }
-
-Vec3 Transform::lossyScale() const { return worldPose().scale; }
 
 Vec3 Transform::transformPoint(Vec3 local) const {
   const Pose& w = worldPose();
@@ -101,13 +98,11 @@ Vec3 Transform::Pose::localPoint(Vec3 world) const {
 Vec3 Transform::inverseTransformPoint(Vec3 world) const { return worldPose().localPoint(world); }
 
 void Transform::setPosition(Vec3 world) {
-  const Transform* p = parentTransform();
-  setLocalPosition(p ? p->inverseTransformPoint(world) : world);
+  setLocalPosition(parent_ ? parent_->inverseTransformPoint(world) : world);
 }
 
 void Transform::setRotation(Quat world) {
-  const Transform* p = parentTransform();
-  setLocalRotation(p ? p->worldPose().localRotation(world) : world);
+  setLocalRotation(parent_ ? parent_->worldPose().localRotation(world) : world);
 }
 
 }  // namespace axle

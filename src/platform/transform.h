@@ -2,7 +2,9 @@
 // World values are computed from the parent chain and remembered until this transform's local
 // values, its parent or any ancestor's pose change: a change marks the remembered poses below it
 // stale at once, so a parent moved by physics or game code is seen at once by its children and
-// a read of an unchanged pose costs no walk up the chain.
+// a read of an unchanged pose costs no walk up the chain. A pose recomputed under a parent that
+// only moved (its rotation and scale the same to the bit) reuses the rotated offset, rotation
+// and scale worked out last time, so a car driving straight pays three additions per piece.
 #pragma once
 
 #include <cstdint>
@@ -42,10 +44,10 @@ class Transform {
   void setLocalScale(Vec3 s);
   void setLocalEulerAngles(Vec3 degrees) { setLocalRotation(Quat::euler(degrees)); }
 
-  Vec3 position() const;
-  Quat rotation() const;
+  Vec3 position() const { return worldPose().position; }
+  Quat rotation() const { return worldPose().rotation; }
   // Scale in world space, ignoring the skew a rotated non-uniform parent would add.
-  Vec3 lossyScale() const;
+  Vec3 lossyScale() const { return worldPose().scale; }
   Vec3 eulerAngles() const { return rotation().eulerAngles(); }
   // Position, rotation and lossy scale in one.
   const Pose& pose() const { return worldPose(); }
@@ -59,7 +61,7 @@ class Transform {
   Vec3 right() const { return rotation() * Vec3::right(); }
 
   // The parent's transform, nullptr for a root.
-  const Transform* parentTransform() const;
+  const Transform* parentTransform() const { return parent_; }
 
   Vec3 transformPoint(Vec3 local) const;
   Vec3 inverseTransformPoint(Vec3 world) const;
@@ -78,18 +80,28 @@ class Transform {
 
   // The owner was moved to another parent (or none): the remembered poses here and below are
   // stale.
-  void parentChanged() { forgetPose(); }
+  void parentChanged(const Transform* parent) {
+    parent_ = parent;
+    forgetPose();
+  }
 
  private:
   // The pose, recomputed only when something up the chain changed.
-  const Pose& worldPose() const;
+  const Pose& worldPose() const {
+    if (!poseKnown_) computePose();
+    return pose_;
+  }
   void computePose() const;
   void changed();
   // Marks this pose and every remembered one below it stale. A stale pose has only stale ones
   // below it (a pose is remembered only after its parent's), so the walk stops there.
   void forgetPose();
 
+  // What the last recomputation below a parent may hand on to the next one.
+  enum Reuse : std::uint8_t { kOffset = 1, kRotation = 2, kScale = 4 };
+
   SceneObject& owner_;
+  const Transform* parent_ = nullptr;
   Vec3 localPosition_{};
   Quat localRotation_{};
   Vec3 localScale_ = Vec3::one();
@@ -99,6 +111,13 @@ class Transform {
   mutable bool localEulerKnown_ = false;
   mutable Vec3 localEuler_{};
   mutable std::uint64_t poseVersion_ = 0;
+  // The parent's rotation and scale the last recomputation saw, the local position turned and
+  // scaled by them, and which of that offset, pose_.rotation and pose_.scale still stand for
+  // these and the local values (a local change takes its part back).
+  mutable Quat seenUpRotation_{};
+  mutable Vec3 seenUpScale_{};
+  mutable Vec3 offset_{};
+  mutable std::uint8_t reuse_ = 0;
 };
 
 }  // namespace axle
