@@ -324,6 +324,22 @@ TEST(WorldPose, FollowsEveryChangeUpTheChain) {
        [&] {
          a.transform().setLocalPosition({-1, 4, 0});
        }},
+      // Below a parent that only moved, a pose is built from parts worked out before: each
+      // local change, and a time as a root, must take its part back.
+      {"turn the leaf",
+       [&] {
+         c.transform().setLocalEulerAngles({0, 0, 20});
+       }},
+      {"scale the leaf",
+       [&] {
+         c.transform().setLocalScale({1, 2, 1});
+       }},
+      {"move the leaf",
+       [&] {
+         c.transform().setLocalPosition({2, 0, 1});
+       }},
+      {"move the leaf to the roots, local values kept", [&] { c.setParent(nullptr, false); }},
+      {"and back under the middle, local values kept", [&] { c.setParent(&b, false); }},
   };
   for (const Step& s : steps) {
     s.apply();
