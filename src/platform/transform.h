@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 #include "platform/math.h"
 
@@ -25,7 +26,7 @@ class Transform {
     // The local position and rotation, below this pose, of a world point and rotation: the
     // sums of setPosition and setRotation, so a pose kept aside places a child as the live
     // one would.
-    Vec3 localPoint(Vec3 world) const;
+    Vec3 localPoint(Vec3 world) const { return divide(rotation.inverse() * (world - position), scale); }
     Quat localRotation(Quat world) const { return rotation.inverse() * world; }
   };
 
@@ -39,9 +40,29 @@ class Transform {
   // Remembered until the local rotation changes: pieces easing toward each other read their
   // own and their leader's every step.
   Vec3 localEulerAngles() const;
-  void setLocalPosition(Vec3 p);
-  void setLocalRotation(Quat q);
-  void setLocalScale(Vec3 s);
+  // Writing the value already there changes nothing: the poses below stay remembered and
+  // physics sees no move (the game rewrites many resting pieces every frame). Inline, like the
+  // world views: the hooks that place pieces call them every frame.
+  void setLocalPosition(Vec3 p) {
+    if (same(p, localPosition_)) return;
+    localPosition_ = p;
+    reuse_ &= ~kOffset;
+    changed();
+  }
+  void setLocalRotation(Quat q) {
+    const Quat n = normalized(q);
+    if (same(n, localRotation_)) return;
+    localRotation_ = n;
+    localEulerKnown_ = false;
+    reuse_ &= ~kRotation;
+    changed();
+  }
+  void setLocalScale(Vec3 s) {
+    if (same(s, localScale_)) return;
+    localScale_ = s;
+    reuse_ &= ~kScale;
+    changed();
+  }
   void setLocalEulerAngles(Vec3 degrees) { setLocalRotation(Quat::euler(degrees)); }
 
   Vec3 position() const { return worldPose().position; }
@@ -51,8 +72,10 @@ class Transform {
   Vec3 eulerAngles() const { return rotation().eulerAngles(); }
   // Position, rotation and lossy scale in one.
   const Pose& pose() const { return worldPose(); }
-  void setPosition(Vec3 world);
-  void setRotation(Quat world);
+  void setPosition(Vec3 world) { setLocalPosition(parent_ ? parent_->inverseTransformPoint(world) : world); }
+  void setRotation(Quat world) {
+    setLocalRotation(parent_ ? parent_->worldPose().localRotation(world) : world);
+  }
   void setEulerAngles(Vec3 degrees) { setRotation(Quat::euler(degrees)); }
   void translate(Vec3 worldDelta) { setPosition(position() + worldDelta); }
 
@@ -63,8 +86,11 @@ class Transform {
   // The parent's transform, nullptr for a root.
   const Transform* parentTransform() const { return parent_; }
 
-  Vec3 transformPoint(Vec3 local) const;
-  Vec3 inverseTransformPoint(Vec3 world) const;
+  Vec3 transformPoint(Vec3 local) const {
+    const Pose& w = worldPose();
+    return w.position + w.rotation * scale(w.scale, local);
+  }
+  Vec3 inverseTransformPoint(Vec3 world) const { return worldPose().localPoint(world); }
 
   // Grows on every change of this transform's own local values (a write of the value already
   // there is none); physics compares it to notice poses set by game code.
@@ -92,10 +118,27 @@ class Transform {
     return pose_;
   }
   void computePose() const;
-  void changed();
+  void changed() {
+    ++changes_;
+    forgetPose();
+  }
   // Marks this pose and every remembered one below it stale. A stale pose has only stale ones
   // below it (a pose is remembered only after its parent's), so the walk stops there.
-  void forgetPose();
+  void forgetPose() {
+    if (poseKnown_) forgetKnownPose();
+  }
+  void forgetKnownPose();
+
+  // Bit for bit, so a write of -0 over 0 still counts as a change.
+  template <class T>
+  static bool same(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+  }
+  // a / b by component, 0 where b is 0.
+  static Vec3 divide(Vec3 a, Vec3 b) {
+    auto safe = [](float n, float d) { return d == 0.0f ? 0.0f : n / d; };
+    return {safe(a.x, b.x), safe(a.y, b.y), safe(a.z, b.z)};
+  }
 
   // What the last recomputation below a parent may hand on to the next one.
   enum Reuse : std::uint8_t { kOffset = 1, kRotation = 2, kScale = 4 };
