@@ -134,10 +134,15 @@ class Transform {
   static bool same(const T& a, const T& b) {
     return std::memcmp(&a, &b, sizeof(T)) == 0;
   }
-  // a / b by component, 0 where b is 0.
+  // a / b by component, 0 where b is 0. The three quotients are taken side by side and the
+  // ones over 0 cleared: each is the one division it would be alone, without a branch each.
   static Vec3 divide(Vec3 a, Vec3 b) {
-    auto safe = [](float n, float d) { return d == 0.0f ? 0.0f : n / d; };
-    return {safe(a.x, b.x), safe(a.y, b.y), safe(a.z, b.z)};
+    using Floats = float __attribute__((vector_size(16)));
+    using Bits = std::int32_t __attribute__((vector_size(16)));
+    const Floats n{a.x, a.y, a.z, 0.0f};
+    const Floats d{b.x, b.y, b.z, 1.0f};
+    const Floats q = reinterpret_cast<Floats>(reinterpret_cast<Bits>(n / d) & (d != 0.0f));
+    return {q[0], q[1], q[2]};
   }
 
   // What the last recomputation below a parent may hand on to the next one.
