@@ -4,13 +4,11 @@
 
 namespace axle {
 
-Vec3 Transform::localEulerAngles() const {
-  if (!localEulerKnown_) {
-    localEuler_ = localRotation_.eulerAngles();
-    localEulerKnown_ = true;
-  }
-  return localEuler_;
+void Transform::workOutLocalEuler() const {
+  localEuler_ = localRotation_.eulerAngles();
+  localEulerKnown_ = true;
 }
+
 void Transform::forgetKnownPose() {
   poseKnown_ = false;
   for (std::size_t i = 0; i < owner_.childCount(); ++i) owner_.child(i)->transform().forgetPose();

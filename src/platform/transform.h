@@ -39,7 +39,10 @@ class Transform {
   Vec3 localScale() const { return localScale_; }
   // Remembered until the local rotation changes: pieces easing toward each other read their
   // own and their leader's every step.
-  Vec3 localEulerAngles() const;
+  Vec3 localEulerAngles() const {
+    if (!localEulerKnown_) workOutLocalEuler();
+    return localEuler_;
+  }
   // Writing the value already there changes nothing: the poses below stay remembered and
   // physics sees no move (the game rewrites many resting pieces every frame). Inline, like the
   // world views: the hooks that place pieces call them every frame.
@@ -118,6 +121,7 @@ class Transform {
     return pose_;
   }
   void computePose() const;
+  void workOutLocalEuler() const;
   void changed() {
     ++changes_;
     forgetPose();
