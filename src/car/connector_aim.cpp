@@ -36,14 +36,15 @@ AimInputs AimInputs::take(const Transform& self, const SceneObject& a, const Sce
 
 void aimAndStretch(Transform& self, const AimInputs& in, AimAxis axis, float perMetre) {
   self.setLocalPosition(in.hasParent ? in.parent.localPoint(in.from) : in.from);
+  const float distance = length(in.span);
   if (!approxEqual(in.span, Vec3::zero())) {
-    const Vec3 dir = normalized(in.span);
+    const Vec3 dir = normalized(in.span, distance);
     // lookRotation falls back to another reference axis when `dir` is straight up or down.
     const Quat aim = axis == AimAxis::Up ? fromToRotation(Vec3::up(), dir) : Quat::lookRotation(dir);
     self.setLocalRotation(in.hasParent ? in.parent.localRotation(aim) : aim);
   }
   Vec3 s = self.localScale();
-  (axis == AimAxis::Up ? s.y : s.z) = length(in.span) * perMetre;
+  (axis == AimAxis::Up ? s.y : s.z) = distance * perMetre;
   self.setLocalScale(s);
 }
 

@@ -22,7 +22,10 @@ void Component::setEnabled(bool enabled) {
 
 bool Component::isActiveAndEnabled() const { return enabled_ && object_ && object_->activeInHierarchy(); }
 
-Transform& Component::transform() const { return object_->transform(); }
+void Component::attach(EngineKey, SceneObject& object) {
+  object_ = &object;
+  transform_ = &object.transform();
+}
 
 Runtime& Component::rt() const { return object_->world()->runtime(); }
 

@@ -68,7 +68,7 @@ class Component {
   bool isActiveAndEnabled() const;
 
   SceneObject& object() const { return *object_; }
-  Transform& transform() const;
+  Transform& transform() const { return *transform_; }
   Runtime& rt() const;
 
   // Timed routines owned by this component (see routine.h).
@@ -107,7 +107,7 @@ class Component {
   // Hooks found not overridden (the base version ran): bits of kFrameHook and the like.
   static constexpr std::uint8_t kFrameHook = 1, kLateFrameHook = 2, kPhysicsStepHook = 4;
   std::uint8_t unusedHooks(EngineKey) const { return unusedHooks_; }
-  void attach(EngineKey, SceneObject& object) { object_ = &object; }
+  void attach(EngineKey, SceneObject& object);
 
  protected:
   // Called after setEnabled() changed the flag (colliders tell physics through it).
@@ -130,6 +130,7 @@ class Component {
   void runRoutine(Routine& r);
 
   SceneObject* object_ = nullptr;
+  Transform* transform_ = nullptr;  // the object's, kept: hooks ask for it every frame
   bool enabled_ = true;
   bool resuming_ = false;
   std::uint8_t unusedHooks_ = 0;

@@ -18,15 +18,11 @@ Vec3 approach(Vec3 current, Vec3 target, float maxDelta) {
   return current + d * (maxDelta / std::sqrt(dist2));
 }
 
-float clamp(float v, float lo, float hi) { return std::min(std::max(v, lo), hi); }
-float clamp01(float v) { return clamp(v, 0.0f, 1.0f); }
 int saturatingAdd(int a, std::int64_t b) {
   constexpr std::int64_t lo = std::numeric_limits<int>::min(), hi = std::numeric_limits<int>::max();
   // b beyond twice the range cannot come from an int count times a small factor; clamp it first.
   return static_cast<int>(std::clamp(std::int64_t{a} + std::clamp(b, 2 * lo, 2 * hi), lo, hi));
 }
-float lerp(float a, float b, float t) { return a + (b - a) * clamp01(t); }
-Vec3 lerp(Vec3 a, Vec3 b, float t) { return a + (b - a) * clamp01(t); }
 Color lerp(Color a, Color b, float t) {
   return {lerp(a.r, b.r, t), lerp(a.g, b.g, t), lerp(a.b, b.b, t), lerp(a.a, b.a, t)};
 }

@@ -3,6 +3,7 @@
 // Euler angles in [0, 360) applied Z, then X, then Y; quaternions are (x, y, z, w).
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -67,10 +68,9 @@ constexpr float lengthSquared(Vec3 a) { return dot(a, a); }
 inline float length(Vec3 a) { return std::sqrt(dot(a, a)); }
 inline float distance(Vec3 a, Vec3 b) { return length(a - b); }
 // Inline, like the products below: every world pose and aim goes through them.
-inline Vec3 normalized(Vec3 a) {
-  const float len = length(a);
-  return len > 1e-5f ? a / len : Vec3::zero();
-}
+// With `len` = length(a) at hand: what normalized(a) gives, without a second square root.
+inline Vec3 normalized(Vec3 a, float len) { return len > 1e-5f ? a / len : Vec3::zero(); }
+inline Vec3 normalized(Vec3 a) { return normalized(a, length(a)); }
 
 // The game's vector equality: squared distance below 1e-10.
 constexpr bool approxEqual(Vec3 a, Vec3 b) { return lengthSquared(a - b) < 1e-10f; }
@@ -78,11 +78,11 @@ constexpr bool approxEqual(Vec3 a, Vec3 b) { return lengthSquared(a - b) < 1e-10
 // Move toward `target` by at most `maxDelta`; lands exactly on it when within reach.
 float approach(float current, float target, float maxDelta);
 Vec3 approach(Vec3 current, Vec3 target, float maxDelta);
-// Linear interpolation with t clamped to [0, 1].
-float lerp(float a, float b, float t);
-Vec3 lerp(Vec3 a, Vec3 b, float t);
-float clamp(float v, float lo, float hi);
-float clamp01(float v);
+// Linear interpolation with t clamped to [0, 1]. Inline: followers ease with them every step.
+inline float clamp(float v, float lo, float hi) { return std::min(std::max(v, lo), hi); }
+inline float clamp01(float v) { return clamp(v, 0.0f, 1.0f); }
+inline float lerp(float a, float b, float t) { return a + (b - a) * clamp01(t); }
+inline Vec3 lerp(Vec3 a, Vec3 b, float t) { return a + (b - a) * clamp01(t); }
 // a + b held to the int range: a counter the player runs up (gems, levels) stops at the end
 // instead of wrapping to the other sign.
 int saturatingAdd(int a, std::int64_t b);

@@ -20,7 +20,7 @@ bool OutOfSight::operator()(const Component& self) {
   }
   if (!plain_) return false;
   for (const MeshRenderer* r : renderers_)
-    if (r->isActiveAndEnabled()) return false;
+    if (r->enabled() && r->object().activeInHierarchy()) return false;
   return true;
 }
 

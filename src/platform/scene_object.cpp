@@ -33,10 +33,6 @@ SceneObject& SceneObject::root() {
   return *o;
 }
 
-SceneObject* SceneObject::child(std::size_t index) const {
-  return index < children_.size() ? children_[index].get() : nullptr;
-}
-
 SceneObject* SceneObject::findChild(std::string_view path) const {
   const SceneObject* o = this;
   while (!path.empty()) {
@@ -63,7 +59,7 @@ std::unique_ptr<SceneObject> SceneObject::releaseChild(EngineKey, SceneObject& c
   children_.erase(it);
   owned->parent_ = nullptr;
   owned->refreshActivity();
-  owned->transform_.parentChanged();
+  owned->transform_.parentChanged(nullptr);
   if (world_) world_->objectsRemoved(EngineKey{});
   return owned;
 }
@@ -78,7 +74,7 @@ void SceneObject::attachTo(EngineKey, World* world) {
 SceneObject& SceneObject::addChild(std::unique_ptr<SceneObject> child) {
   child->parent_ = this;
   child->refreshActivity();
-  child->transform_.parentChanged();
+  child->transform_.parentChanged(&transform_);
   child->attachTo(EngineKey{}, world_);
   children_.push_back(std::move(child));
   if (world_) world_->notifyStructure(EngineKey{});
@@ -106,7 +102,7 @@ void SceneObject::setParent(SceneObject* newParent, bool keepWorldPose) {
   if (newParent) {
     self->parent_ = newParent;
     self->refreshActivity();
-    self->transform_.parentChanged();
+    self->transform_.parentChanged(&newParent->transform_);
     newParent->children_.push_back(std::move(self));
   } else if (world) {
     world->moveToRoots(EngineKey{}, std::move(self));

@@ -12,7 +12,7 @@ namespace {
 double roundingBound(float now, float since, float seconds) {
   const double size = std::fabs(static_cast<double>(now)) + std::fabs(static_cast<double>(since)) +
                       std::fabs(static_cast<double>(seconds));
-  return std::ldexp(size, -22);
+  return size * 0x1p-22;  // ldexp(size, -22), without the call: a power of two scales exactly
 }
 
 // now - since - seconds, computed without further rounding.

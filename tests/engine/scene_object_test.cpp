@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -324,6 +325,22 @@ TEST(WorldPose, FollowsEveryChangeUpTheChain) {
        [&] {
          a.transform().setLocalPosition({-1, 4, 0});
        }},
+      // Below a parent that only moved, a pose is built from parts worked out before: each
+      // local change, and a time as a root, must take its part back.
+      {"turn the leaf",
+       [&] {
+         c.transform().setLocalEulerAngles({0, 0, 20});
+       }},
+      {"scale the leaf",
+       [&] {
+         c.transform().setLocalScale({1, 2, 1});
+       }},
+      {"move the leaf",
+       [&] {
+         c.transform().setLocalPosition({2, 0, 1});
+       }},
+      {"move the leaf to the roots, local values kept", [&] { c.setParent(nullptr, false); }},
+      {"and back under the middle, local values kept", [&] { c.setParent(&b, false); }},
   };
   for (const Step& s : steps) {
     s.apply();
@@ -353,6 +370,24 @@ TEST(TransformChanges, CountOnlyWritesThatChangeAValue) {
   t.setLocalPosition({-0.0f, 0, 0});
   t.setLocalPosition({0, 0, 0});
   EXPECT_EQ(t.changeCount(), counted + 2) << "-0 and 0 are different values";
+}
+
+TEST(WorldPose, APointUnderAFlatParentTakesZeroWhereTheScaleIsZero) {
+  // A parent squashed flat on x (and on z, as -0): a world point has no local x or z to give,
+  // so those are 0, and y is the plain quotient.
+  World world;
+  SceneObject& parent = world.createObject("parent");
+  SceneObject& child = world.createObject("child", &parent);
+  parent.transform().setLocalPosition({1, 2, 3});
+  parent.transform().setLocalScale({0.0f, 4.0f, -0.0f});
+  child.transform().setPosition({5, 10, -7});
+  const Vec3 local = child.transform().localPosition();
+  EXPECT_EQ(std::bit_cast<std::uint32_t>(local.x), 0u) << "+0, not a NaN, an infinity or -0";
+  EXPECT_EQ(local.y, 2.0f);
+  EXPECT_EQ(std::bit_cast<std::uint32_t>(local.z), 0u);
+  parent.transform().setLocalScale({2.0f, -4.0f, 0.5f});
+  child.transform().setPosition({5, 10, -7});
+  EXPECT_EQ(child.transform().localPosition(), (Vec3{2.0f, -2.0f, -20.0f}));
 }
 
 TEST(TransformAxes, FollowRotationConvention) {
