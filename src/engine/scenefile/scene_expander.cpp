@@ -260,7 +260,7 @@ ObjectDecl SceneExpander::expandPrefab(const std::filesystem::path& file, std::s
   instances_.emplace_back();
   ObjectDecl root = readObject(doc.json["object"], top.at("object"), instance, depth);
   including_.pop_back();
-  instances_[static_cast<std::size_t>(instance)] = {root.id, objects_ - firstId, nullptr};
+  instances_[static_cast<std::size_t>(instance)] = {root.id, objects_ - firstId, nullptr, &doc};
   if (prefabs_) {
     // Kept at the second expansion unless told to keep at the first; a first one is noted.
     const auto [entry, first] = prefabs_->try_emplace(file.native());
@@ -307,7 +307,7 @@ std::optional<ObjectDecl> SceneExpander::copyPrefab(const std::filesystem::path&
   ObjectDecl root = kept.root;
   shift(root, ids, instances);
   for (const InstanceDecl& instance : kept.instances)
-    instances_.push_back({instance.root + ids, instance.count, instance.paths});
+    instances_.push_back({instance.root + ids, instance.count, instance.paths, instance.file});
   objects_ += kept.objects;
   colliders_ += kept.colliders;
   bodies_ += kept.bodies;
