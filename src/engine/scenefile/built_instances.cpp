@@ -131,8 +131,8 @@ bool BuiltInstances::worthKeeping(const SceneDecl& scene, int instance) {
   return i.file != nullptr && i.count >= kWorthKeeping;
 }
 
-std::unique_ptr<SceneObject> BuiltInstances::take(const SceneDecl& scene, int instance, const ObjectDecl& root,
-                                                  FieldReader::Scratch& scratch) {
+std::unique_ptr<SceneObject> BuiltInstances::take(const SceneDecl& scene, int instance,
+                                                  const ObjectDecl& root, FieldReader::Scratch& scratch) {
   const SourceFile* file = scene.instances[static_cast<std::size_t>(instance)].file;
   for (Kept& kept : kept_) {
     if (!kept.owned || kept.scene->instances[static_cast<std::size_t>(kept.instance)].file != file) continue;
@@ -188,10 +188,12 @@ bool BuiltInstances::sameObject(const ObjectDecl& now, const ObjectDecl& was, co
     for (std::size_t f = 0; f < a.fields.size(); ++f) {
       const FieldDecl& x = a.fields[f];
       const FieldDecl& y = b.fields[f];
-      const bool sameScope = x.scope == kNoInstance ? y.scope == kNoInstance
-                                                    : y.scope != kNoInstance && x.scope - nowFirst == y.scope - wasFirst;
-      if (x.name != y.name || !sameScope) return false;
-      if (sameValue(*x.value, *y.value)) continue;
+      const bool sameScope = x.scope == kNoInstance
+                                 ? y.scope == kNoInstance
+                                 : y.scope != kNoInstance && x.scope - nowFirst == y.scope - wasFirst;
+      if (x.name != y.name) return false;
+      if (sameScope && sameValue(*x.value, *y.value)) continue;
+      // Where a plain value was written does not matter; where a path was written does.
       const auto& refs = references[component];
       if (std::find(refs.begin(), refs.end(), x.name) != refs.end()) return false;
       differs = true;
@@ -213,7 +215,8 @@ bool BuiltInstances::sameObject(const ObjectDecl& now, const ObjectDecl& was, co
   return true;
 }
 
-void BuiltInstances::built(const SceneDecl& scene, int instance, const ObjectDecl& root, SceneObject& object) {
+void BuiltInstances::built(const SceneDecl& scene, int instance, const ObjectDecl& root,
+                           SceneObject& object) {
   built_.push_back({&scene, instance, &root, &object, nullptr, nullptr});
 }
 

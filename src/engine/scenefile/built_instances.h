@@ -70,8 +70,8 @@ class BuiltInstances {
   // The reference names of `kept`'s subtree, or null when a reference may leave it.
   static std::shared_ptr<const ReferenceNames> lookAtReferences(const Kept& kept);
 
-  std::vector<Kept> kept_;   // from the last scene checked
-  std::vector<Kept> built_;  // for the scene being checked
+  std::vector<Kept> kept_;      // from the last scene checked
+  std::vector<Kept> built_;     // for the scene being checked
   std::vector<Patch> patches_;  // scratch of matches()
 };
 

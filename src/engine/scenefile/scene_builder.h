@@ -46,9 +46,9 @@ class SceneBuilder {
 
   const SceneDecl& decl_;
   BuiltInstances* kept_;
-  std::vector<int> keptAt_;  // by ObjectDecl::id: the outermost instance worth keeping rooted there
-  bool keeping_ = false;     // building an instance to keep: none inside it is offered
-  std::vector<SceneObject*> objects_;     // by ObjectDecl::id
+  std::vector<int> keptAt_;            // by ObjectDecl::id: the outermost instance worth keeping rooted there
+  bool keeping_ = false;               // building an instance to keep: none inside it is offered
+  std::vector<SceneObject*> objects_;  // by ObjectDecl::id
   std::vector<const ObjectDecl*> decls_;  // by ObjectDecl::id
   FieldReader::Scratch fieldScratch_;
   std::vector<Made<Component>> withReferences_;
