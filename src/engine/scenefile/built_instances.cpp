@@ -67,7 +67,8 @@ bool samePaths(const std::shared_ptr<const InstancePaths>& a, const std::shared_
 
 // The reference fields a component's declaration sets, and whether each is a "~" path of an
 // instance numbered within [first, end): such a path finds the same object in any copy of
-// the subtree, so a kept build of it points where a fresh one would.
+// the subtree, so a kept build of it points where a fresh one would; any other is looked up
+// again.
 class ReferenceAudit final : public NullFieldVisitor {
  public:
   ReferenceAudit(const ComponentDecl& decl, int first, int end, std::vector<std::string_view>& names)
@@ -106,16 +107,16 @@ class ReferenceAudit final : public NullFieldVisitor {
   bool inside_ = true;
 };
 
-bool audit(const ObjectDecl& node, const SceneObject& object, int first, int end,
-           std::vector<std::vector<std::string_view>>& out) {
+template <class References>
+void audit(const ObjectDecl& node, const SceneObject& object, int first, int end, References& out) {
   for (std::size_t c = 0; c < node.components.size(); ++c) {
-    ReferenceAudit audit(node.components[c], first, end, out.emplace_back());
+    auto& noted = out.emplace_back();
+    ReferenceAudit audit(node.components[c], first, end, noted.names);
     object.components()[c]->describe(audit);
-    if (!audit.inside()) return false;
+    noted.again = !audit.inside();
   }
   for (std::size_t k = 0; k < node.children.size(); ++k)
-    if (!audit(node.children[k], *object.child(k), first, end, out)) return false;
-  return true;
+    audit(node.children[k], *object.child(k), first, end, out);
 }
 
 void detach(World& scene, SceneObject& object, std::unique_ptr<SceneObject>& into) {
@@ -166,6 +167,7 @@ bool BuiltInstances::matches(const Kept& kept, const SceneDecl& scene, int insta
       return false;
   }
   patches_.clear();
+  again_.clear();
   // The root's position and scale are set again; below it every pose must be the same.
   if (root.name != kept.root->name || root.tag != kept.root->tag || root.active != kept.root->active ||
       !sameBits(root.rotation, kept.root->rotation))
@@ -176,7 +178,7 @@ bool BuiltInstances::matches(const Kept& kept, const SceneDecl& scene, int insta
 
 bool BuiltInstances::sameObject(const ObjectDecl& now, const ObjectDecl& was, const SceneObject& object,
                                 int nowFirst, int wasFirst, std::size_t& component,
-                                const ReferenceNames& references) {
+                                const References& references) {
   if (now.components.size() != was.components.size() || now.children.size() != was.children.size())
     return false;
   for (std::size_t c = 0; c < now.components.size(); ++c, ++component) {
@@ -184,6 +186,8 @@ bool BuiltInstances::sameObject(const ObjectDecl& now, const ObjectDecl& was, co
     const ComponentDecl& b = was.components[c];
     if (a.type != b.type || a.make != b.make || a.enabled != b.enabled || a.fields.size() != b.fields.size())
       return false;
+    Component* made = object.components()[c].get();
+    if (references[component].again) again_.push_back({made, &a});
     bool differs = false;
     for (std::size_t f = 0; f < a.fields.size(); ++f) {
       const FieldDecl& x = a.fields[f];
@@ -194,12 +198,11 @@ bool BuiltInstances::sameObject(const ObjectDecl& now, const ObjectDecl& was, co
       if (x.name != y.name) return false;
       if (sameScope && sameValue(*x.value, *y.value)) continue;
       // Where a plain value was written does not matter; where a path was written does.
-      const auto& refs = references[component];
+      const auto& refs = references[component].names;
       if (std::find(refs.begin(), refs.end(), x.name) != refs.end()) return false;
       differs = true;
     }
     if (!differs) continue;
-    Component* made = object.components()[c].get();
     // A button's operation and an animator's states are checked once the scene is whole.
     if (componentAs<UiButton>(made) || componentAs<Animator>(made)) return false;
     patches_.push_back({made, &a});
@@ -220,18 +223,17 @@ void BuiltInstances::built(const SceneDecl& scene, int instance, const ObjectDec
   built_.push_back({&scene, instance, &root, &object, nullptr, nullptr});
 }
 
-std::shared_ptr<const BuiltInstances::ReferenceNames> BuiltInstances::lookAtReferences(const Kept& kept) {
-  auto names = std::make_shared<ReferenceNames>();
+std::shared_ptr<const BuiltInstances::References> BuiltInstances::lookAtReferences(const Kept& kept) {
+  auto references = std::make_shared<References>();
   const int end = kept.instance + instancesIn(*kept.scene, kept.instance, *kept.root);
-  if (!audit(*kept.root, *kept.object, kept.instance, end, *names)) return nullptr;
-  return names;
+  audit(*kept.root, *kept.object, kept.instance, end, *references);
+  return references;
 }
 
 void BuiltInstances::keep(World& scene) {
   kept_.clear();
   for (Kept& entry : built_) {
     if (!entry.references) entry.references = lookAtReferences(entry);
-    if (!entry.references) continue;
     detach(scene, *entry.object, entry.owned);
     kept_.push_back(std::move(entry));
   }

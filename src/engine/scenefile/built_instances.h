@@ -3,9 +3,10 @@
 // fifty times is most of the check. A kept instance stands in for a new one when its
 // declaration is the same one (names, poses, components, fields, the instances inside) but for
 // the root's position and scale and plain field values, which are set again on the kept objects; what a
-// fresh build would make of it is then exactly what is kept. An instance is kept only when
-// every reference inside it is a "~" path of an instance inside it, so the objects it points
-// to come along. Only the check builds with it: a scene a player loads is always built afresh.
+// fresh build would make of it is then exactly what is kept. A reference that is a "~" path of
+// an instance inside it finds the same object in every copy; a component with any other
+// reference has all of its references looked up again in the new scene. Only the check builds with it: a
+// scene a player loads is always built afresh.
 #pragma once
 
 #include <memory>
@@ -33,6 +34,13 @@ class BuiltInstances {
   // match `root`'s declarations child for child.
   std::unique_ptr<SceneObject> take(const SceneDecl& scene, int instance, const ObjectDecl& root,
                                     FieldReader::Scratch& scratch);
+  // The components of what take() gave last whose references must be looked up again in the
+  // new scene, as a fresh build does (and its buttons bound again), with their new declarations.
+  struct Patch {
+    Component* component;
+    const ComponentDecl* decl;
+  };
+  const std::vector<Patch>& resolveAgain() const { return again_; }
 
   // The builder made `object` afresh for `root` (instance `instance` of `scene`); it is kept
   // after the scene's check unless a reference leaves it. (What take() gave is kept anyway.)
@@ -44,10 +52,15 @@ class BuiltInstances {
   void clear();
 
  private:
-  // Per component of a kept subtree (depth first, in order): the names of its reference fields
-  // that the declaration sets. A changed value of one of them is not set again, so it is not
-  // taken.
-  using ReferenceNames = std::vector<std::vector<std::string_view>>;
+  // Per component of a kept subtree (depth first, in order): the names of the reference fields
+  // its declaration sets (a changed value of one of them is not set again, so the subtree is
+  // not taken), and whether one of them may lead out of the subtree, so that they are all
+  // looked up again in the scene it is taken into.
+  struct ComponentReferences {
+    std::vector<std::string_view> names;
+    bool again = false;
+  };
+  using References = std::vector<ComponentReferences>;
 
   struct Kept {
     const SceneDecl* scene = nullptr;  // the scene whose declaration `root` belongs to
@@ -55,24 +68,19 @@ class BuiltInstances {
     const ObjectDecl* root = nullptr;
     SceneObject* object = nullptr;  // owned by `owned` once kept, by a scene's tree before
     std::unique_ptr<SceneObject> owned;
-    std::shared_ptr<const ReferenceNames> references;  // null: not yet looked at
+    std::shared_ptr<const References> references;  // null: not yet looked at
   };
 
-  // A component of a kept subtree whose field values are set again from a new declaration.
-  struct Patch {
-    Component* component;
-    const ComponentDecl* decl;
-  };
   // Whether `kept` stands for `root`; fills patches_ with what must be set again.
   bool matches(const Kept& kept, const SceneDecl& scene, int instance, const ObjectDecl& root);
   bool sameObject(const ObjectDecl& now, const ObjectDecl& was, const SceneObject& object, int nowFirst,
-                  int wasFirst, std::size_t& component, const ReferenceNames& references);
-  // The reference names of `kept`'s subtree, or null when a reference may leave it.
-  static std::shared_ptr<const ReferenceNames> lookAtReferences(const Kept& kept);
+                  int wasFirst, std::size_t& component, const References& references);
+  static std::shared_ptr<const References> lookAtReferences(const Kept& kept);
 
   std::vector<Kept> kept_;      // from the last scene checked
   std::vector<Kept> built_;     // for the scene being checked
-  std::vector<Patch> patches_;  // scratch of matches()
+  std::vector<Patch> patches_;  // of the last match
+  std::vector<Patch> again_;    // of the last match
 };
 
 }  // namespace axle
