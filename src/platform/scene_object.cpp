@@ -33,10 +33,6 @@ SceneObject& SceneObject::root() {
   return *o;
 }
 
-SceneObject* SceneObject::child(std::size_t index) const {
-  return index < children_.size() ? children_[index].get() : nullptr;
-}
-
 SceneObject* SceneObject::findChild(std::string_view path) const {
   const SceneObject* o = this;
   while (!path.empty()) {

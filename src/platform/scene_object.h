@@ -46,7 +46,10 @@ class SceneObject {
   SceneObject& root();
   // Children in file order, inactive ones included.
   std::size_t childCount() const { return children_.size(); }
-  SceneObject* child(std::size_t index) const;
+  // Inline: every scene walk asks it for every object.
+  SceneObject* child(std::size_t index) const {
+    return index < children_.size() ? children_[index].get() : nullptr;
+  }
   // Direct child by name, active or not; a path "a/b" walks down several levels.
   SceneObject* findChild(std::string_view path) const;
   // Moves this object under `parent` (nullptr: to the world's roots), appended as the last

@@ -16,6 +16,11 @@ namespace {
 
 bool sameBits(const Vec3& a, const Vec3& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
+// Names are views into the documents: copies of one expansion share them.
+bool sameText(std::string_view a, std::string_view b) {
+  return (a.data() == b.data() && a.size() == b.size()) || a == b;
+}
+
 // Equal as the field readers see them: of the same JSON type (an integer and a float read
 // differently), numbers bit for bit (-0 is not 0).
 bool sameValue(const Json& a, const Json& b) {
@@ -169,7 +174,7 @@ bool BuiltInstances::matches(const Kept& kept, const SceneDecl& scene, int insta
   patches_.clear();
   again_.clear();
   // The root's position and scale are set again; below it every pose must be the same.
-  if (root.name != kept.root->name || root.tag != kept.root->tag || root.active != kept.root->active ||
+  if (!sameText(root.name, kept.root->name) || !sameText(root.tag, kept.root->tag) || root.active != kept.root->active ||
       !sameBits(root.rotation, kept.root->rotation))
     return false;
   std::size_t component = 0;
@@ -184,7 +189,7 @@ bool BuiltInstances::sameObject(const ObjectDecl& now, const ObjectDecl& was, co
   for (std::size_t c = 0; c < now.components.size(); ++c, ++component) {
     const ComponentDecl& a = now.components[c];
     const ComponentDecl& b = was.components[c];
-    if (a.type != b.type || a.make != b.make || a.enabled != b.enabled || a.fields.size() != b.fields.size())
+    if (a.make != b.make || !sameText(a.type, b.type) || a.enabled != b.enabled || a.fields.size() != b.fields.size())
       return false;
     Component* made = object.components()[c].get();
     if (references[component].again) again_.push_back({made, &a});
@@ -195,7 +200,7 @@ bool BuiltInstances::sameObject(const ObjectDecl& now, const ObjectDecl& was, co
       const bool sameScope = x.scope == kNoInstance
                                  ? y.scope == kNoInstance
                                  : y.scope != kNoInstance && x.scope - nowFirst == y.scope - wasFirst;
-      if (x.name != y.name) return false;
+      if (!sameText(x.name, y.name)) return false;
       if (sameScope && sameValue(*x.value, *y.value)) continue;
       // Where a plain value was written does not matter; where a path was written does.
       const auto& refs = references[component].names;
@@ -210,7 +215,7 @@ bool BuiltInstances::sameObject(const ObjectDecl& now, const ObjectDecl& was, co
   for (std::size_t k = 0; k < now.children.size(); ++k) {
     const ObjectDecl& x = now.children[k];
     const ObjectDecl& y = was.children[k];
-    if (x.name != y.name || x.tag != y.tag || x.active != y.active || !sameBits(x.position, y.position) ||
+    if (!sameText(x.name, y.name) || !sameText(x.tag, y.tag) || x.active != y.active || !sameBits(x.position, y.position) ||
         !sameBits(x.rotation, y.rotation) || !sameBits(x.scale, y.scale))
       return false;
     if (!sameObject(x, y, *object.child(k), nowFirst, wasFirst, component, references)) return false;
