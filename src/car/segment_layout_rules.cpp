@@ -76,9 +76,7 @@ void checkCar(const slide& car, Problems& problems) {
 }  // namespace
 
 void checkSegmentLayout(const World& scene, Problems& problems) {
-  scene.forEachObject([&](SceneObject& o) {
-    if (const slide* car = o.getComponent<slide>()) checkCar(*car, problems);
-  });
+  for (const slide* car : allOf<slide>(scene)) checkCar(*car, problems);
 }
 
 }  // namespace axle

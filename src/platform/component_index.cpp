@@ -9,6 +9,7 @@ ComponentIndex::ComponentIndex(const World& world) {
   // The last group used: an object's components and its neighbours' are mostly of few types.
   std::size_t last = 0;
   world.forEachObject([&](SceneObject& o) {
+    objects_.push_back(&o);
     std::uint32_t slot = 0;
     for (const auto& c : o.components()) {
       // Through a reference: clang warns that the smart pointer's operator* runs inside typeid.

@@ -174,8 +174,8 @@ bool BuiltInstances::matches(const Kept& kept, const SceneDecl& scene, int insta
   patches_.clear();
   again_.clear();
   // The root's position and scale are set again; below it every pose must be the same.
-  if (!sameText(root.name, kept.root->name) || !sameText(root.tag, kept.root->tag) || root.active != kept.root->active ||
-      !sameBits(root.rotation, kept.root->rotation))
+  if (!sameText(root.name, kept.root->name) || !sameText(root.tag, kept.root->tag) ||
+      root.active != kept.root->active || !sameBits(root.rotation, kept.root->rotation))
     return false;
   std::size_t component = 0;
   return sameObject(root, *kept.root, *kept.object, instance, kept.instance, component, *kept.references);
@@ -189,7 +189,8 @@ bool BuiltInstances::sameObject(const ObjectDecl& now, const ObjectDecl& was, co
   for (std::size_t c = 0; c < now.components.size(); ++c, ++component) {
     const ComponentDecl& a = now.components[c];
     const ComponentDecl& b = was.components[c];
-    if (a.make != b.make || !sameText(a.type, b.type) || a.enabled != b.enabled || a.fields.size() != b.fields.size())
+    if (a.make != b.make || !sameText(a.type, b.type) || a.enabled != b.enabled ||
+        a.fields.size() != b.fields.size())
       return false;
     Component* made = object.components()[c].get();
     if (references[component].again) again_.push_back({made, &a});
@@ -215,8 +216,8 @@ bool BuiltInstances::sameObject(const ObjectDecl& now, const ObjectDecl& was, co
   for (std::size_t k = 0; k < now.children.size(); ++k) {
     const ObjectDecl& x = now.children[k];
     const ObjectDecl& y = was.children[k];
-    if (!sameText(x.name, y.name) || !sameText(x.tag, y.tag) || x.active != y.active || !sameBits(x.position, y.position) ||
-        !sameBits(x.rotation, y.rotation) || !sameBits(x.scale, y.scale))
+    if (!sameText(x.name, y.name) || !sameText(x.tag, y.tag) || x.active != y.active ||
+        !sameBits(x.position, y.position) || !sameBits(x.rotation, y.rotation) || !sameBits(x.scale, y.scale))
       return false;
     if (!sameObject(x, y, *object.child(k), nowFirst, wasFirst, component, references)) return false;
   }
