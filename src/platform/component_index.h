@@ -62,6 +62,8 @@ class ComponentIndex {
     const std::type_info* type = nullptr;
     std::vector<Entry> entries;
   };
+  Group& groupOf(const std::type_info* type);
+
   std::vector<Group> groups_;
   std::vector<SceneObject*> objects_;
 };

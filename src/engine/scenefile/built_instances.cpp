@@ -140,9 +140,11 @@ bool BuiltInstances::worthKeeping(const SceneDecl& scene, int instance) {
 std::unique_ptr<SceneObject> BuiltInstances::take(const SceneDecl& scene, int instance,
                                                   const ObjectDecl& root, FieldReader::Scratch& scratch) {
   const SourceFile* file = scene.instances[static_cast<std::size_t>(instance)].file;
+  int instances = -1;  // counted once a kept one may stand for it
   for (Kept& kept : kept_) {
     if (!kept.owned || kept.scene->instances[static_cast<std::size_t>(kept.instance)].file != file) continue;
-    if (!matches(kept, scene, instance, root)) continue;
+    if (instances < 0) instances = instancesIn(scene, instance, root);
+    if (!matches(kept, scene, instance, instances, root)) continue;
     // Set again what differs; a value that no longer reads throws, and the build fails as a
     // fresh one would (the library then builds the scene afresh for the fault's words).
     for (const Patch& patch : patches_) {
@@ -154,17 +156,16 @@ std::unique_ptr<SceneObject> BuiltInstances::take(const SceneDecl& scene, int in
     t.setLocalPosition(root.position);
     t.setLocalScale(root.scale);
     std::unique_ptr<SceneObject> object = std::move(kept.owned);
-    built_.push_back({&scene, instance, &root, object.get(), nullptr, kept.references});
+    built_.push_back({&scene, instance, instances, &root, object.get(), nullptr, kept.references});
     return object;
   }
   return nullptr;
 }
 
-bool BuiltInstances::matches(const Kept& kept, const SceneDecl& scene, int instance, const ObjectDecl& root) {
-  if (!kept.references) return false;
-  const int count = instancesIn(scene, instance, root);
-  if (count != instancesIn(*kept.scene, kept.instance, *kept.root)) return false;
-  for (int k = 0; k < count; ++k) {
+bool BuiltInstances::matches(const Kept& kept, const SceneDecl& scene, int instance, int instances,
+                             const ObjectDecl& root) {
+  if (!kept.references || instances != kept.instances) return false;
+  for (int k = 0; k < instances; ++k) {
     const InstanceDecl& now = scene.instances[static_cast<std::size_t>(instance + k)];
     const InstanceDecl& was = kept.scene->instances[static_cast<std::size_t>(kept.instance + k)];
     if (now.root - root.id != was.root - kept.root->id || now.count != was.count || now.file != was.file ||
@@ -226,12 +227,12 @@ bool BuiltInstances::sameObject(const ObjectDecl& now, const ObjectDecl& was, co
 
 void BuiltInstances::built(const SceneDecl& scene, int instance, const ObjectDecl& root,
                            SceneObject& object) {
-  built_.push_back({&scene, instance, &root, &object, nullptr, nullptr});
+  built_.push_back({&scene, instance, instancesIn(scene, instance, root), &root, &object, nullptr, nullptr});
 }
 
 std::shared_ptr<const BuiltInstances::References> BuiltInstances::lookAtReferences(const Kept& kept) {
   auto references = std::make_shared<References>();
-  const int end = kept.instance + instancesIn(*kept.scene, kept.instance, *kept.root);
+  const int end = kept.instance + kept.instances;
   audit(*kept.root, *kept.object, kept.instance, end, *references);
   return references;
 }

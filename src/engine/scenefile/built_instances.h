@@ -65,6 +65,7 @@ class BuiltInstances {
   struct Kept {
     const SceneDecl* scene = nullptr;  // the scene whose declaration `root` belongs to
     int instance = 0;
+    int instances = 0;  // from `instance` on, those inside the subtree
     const ObjectDecl* root = nullptr;
     SceneObject* object = nullptr;  // owned by `owned` once kept, by a scene's tree before
     std::unique_ptr<SceneObject> owned;
@@ -72,7 +73,7 @@ class BuiltInstances {
   };
 
   // Whether `kept` stands for `root`; fills patches_ with what must be set again.
-  bool matches(const Kept& kept, const SceneDecl& scene, int instance, const ObjectDecl& root);
+  bool matches(const Kept& kept, const SceneDecl& scene, int instance, int instances, const ObjectDecl& root);
   bool sameObject(const ObjectDecl& now, const ObjectDecl& was, const SceneObject& object, int nowFirst,
                   int wasFirst, std::size_t& component, const References& references);
   static std::shared_ptr<const References> lookAtReferences(const Kept& kept);

@@ -284,12 +284,23 @@ ObjectDecl SceneExpander::expandPrefab(const std::filesystem::path& file, std::s
 }
 
 namespace {
-void shift(ObjectDecl& node, int ids, int instances) {
-  node.id += ids;
+// A copy of `from` with ids and instance numbers moved on, made in one pass.
+ObjectDecl shifted(const ObjectDecl& from, int ids, int instances) {
+  ObjectDecl node;
+  node.name = from.name;
+  node.tag = from.tag;
+  node.active = from.active;
+  node.position = from.position;
+  node.rotation = from.rotation;
+  node.scale = from.scale;
+  node.id = from.id + ids;
+  node.components = from.components;
   for (ComponentDecl& c : node.components)
     for (FieldDecl& f : c.fields)
       if (f.scope != kNoInstance) f.scope += instances;
-  for (ObjectDecl& child : node.children) shift(child, ids, instances);
+  node.children.reserve(from.children.size());
+  for (const ObjectDecl& child : from.children) node.children.push_back(shifted(child, ids, instances));
+  return node;
 }
 }  // namespace
 
@@ -304,8 +315,7 @@ std::optional<ObjectDecl> SceneExpander::copyPrefab(const std::filesystem::path&
     return std::nullopt;
   const int ids = objects_ - kept.firstId;
   const int instances = static_cast<int>(instances_.size()) - kept.firstInstance;
-  ObjectDecl root = kept.root;
-  shift(root, ids, instances);
+  ObjectDecl root = shifted(kept.root, ids, instances);
   for (const InstanceDecl& instance : kept.instances)
     instances_.push_back({instance.root + ids, instance.count, instance.paths, instance.file});
   objects_ += kept.objects;
