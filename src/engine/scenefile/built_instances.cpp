@@ -112,16 +112,21 @@ class ReferenceAudit final : public NullFieldVisitor {
   bool inside_ = true;
 };
 
+// Notes the references of every component at and below `node` (ids counted from `root`).
 template <class References>
-void audit(const ObjectDecl& node, const SceneObject& object, int first, int end, References& out) {
+void audit(const ObjectDecl& node, const SceneObject& object, int root, int first, int end, References& out) {
+  const auto at = static_cast<std::size_t>(node.id - root);
+  if (out.first.size() <= at) out.first.resize(at + 1);
+  out.first[at] = out.components.size();
   for (std::size_t c = 0; c < node.components.size(); ++c) {
-    auto& noted = out.emplace_back();
+    auto& noted = out.components.emplace_back();
     ReferenceAudit audit(node.components[c], first, end, noted.names);
     object.components()[c]->describe(audit);
     noted.again = !audit.inside();
+    if (noted.again) out.again.push_back({static_cast<int>(at), c});
   }
   for (std::size_t k = 0; k < node.children.size(); ++k)
-    audit(node.children[k], *object.child(k), first, end, out);
+    audit(node.children[k], *object.child(k), root, first, end, out);
 }
 
 void detach(World& scene, SceneObject& object, std::unique_ptr<SceneObject>& into) {
@@ -156,6 +161,7 @@ std::unique_ptr<SceneObject> BuiltInstances::take(const SceneDecl& scene, int in
     t.setLocalPosition(root.position);
     t.setLocalScale(root.scale);
     std::unique_ptr<SceneObject> object = std::move(kept.owned);
+    again_ = &kept.references->again;
     built_.push_back({&scene, instance, instances, &root, object.get(), nullptr, kept.references});
     return object;
   }
@@ -173,43 +179,43 @@ bool BuiltInstances::matches(const Kept& kept, const SceneDecl& scene, int insta
       return false;
   }
   patches_.clear();
-  again_.clear();
   // The root's position and scale are set again; below it every pose must be the same.
   if (!sameText(root.name, kept.root->name) || !sameText(root.tag, kept.root->tag) ||
       root.active != kept.root->active || !sameBits(root.rotation, kept.root->rotation))
     return false;
-  std::size_t component = 0;
-  return sameObject(root, *kept.root, *kept.object, instance, kept.instance, component, *kept.references);
+  const Walk walk{root.id, kept.root->id, instance, kept.instance, *kept.references};
+  return sameObject(root, *kept.root, *kept.object, walk);
 }
 
 bool BuiltInstances::sameObject(const ObjectDecl& now, const ObjectDecl& was, const SceneObject& object,
-                                int nowFirst, int wasFirst, std::size_t& component,
-                                const References& references) {
-  if (now.components.size() != was.components.size() || now.children.size() != was.children.size())
+                                const Walk& walk) {
+  const int at = was.id - walk.wasRoot;
+  if (now.id - walk.nowRoot != at || now.components.size() != was.components.size() ||
+      now.children.size() != was.children.size())
     return false;
-  for (std::size_t c = 0; c < now.components.size(); ++c, ++component) {
+  const std::size_t first = walk.references.first[static_cast<std::size_t>(at)];
+  for (std::size_t c = 0; c < now.components.size(); ++c) {
     const ComponentDecl& a = now.components[c];
     const ComponentDecl& b = was.components[c];
     if (a.make != b.make || !sameText(a.type, b.type) || a.enabled != b.enabled ||
         a.fields.size() != b.fields.size())
       return false;
-    Component* made = object.components()[c].get();
-    if (references[component].again) again_.push_back({made, &a});
     bool differs = false;
     for (std::size_t f = 0; f < a.fields.size(); ++f) {
       const FieldDecl& x = a.fields[f];
       const FieldDecl& y = b.fields[f];
-      const bool sameScope = x.scope == kNoInstance
-                                 ? y.scope == kNoInstance
-                                 : y.scope != kNoInstance && x.scope - nowFirst == y.scope - wasFirst;
+      const bool sameScope = x.scope == kNoInstance ? y.scope == kNoInstance
+                                                    : y.scope != kNoInstance &&
+                                                          x.scope - walk.nowFirst == y.scope - walk.wasFirst;
       if (!sameText(x.name, y.name)) return false;
-      if (sameScope && sameValue(*x.value, *y.value)) continue;
+      if (sameScope && (x.value == y.value || sameValue(*x.value, *y.value))) continue;
       // Where a plain value was written does not matter; where a path was written does.
-      const auto& refs = references[component].names;
+      const auto& refs = walk.references.components[first + c].names;
       if (std::find(refs.begin(), refs.end(), x.name) != refs.end()) return false;
       differs = true;
     }
     if (!differs) continue;
+    Component* made = object.components()[c].get();
     // A button's operation and an animator's states are checked once the scene is whole.
     if (componentAs<UiButton>(made) || componentAs<Animator>(made)) return false;
     patches_.push_back({made, &a});
@@ -217,10 +223,11 @@ bool BuiltInstances::sameObject(const ObjectDecl& now, const ObjectDecl& was, co
   for (std::size_t k = 0; k < now.children.size(); ++k) {
     const ObjectDecl& x = now.children[k];
     const ObjectDecl& y = was.children[k];
+    if (!x.edited && !y.edited) continue;  // both still the kept expansion's copies
     if (!sameText(x.name, y.name) || !sameText(x.tag, y.tag) || x.active != y.active ||
         !sameBits(x.position, y.position) || !sameBits(x.rotation, y.rotation) || !sameBits(x.scale, y.scale))
       return false;
-    if (!sameObject(x, y, *object.child(k), nowFirst, wasFirst, component, references)) return false;
+    if (!sameObject(x, y, *object.child(k), walk)) return false;
   }
   return true;
 }
@@ -233,7 +240,7 @@ void BuiltInstances::built(const SceneDecl& scene, int instance, const ObjectDec
 std::shared_ptr<const BuiltInstances::References> BuiltInstances::lookAtReferences(const Kept& kept) {
   auto references = std::make_shared<References>();
   const int end = kept.instance + kept.instances;
-  audit(*kept.root, *kept.object, kept.instance, end, *references);
+  audit(*kept.root, *kept.object, kept.root->id, kept.instance, end, *references);
   return references;
 }
 

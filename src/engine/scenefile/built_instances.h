@@ -34,13 +34,14 @@ class BuiltInstances {
   // match `root`'s declarations child for child.
   std::unique_ptr<SceneObject> take(const SceneDecl& scene, int instance, const ObjectDecl& root,
                                     FieldReader::Scratch& scratch);
-  // The components of what take() gave last whose references must be looked up again in the
-  // new scene, as a fresh build does (and its buttons bound again), with their new declarations.
-  struct Patch {
-    Component* component;
-    const ComponentDecl* decl;
+  // Where in what take() gave last a component's references must be looked up again in the
+  // new scene, as a fresh build does (and its button bound again): the object's id counted
+  // from the root's, and the component's place on it.
+  struct Place {
+    int object;
+    std::size_t component;
   };
-  const std::vector<Patch>& resolveAgain() const { return again_; }
+  const std::vector<Place>& resolveAgain() const { return *again_; }
 
   // The builder made `object` afresh for `root` (instance `instance` of `scene`); it is kept
   // after the scene's check unless a reference leaves it. (What take() gave is kept anyway.)
@@ -52,15 +53,18 @@ class BuiltInstances {
   void clear();
 
  private:
-  // Per component of a kept subtree (depth first, in order): the names of the reference fields
-  // its declaration sets (a changed value of one of them is not set again, so the subtree is
-  // not taken), and whether one of them may lead out of the subtree, so that they are all
-  // looked up again in the scene it is taken into.
+  // Per component of a kept subtree: the names of the reference fields its declaration sets (a
+  // changed value of one of them is not set again, so the subtree is not taken), and whether
+  // one of them may lead out of the subtree, so that they are all looked up again.
   struct ComponentReferences {
     std::vector<std::string_view> names;
     bool again = false;
   };
-  using References = std::vector<ComponentReferences>;
+  struct References {
+    std::vector<std::size_t> first;  // by object id counted from the root's: its first component below
+    std::vector<ComponentReferences> components;
+    std::vector<Place> again;
+  };
 
   struct Kept {
     const SceneDecl* scene = nullptr;  // the scene whose declaration `root` belongs to
@@ -72,16 +76,25 @@ class BuiltInstances {
     std::shared_ptr<const References> references;  // null: not yet looked at
   };
 
+  // A component of a kept subtree whose field values are set again from a new declaration.
+  struct Patch {
+    Component* component;
+    const ComponentDecl* decl;
+  };
   // Whether `kept` stands for `root`; fills patches_ with what must be set again.
   bool matches(const Kept& kept, const SceneDecl& scene, int instance, int instances, const ObjectDecl& root);
-  bool sameObject(const ObjectDecl& now, const ObjectDecl& was, const SceneObject& object, int nowFirst,
-                  int wasFirst, std::size_t& component, const References& references);
+  struct Walk {
+    int nowRoot, wasRoot;    // the roots' ids
+    int nowFirst, wasFirst;  // the roots' instance numbers
+    const References& references;
+  };
+  bool sameObject(const ObjectDecl& now, const ObjectDecl& was, const SceneObject& object, const Walk& walk);
   static std::shared_ptr<const References> lookAtReferences(const Kept& kept);
 
   std::vector<Kept> kept_;      // from the last scene checked
   std::vector<Kept> built_;     // for the scene being checked
-  std::vector<Patch> patches_;  // of the last match
-  std::vector<Patch> again_;    // of the last match
+  std::vector<Patch> patches_;                // of the last match
+  const std::vector<Place>* again_ = nullptr;  // of the last taken
 };
 
 }  // namespace axle

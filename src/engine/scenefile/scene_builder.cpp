@@ -51,7 +51,10 @@ std::unique_ptr<SceneObject> SceneBuilder::make(const ObjectDecl& decl) {
   if (instance == kNoInstance) return makeFresh(decl);
   if (std::unique_ptr<SceneObject> kept = kept_->take(decl_, instance, decl, fieldScratch_)) {
     place(decl, *kept);
-    for (const auto& [component, with] : kept_->resolveAgain()) {
+    for (const auto& [at, slot] : kept_->resolveAgain()) {
+      const auto id = static_cast<std::size_t>(decl.id + at);
+      Component* component = objects_[id]->components()[slot].get();
+      const ComponentDecl* with = &decls_[id]->components[slot];
       withReferences_.push_back({component, with});
       if (auto* button = componentAs<UiButton>(component)) buttons_.push_back({button, with});
     }

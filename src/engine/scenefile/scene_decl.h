@@ -67,6 +67,9 @@ struct ObjectDecl {
   std::vector<ComponentDecl> components;
   std::vector<ObjectDecl> children;
   int id = 0;  // index among the scene's objects
+  // False only while this object and everything below it are as in the kept prefab expansion
+  // it was copied from (or was kept as): two such copies of one expansion are alike.
+  bool edited = true;
 };
 
 struct SceneDecl {
