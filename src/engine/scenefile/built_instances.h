@@ -91,9 +91,9 @@ class BuiltInstances {
   bool sameObject(const ObjectDecl& now, const ObjectDecl& was, const SceneObject& object, const Walk& walk);
   static std::shared_ptr<const References> lookAtReferences(const Kept& kept);
 
-  std::vector<Kept> kept_;      // from the last scene checked
-  std::vector<Kept> built_;     // for the scene being checked
-  std::vector<Patch> patches_;                // of the last match
+  std::vector<Kept> kept_;                     // from the last scene checked
+  std::vector<Kept> built_;                    // for the scene being checked
+  std::vector<Patch> patches_;                 // of the last match
   const std::vector<Place>* again_ = nullptr;  // of the last taken
 };
 
