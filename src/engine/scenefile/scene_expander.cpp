@@ -302,24 +302,12 @@ ObjectDecl SceneExpander::expandPrefab(const std::filesystem::path& file, std::s
 }
 
 namespace {
-// A copy of `from` with ids and instance numbers moved on, made in one pass.
-ObjectDecl shifted(const ObjectDecl& from, int ids, int instances) {
-  ObjectDecl node;
-  node.name = from.name;
-  node.tag = from.tag;
-  node.active = from.active;
-  node.position = from.position;
-  node.rotation = from.rotation;
-  node.scale = from.scale;
-  node.id = from.id + ids;
-  node.edited = from.edited;
-  node.components = from.components;
+void shift(ObjectDecl& node, int ids, int instances) {
+  node.id += ids;
   for (ComponentDecl& c : node.components)
     for (FieldDecl& f : c.fields)
       if (f.scope != kNoInstance) f.scope += instances;
-  node.children.reserve(from.children.size());
-  for (const ObjectDecl& child : from.children) node.children.push_back(shifted(child, ids, instances));
-  return node;
+  for (ObjectDecl& child : node.children) shift(child, ids, instances);
 }
 }  // namespace
 
@@ -334,7 +322,8 @@ std::optional<ObjectDecl> SceneExpander::copyPrefab(const std::filesystem::path&
     return std::nullopt;
   const int ids = objects_ - kept.firstId;
   const int instances = static_cast<int>(instances_.size()) - kept.firstInstance;
-  ObjectDecl root = shifted(kept.root, ids, instances);
+  ObjectDecl root = kept.root;
+  shift(root, ids, instances);
   for (const InstanceDecl& instance : kept.instances)
     instances_.push_back({instance.root + ids, instance.count, instance.paths, instance.file});
   objects_ += kept.objects;
