@@ -40,7 +40,7 @@ def run(argv):
     wall = time.perf_counter() - begin
     if status != 0:
         raise SystemExit(f"{argv[0]} failed (status {status})")
-    return wall, usage.ru_utime + usage.ru_stime
+    return wall, usage.ru_utime + usage.ru_stime, usage.ru_minflt
 
 
 work = tempfile.mkdtemp()
@@ -70,12 +70,13 @@ finally:
 
 
 def medians(name):
-    return [statistics.median(t[k] for t in times[name]) * 1000 for k in (0, 1)]
+    wall, cpu, faults = (statistics.median(t[k] for t in times[name]) for k in (0, 1, 2))
+    return wall * 1000, cpu * 1000, faults
 
 
-floor_wall, floor_cpu = medians(floor)
-print(f"process floor  {floor_wall:6.2f} ms wall  {floor_cpu:6.2f} ms CPU")
+floor_wall, floor_cpu, floor_faults = medians(floor)
+print(f"process floor  {floor_wall:6.2f} ms wall  {floor_cpu:6.2f} ms CPU  {floor_faults:5.0f} faults")
 for program in programs:
-    wall, cpu = medians(program)
-    print(f"warm start     {wall:6.2f} ms wall  {cpu:6.2f} ms CPU  {wall / floor_wall:.2f}x "
-          f"({cpu / floor_cpu:.2f}x CPU)  {program}")
+    wall, cpu, faults = medians(program)
+    print(f"warm start     {wall:6.2f} ms wall  {cpu:6.2f} ms CPU  {faults:5.0f} faults  "
+          f"{wall / floor_wall:.2f}x ({cpu / floor_cpu:.2f}x CPU)  {program}")

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <utility>
 
 #include "app/session_script.h"
 #include "car/car_rules.h"
@@ -36,9 +37,9 @@ constexpr float kOverhead = 100.0f;
 float lerpf(float a, float b, float t) { return a + (b - a) * t; }
 
 // What each tag is worth to a player who sees it coming; 0 for tags that do not matter.
-float tagValue(const std::string& tag) {
+float tagValue(std::string_view tag) {
   struct Entry {
-    const char* tag;
+    std::string_view tag;
     float value;
   };
   static constexpr Entry kValues[] = {
@@ -52,6 +53,144 @@ float tagValue(const std::string& tag) {
 }
 
 bool overlaps(float a0, float a1, float b0, float b1) { return a0 < b1 && b0 < a1; }
+
+// The planner's drags, from the narrowest, lowest shape to the widest, highest.
+constexpr int kShapes = 2 * kSteps + 1;
+
+// Each drag of the grid in spread units, and what its length costs a shape's score.
+struct DragGrid {
+  std::array<float, kShapes> drag, cost;
+  DragGrid() {
+    for (int k = 0; k < kShapes; ++k) {
+      drag[k] = static_cast<float>(k - kSteps) * kStep;
+      cost[k] = -0.3f * std::fabs(drag[k]);
+    }
+  }
+};
+const DragGrid kGrid;
+
+// The first drag at which `holds` stops holding, for a test that holds up to some drag and
+// not after it.
+template <class Test>
+int firstNot(Test holds) {
+  int lo = 0, hi = kShapes;
+  while (lo < hi) {
+    const int mid = (lo + hi) / 2;
+    if (holds(mid)) {
+      lo = mid + 1;
+    } else {
+      hi = mid;
+    }
+  }
+  return lo;
+}
+
+// The drags some piece meets, as runs in drag order, none touching another. A drag's score is
+// made from its cost when a piece first meets it; every other drag's score is its cost alone.
+class MetDrags {
+ public:
+  // Makes the scores in [begin, end) not made yet.
+  void cover(int begin, int end, float* scores) {
+    int first = 0;
+    while (first < count_ && runs_[first].second < begin) ++first;
+    int last = first, at = begin, lo = begin, hi = end;
+    for (; last < count_ && runs_[last].first <= end; ++last) {
+      made(at, std::min(runs_[last].first, end), scores);
+      at = std::max(at, runs_[last].second);
+      lo = std::min(lo, runs_[last].first);
+      hi = std::max(hi, runs_[last].second);
+    }
+    made(at, end, scores);
+    // The runs it meets or touches become one.
+    if (last == first) {
+      std::copy_backward(runs_.begin() + first, runs_.begin() + count_, runs_.begin() + count_ + 1);
+      ++count_;
+    } else {
+      std::copy(runs_.begin() + last, runs_.begin() + count_, runs_.begin() + first + 1);
+      count_ -= last - first - 1;
+    }
+    runs_[first] = {lo, hi};
+  }
+  bool empty() const { return count_ == 0; }
+  const auto* begin() const { return runs_.data(); }
+  const auto* end() const { return runs_.data() + count_; }
+
+ private:
+  static void made(int begin, int end, float* scores) {
+    for (int k = begin; k < end; ++k) scores[k] = kGrid.cost[k];
+  }
+
+  struct Run {
+    int first, second;  // [first, second)
+  };
+  std::array<Run, kShapes / 2 + 1> runs_;  // left unset: only the first count_ are read
+  int count_ = 0;
+};
+
+// Adds `value` to scores[from..to), four at a time where it can (for the vector unit).
+void addOver(float* scores, int from, int to, float value) {
+  int k = from;
+  for (; k + 4 <= to; k += 4) {
+    scores[k] += value;
+    scores[k + 1] += value;
+    scores[k + 2] += value;
+    scores[k + 3] += value;
+  }
+  for (; k < to; ++k) scores[k] += value;
+}
+
+// The drags a piece meets: up to three runs (either wheel and the body), which may overlap.
+class Spans {
+ public:
+  void add(int begin, int end) {
+    if (begin < end) spans_[count_++] = {begin, end};
+  }
+  // Adds `value` once to the score of every drag in any run.
+  void addTo(float* scores, float value, MetDrags& met) {
+    for (int a = 1; a < count_; ++a)  // by where they begin
+      for (int b = a; b > 0 && spans_[b].first < spans_[b - 1].first; --b)
+        std::swap(spans_[b], spans_[b - 1]);
+    int done = 0;
+    for (int s = 0; s < count_; ++s) {
+      const int from = std::max(spans_[s].first, done), to = spans_[s].second;
+      if (from < to) met.cover(from, to, scores);
+      addOver(scores, from, to, value);
+      done = std::max(done, to);
+    }
+  }
+
+ private:
+  std::array<std::pair<int, int>, 3> spans_{};
+  int count_ = 0;
+};
+
+// The best drag so far, preferring the smaller change: a drag wins only over the best before it
+// by more than 1e-4.
+struct Best {
+  int at = -1;
+  float score = -1e30f;
+};
+
+// Goes on through the drags [from, to) whose scores are in `scores`. Each next winner is searched
+// for on its own, so the scan does not wait on every comparison before the next.
+void bestAmong(const float* scores, int from, int to, Best& best) {
+  for (int k = from;; ++k) {
+    const float bar = best.score + 1e-4f;
+    while (k < to && !(scores[k] > bar)) ++k;
+    if (k == to) return;
+    best = {k, scores[k]};
+  }
+}
+
+// Goes on through the drags [from, to) whose scores are their cost alone. Up to no drag the cost
+// rises by more than 1e-4 a drag, so once one wins every later one does, and the last is best;
+// after it the cost falls, so only the first can win.
+void bestByCost(int from, int to, Best& best) {
+  const int top = std::min(to, kSteps + 1);
+  if (from < top && kGrid.cost[top - 1] > best.score + 1e-4f) best = {top - 1, kGrid.cost[top - 1]};
+  const int fall = std::max(from, kSteps + 1);
+  if (fall < to && kGrid.cost[fall] > best.score + 1e-4f) best = {fall, kGrid.cost[fall]};
+}
 
 // A box collider in world space: its centre, its turn and its half extents.
 struct PlacedBox {
@@ -67,9 +206,8 @@ PlacedBox placed(const SceneObject& o, const BoxCollider& box) {
           scale(box.size(), {std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)}) * 0.5f, r};
 }
 
-// The world box of a box collider, rotation included.
-void worldBox(const SceneObject& o, const BoxCollider& box, Vec3& min, Vec3& max) {
-  const PlacedBox b = placed(o, box);
+// The world box of a placed box collider, rotation included.
+void boxOf(const PlacedBox& b, Vec3& min, Vec3& max) {
   const Vec3 ax = b.turn * Vec3{b.half.x, 0, 0}, ay = b.turn * Vec3{0, b.half.y, 0},
              az = b.turn * Vec3{0, 0, b.half.z};
   const Vec3 extent{std::fabs(ax.x) + std::fabs(ay.x) + std::fabs(az.x),
@@ -79,12 +217,14 @@ void worldBox(const SceneObject& o, const BoxCollider& box, Vec3& min, Vec3& max
   max = b.centre + extent;
 }
 
+void worldBox(const SceneObject& o, const BoxCollider& box, Vec3& min, Vec3& max) {
+  boxOf(placed(o, box), min, max);
+}
+
 // The box a spinning piece sweeps: every corner turns round the spinner's axis, so the piece
 // is met anywhere on the circles its corners draw, whatever its angle this frame.
-void sweptBox(const SceneObject& o, const BoxCollider& box, const SceneObject& pivot, Vec3 axis, Vec3& min,
-              Vec3& max) {
-  const PlacedBox b = placed(o, box);
-  const Vec3 at = pivot.transform().position();
+// `at` is the pivot.
+void sweptBox(const PlacedBox& b, Vec3 at, Vec3 axis, Vec3& min, Vec3& max) {
   // How far a circle about `axis` reaches along each world axis, per unit of radius.
   const Vec3 across{std::sqrt(std::max(0.0f, 1 - axis.x * axis.x)),
                     std::sqrt(std::max(0.0f, 1 - axis.y * axis.y)),
@@ -112,13 +252,16 @@ const BoxCollider* enabledBox(const SceneObject& o) {
 // Where a piece can be met: its collider box, or, when it spins, the room it sweeps. How much
 // of that room a player allows for grows with skill: a beginner goes by where the blade is now.
 // `spin` is the rotate on the piece or above it, if any.
-void pieceBox(const SceneObject& o, const BoxCollider& box, const rotate* spin, float skill, Vec3& min,
-              Vec3& max) {
-  worldBox(o, box, min, max);
-  if (!spin || !spin->isActiveAndEnabled() || lengthSquared(spin->startp) == 0) return;
-  const SceneObject& pivot = spin->object();
+bool spins(const rotate* spin) {
+  return spin && spin->isActiveAndEnabled() && lengthSquared(spin->startp) != 0;
+}
+
+void pieceBox(const PlacedBox& b, const rotate* spin, float skill, Vec3& min, Vec3& max) {
+  boxOf(b, min, max);
+  if (!spins(spin)) return;
+  const Transform& pivot = spin->object().transform();
   Vec3 sweptMin, sweptMax;
-  sweptBox(o, box, pivot, normalized(pivot.transform().rotation() * spin->startp), sweptMin, sweptMax);
+  sweptBox(b, pivot.position(), normalized(pivot.rotation() * spin->startp), sweptMin, sweptMax);
   min = min + (sweptMin - min) * skill;
   max = max + (sweptMax - max) * skill;
 }
@@ -223,9 +366,20 @@ Pointer Autopilot::sample() {
   return menus();
 }
 
+void Autopilot::listButtons() {
+  const World& world = engine_.world();
+  if (!buttonsListed_.movedTo(world)) return;
+  buttons_.clear();
+  world.forEachObject([&](SceneObject& o) {
+    for (const auto& c : o.components())
+      if (auto* b = componentAs<UiButton>(c.get())) buttons_.push_back(b);
+  });
+}
+
 Pointer Autopilot::menus() {
   // A player takes a moment to read a screen before tapping.
   if (engine_.time() - idleSince_ < std::max(0.6f, 3 * skill_.reaction)) return up();
+  listButtons();
   static constexpr const char* kButtons[] = {"startgame", "replay", "gemanim", "nothanks", "rewardclaim"};
   for (const char* operation : kButtons) {
     bound_.clear();
@@ -284,7 +438,15 @@ bool Autopilot::gatherPieces(slide& car, CarView& view) {
     Piece p;
     p.value = c.value;
     if (c.spin) {
-      pieceBox(*c.object, *c.box, c.spin, skill_.level, p.min, p.max);
+      const PlacedBox b = placed(*c.object, *c.box);
+      if (spins(c.spin)) {
+        // All a spinning piece sweeps lies within its farthest corner's reach of the pivot:
+        // what is away by that reach (a metre to spare for rounding) needs no closer look.
+        const Vec3 at = c.spin->object().transform().position();
+        const float r = length(b.centre - at) + length(b.half) + 1.0f;
+        if (away(at - Vec3{r, r, r}, at + Vec3{r, r, r})) continue;
+      }
+      pieceBox(b, c.spin, skill_.level, p.min, p.max);
     } else {  // its world box, kept while nothing moved it
       const std::uint64_t pose = c.object->transform().poseVersion();
       if (pose != c.pose || colliderChanges != c.colliders) {
@@ -308,22 +470,26 @@ bool Autopilot::gatherPieces(slide& car, CarView& view) {
   return true;
 }
 
+bool Autopilot::TreeMark::movedTo(const World& now) {
+  if (&now == world && now.structureVersion() == version) return false;
+  world = &now;
+  version = now.structureVersion();
+  return true;
+}
+
 void Autopilot::listScene() {
   const World& world = engine_.world();
-  if (&world == listedWorld_ && world.structureVersion() == listedVersion_) return;
-  listedWorld_ = &world;
-  listedVersion_ = world.structureVersion();
+  if (!listed_.movedTo(world)) return;
   candidates_.clear();
   colliderCar_ = nullptr;
   mainCars_.clear();
-  buttons_.clear();
   world.forEachObject([&](SceneObject& o) {
-    if (o.name() == names::kMainCar) mainCars_.push_back(&o);
-    for (const auto& c : o.components())
-      if (auto* b = dynamic_cast<UiButton*>(c.get())) buttons_.push_back(b);
-    const auto* box = o.getComponent<BoxCollider>();
-    const float value = box ? tagValue(o.tag()) : 0;
+    if (o.name() == std::string_view(names::kMainCar)) mainCars_.push_back(&o);
+    // The tag first: it is at hand, and most objects have none that matters.
+    const float value = tagValue(o.tag());
     if (value == 0) return;
+    const auto* box = o.getComponent<BoxCollider>();
+    if (!box) return;
     Candidate c;
     c.object = &o;
     c.box = box;
@@ -346,7 +512,7 @@ bool Autopilot::pieceOf(const SceneObject& o, float skill, Piece& piece) {
   if (value == 0 || !o.activeInHierarchy()) return false;
   const BoxCollider* box = enabledBox(o);
   if (!box) return false;
-  pieceBox(o, *box, o.getComponentInParent<rotate>(), skill, piece.min, piece.max);
+  pieceBox(placed(o, *box), o.getComponentInParent<rotate>(), skill, piece.min, piece.max);
   if (value < 0) closeSky(o, piece.max);
   piece.value = value;
   return true;
@@ -354,16 +520,14 @@ bool Autopilot::pieceOf(const SceneObject& o, float skill, Piece& piece) {
 
 Autopilot::Shape Autopilot::plan(const CarView& car, Shape now, const std::vector<Piece>& pieces,
                                  float room) {
-  // Every drag's shape and score; each piece adds to the scores in piece order, as if the
-  // shapes were scored one after another. Laid out for the vector unit: one lane a shape.
-  constexpr int kShapes = 2 * kSteps + 1;
-  std::array<float, kShapes> posX, posY, scores;
-  for (int k = 0; k < kShapes; ++k) {
-    const float u = static_cast<float>(k - kSteps) * kStep;
-    posX[k] = std::clamp(now.posX + u, kMinX, kMaxX);
-    posY[k] = std::clamp(now.posY + u, kMinY, kMaxY);
-    scores[k] = -0.3f * std::fabs(u);
-  }
+  // Every drag's shape and score; each piece adds its worth to the shapes that meet it, in
+  // piece order, as if the shapes were scored one after another.
+  // A drag's shape is worked out where it is needed: at the few drags the halving looks at,
+  // and for the best.
+  const auto posX = [&](int k) { return std::clamp(now.posX + kGrid.drag[k], kMinX, kMaxX); };
+  const auto posY = [&](int k) { return std::clamp(now.posY + kGrid.drag[k], kMinY, kMaxY); };
+  std::array<float, kShapes> scores;
+  MetDrags met;
   for (const Piece& p : pieces) {
     // Keep clear of what hurts; really touch what is worth taking.
     const float grow = p.value < 0 ? room : -room;
@@ -372,25 +536,32 @@ Autopilot::Shape Autopilot::plan(const CarView& car, Shape now, const std::vecto
     // whether it stands across the body's width.
     const bool wheelHeight = overlaps(car.wheelBottom, car.wheelTop, y0, y1);
     const bool bodyWidth = overlaps(car.x - car.bodyHalf, car.x + car.bodyHalf, x0, x1);
-    if (!wheelHeight && !bodyWidth) continue;
-    const float value = p.value;
-    for (int k = 0; k < kShapes; ++k) {
-      const float right = car.x + posX[k], left = car.x - posX[k];
-      const bool wheels = wheelHeight & (((right - car.wheelHalf < x1) & (x0 < right + car.wheelHalf)) |
-                                         ((left - car.wheelHalf < x1) & (x0 < left + car.wheelHalf)));
-      const bool body = bodyWidth & (car.bodyBottom + posY[k] < y1) & (y0 < car.bodyTop + posY[k]);
-      scores[k] += wheels | body ? value : 0.0f;  // adding nought changes no score
+    // The spread and the lift only grow with the drag, so each wheel and the body meet the
+    // piece over one run of drags.
+    Spans meets;
+    if (wheelHeight) {
+      const float wh = car.wheelHalf;
+      meets.add(firstNot([&](int k) { return !(x0 < car.x + posX(k) + wh); }),
+                firstNot([&](int k) { return car.x + posX(k) - wh < x1; }));
+      meets.add(firstNot([&](int k) { return !(car.x - posX(k) - wh < x1); }),
+                firstNot([&](int k) { return x0 < car.x - posX(k) + wh; }));
     }
+    if (bodyWidth)
+      meets.add(firstNot([&](int k) { return !(y0 < car.bodyTop + posY(k)); }),
+                firstNot([&](int k) { return car.bodyBottom + posY(k) < y1; }));
+    meets.addTo(scores.data(), p.value, met);
   }
-  Shape best = now;
-  float bestScore = -1e30f;
-  for (int k = 0; k < kShapes; ++k) {
-    if (scores[k] > bestScore + 1e-4f) {
-      bestScore = scores[k];
-      best = {posX[k], posY[k]};
-    }
+  // When nothing is met, the drag's cost alone decides: no drag.
+  if (met.empty()) return {posX(kSteps), posY(kSteps)};
+  Best best;
+  int from = 0;
+  for (const auto& [begin, end] : met) {
+    bestByCost(from, begin, best);
+    bestAmong(scores.data(), begin, end, best);
+    from = end;
   }
-  return best;
+  bestByCost(from, kShapes, best);
+  return best.at < 0 ? now : Shape{posX(best.at), posY(best.at)};
 }
 
 float Autopilot::aimNoise() {

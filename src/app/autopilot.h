@@ -86,9 +86,10 @@ class Autopilot final : public PointerSource {
   Pointer drive(slide& car);
   Pointer menus();
   bool gatherPieces(slide& car, CarView& view);
-  // Lists what the frames look at (the cars, the buttons, the pieces) again when the tree has
-  // changed since the last listing.
+  // Lists what the frames look at (the cars and the pieces) again when the tree has changed
+  // since the last listing; the buttons only when a screen is read (racing frames need none).
   void listScene();
+  void listButtons();
   slide* playerCar() const;
   float aimNoise();
   Shape delayedTarget(Shape target);
@@ -127,8 +128,14 @@ class Autopilot final : public PointerSource {
   std::vector<UiButton*> bound_;        // scratch: the live ones bound to one operation
   const slide* colliderCar_ = nullptr;  // the car whose body box `collider_` is
   const SceneObject* collider_ = nullptr;
-  const World* listedWorld_ = nullptr;
-  std::uint64_t listedVersion_ = ~std::uint64_t{0};
+  // Which tree a listing was made from.
+  struct TreeMark {
+    const World* world = nullptr;
+    std::uint64_t version = ~std::uint64_t{0};
+    // Whether `now` is another tree than the one marked; marks it.
+    bool movedTo(const World& now);
+  };
+  TreeMark listed_, buttonsListed_;
 
   // Targets seen, waiting out the reaction time.
   struct Seen {

@@ -1,5 +1,9 @@
 #include "app/balance_report.h"
 
+#ifdef __linux__
+#include <sched.h>
+#endif
+
 #include <algorithm>
 #include <atomic>
 #include <cmath>
@@ -54,19 +58,61 @@ slide* playerCar(Engine& engine) {
 
 float zOf(const Component* c) { return c ? c->object().transform().position().z : 0; }
 
-// A name search sees shown objects only.
-bool loseScreenShown(Engine& engine) {
-  SceneObject* lose = engine.find(names::kLoseScreen);
-  const UiButton* button = lose ? lose->getComponent<UiButton>() : nullptr;
-  return button && button->enabled();
-}
+// What a look-up in the scene found, looked up again only once the tree or the activity of
+// an object has changed (nothing in the game renames an object): the waits ask every frame.
+template <class T>
+class Kept {
+ public:
+  template <class Find>
+  T get(Engine& engine, Find find) {
+    const World& world = engine.world();
+    const std::uint64_t activity = SceneObject::activityChanges();
+    if (&world != world_ || world.structureVersion() != version_ || activity != activity_) {
+      world_ = &world;
+      version_ = world.structureVersion();
+      activity_ = activity;
+      found_ = find();
+    }
+    return found_;
+  }
 
-bool payoutOrRewardShown(Engine& engine) {
-  if (engine.find(names::kCollect)) return true;
-  SceneObject* rewardCamera = engine.find(names::kRewardCamera);
-  const Camera* camera = rewardCamera ? rewardCamera->getComponent<Camera>() : nullptr;
-  return camera && camera->enabled() && engine.find(names::kRewardPopup);
-}
+ private:
+  const World* world_ = nullptr;
+  std::uint64_t version_ = 0, activity_ = 0;
+  T found_{};
+};
+
+// A name search sees shown objects only.
+class LoseScreen {
+ public:
+  bool shown(Engine& engine) {
+    const UiButton* button = button_.get(engine, [&]() -> const UiButton* {
+      SceneObject* lose = engine.find(names::kLoseScreen);
+      return lose ? lose->getComponent<UiButton>() : nullptr;
+    });
+    return button && button->enabled();
+  }
+
+ private:
+  Kept<const UiButton*> button_;
+};
+
+class PayoutOrReward {
+ public:
+  bool shown(Engine& engine) {
+    if (collect_.get(engine, [&] { return engine.find(names::kCollect); })) return true;
+    const Camera* camera = camera_.get(engine, [&]() -> const Camera* {
+      SceneObject* rewardCamera = engine.find(names::kRewardCamera);
+      return rewardCamera ? rewardCamera->getComponent<Camera>() : nullptr;
+    });
+    return camera && camera->enabled() &&
+           popup_.get(engine, [&] { return engine.find(names::kRewardPopup); });
+  }
+
+ private:
+  Kept<SceneObject*> collect_, popup_;
+  Kept<const Camera*> camera_;
+};
 
 // Runs frames until `done` holds or `seconds` pass; false on the timeout.
 template <class F>
@@ -77,6 +123,16 @@ bool runUntil(Engine& engine, float seconds, F done) {
     engine.runFrame();
   }
   return true;
+}
+
+// The cores this process may run on: a pinned run gains nothing from more threads than that,
+// and each thread holds a session and its own copy of the levels.
+int usableCores() {
+#ifdef __linux__
+  cpu_set_t set;
+  if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
+#endif
+  return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
 }
 
 std::filesystem::path scratchDir(int level, std::uint64_t seed) {
@@ -114,25 +170,29 @@ class AirWatch {
   float since_ = -1, longest_ = 0;
 };
 
-// The middle of the rival's body box, where a player looks for it.
-Vec3 middleOf(const slide1& rival) {
-  const SceneObject* box = rival.object().findChild(names::kCollider);  // named as the player's is
-  const BoxCollider* collider = box ? box->getComponent<BoxCollider>() : nullptr;
-  if (!collider) return rival.object().transform().position();
-  return box->transform().transformPoint(collider->center());
-}
-
 // The seconds of the race in which the rival raced beside the car, in the main camera's picture.
 class BesideWatch {
  public:
   void sample(Engine& engine, const slide& car, const slide1* rival) {
     const Camera* camera = engine.mainCamera();
-    if (rival && camera && rivalBeside(*camera, car.object().transform().position(), middleOf(*rival)))
+    if (rival && camera &&
+        rivalBeside(*camera, car.object().transform().position(), middleOf(engine, *rival)))
       seconds_ += engine.deltaTime();
   }
   float seconds() const { return seconds_; }
 
  private:
+  // The middle of the rival's body box, where a player looks for it.
+  Vec3 middleOf(Engine& engine, const slide1& rival) {
+    const SceneObject* box = box_.get(engine, [&] {
+      return rival.object().findChild(names::kCollider);  // named as the player's is
+    });
+    const BoxCollider* collider = box ? box->getComponent<BoxCollider>() : nullptr;
+    if (!collider) return rival.object().transform().position();
+    return box->transform().transformPoint(collider->center());
+  }
+
+  Kept<const SceneObject*> box_;
   float seconds_ = 0;
 };
 
@@ -140,7 +200,7 @@ void play(GameSession& session, LevelRun& run, const AutopilotSkill& skill) {
   Engine& engine = session.engine();
   Autopilot autopilot(engine, skill, true);
   engine.setPointerSource(&autopilot);
-  session.store().writeInt("currentlevel", run.level);
+  engine.settings().writeInt("currentlevel", run.level);
   engine.runFrame();
   cameramovement* race = nullptr;
   if (!runUntil(engine, kStartWithin, [&] {
@@ -179,19 +239,22 @@ void play(GameSession& session, LevelRun& run, const AutopilotSkill& skill) {
   }
   const float decided = engine.time();
   if (!run.won) {
-    run.ended = runUntil(engine, kEndWithin, [&] { return loseScreenShown(engine); });
+    LoseScreen lose;
+    run.ended = runUntil(engine, kEndWithin, [&] { return lose.shown(engine); });
     run.stuck = !run.ended;
     return;
   }
   // The end-bonus run behind the finish, until the car's run is over or the game moves on to a
   // scene of its own accord (the car is then another one, and the end screen has been passed).
-  const auto movedOn = [&] { return playerCar(engine) != car; };
+  Kept<slide*> carNow;
+  const auto movedOn = [&] { return carNow.get(engine, [&] { return playerCar(engine); }) != car; };
   runUntil(engine, kEndWithin, [&] { return movedOn() || car->win || car->lost; });
   SceneObject* chest = engine.find(names::kChest);
   if (const openchestcoin* coins = chest ? chest->getComponent<openchestcoin>() : nullptr)
     run.gems = coins->gem;
-  run.ended = movedOn() || runUntil(engine, kEndWithin - (engine.time() - decided),
-                                    [&] { return payoutOrRewardShown(engine); });
+  PayoutOrReward payout;
+  run.ended = movedOn() ||
+              runUntil(engine, kEndWithin - (engine.time() - decided), [&] { return payout.shown(engine); });
   run.stuck = !run.ended;
 }
 
@@ -202,11 +265,14 @@ LevelRun playLevel(const std::filesystem::path& levelsDir, int level, std::uint6
   LevelRun run;
   run.level = level;
   run.seed = seed;
+  // The run keeps its progress and events in memory; its data directory stays empty (no ad
+  // settings there).
   const std::filesystem::path dir = scratchDir(level, seed);
   std::error_code ec;
   std::filesystem::remove_all(dir, ec);
   SessionOptions options;
   options.dataDir = dir;
+  options.inMemory = true;
   options.levelsDir = levelsDir;
   options.seed = seed;
   options.ads = "nofill";  // no ad stands between the runs
@@ -221,7 +287,6 @@ LevelRun playLevel(const std::filesystem::path& levelsDir, int level, std::uint6
       run.error = "the session did not open";
     }
   }
-  std::filesystem::remove_all(dir, ec);
   return run;
 }
 
@@ -297,44 +362,46 @@ std::string reportCsv(const std::vector<LevelSummary>& levels) {
 }
 
 int countLevels(const std::filesystem::path& levelsDir, std::string& error) {
-  GameSession probe;
-  SessionOptions o;
-  o.levelsDir = levelsDir;
-  o.dataDir = scratchDir(-1, 0);
-  o.checkLevels = false;
-  if (!probe.open(o, error)) return -1;
-  const int count = probe.engine().sceneCount();
-  probe.shutdown();
-  std::error_code ec;
-  std::filesystem::remove_all(o.dataDir, ec);
-  return count;
+  ComponentRegistry registry;
+  registerAllComponents(registry);
+  SceneLibrary levels(registry);
+  return levels.open(levelsDir, error) ? levels.sceneCount() : -1;
 }
 
 std::vector<LevelRun> playRuns(const std::filesystem::path& levelsDir, const std::vector<PlannedRun>& plan,
                                int jobs, const std::function<void(int done, const LevelRun&)>& onDone) {
   const int total = static_cast<int>(plan.size());
   std::vector<LevelRun> runs(plan.size());
+  // The runs of one level that come in a row go to one thread together: a thread keeps the
+  // expansion of the level it played last, so it expands the level once for all of them.
+  std::vector<int> starts;
+  for (int k = 0; k < total; ++k)
+    if (k == 0 || plan[static_cast<std::size_t>(k)].level != plan[static_cast<std::size_t>(k) - 1].level)
+      starts.push_back(k);
+  starts.push_back(total);
+  const int groups = static_cast<int>(starts.size()) - 1;
   std::atomic<int> next{0};
   int done = 0;
   std::mutex progress;
   const auto worker = [&] {
-    // Each thread parses and expands the levels once for all the runs it plays.
+    // Each thread parses the levels once for all the runs it plays.
     ComponentRegistry registry;
     registerAllComponents(registry);
     SceneLibrary levels(registry);
     std::string error;
     SceneLibrary* shared = levels.open(levelsDir, error) ? &levels : nullptr;
-    for (int k = next++; k < total; k = next++) {
-      const PlannedRun& p = plan[static_cast<std::size_t>(k)];
-      LevelRun& run = runs[static_cast<std::size_t>(k)];
-      run = playLevel(levelsDir, p.level, p.seed, p.skill, shared);
-      std::lock_guard lock(progress);
-      ++done;
-      if (onDone) onDone(done, run);
+    for (int g = next++; g < groups; g = next++) {
+      for (int k = starts[static_cast<std::size_t>(g)]; k < starts[static_cast<std::size_t>(g) + 1]; ++k) {
+        const PlannedRun& p = plan[static_cast<std::size_t>(k)];
+        LevelRun& run = runs[static_cast<std::size_t>(k)];
+        run = playLevel(levelsDir, p.level, p.seed, p.skill, shared);
+        std::lock_guard lock(progress);
+        ++done;
+        if (onDone) onDone(done, run);
+      }
     }
   };
-  const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-  const int threadCount = std::min(total, jobs > 0 ? jobs : static_cast<int>(cores));
+  const int threadCount = std::min(groups, jobs > 0 ? jobs : usableCores());
   std::vector<std::thread> threads;
   for (int t = 0; t < threadCount; ++t) threads.emplace_back(worker);
   for (auto& t : threads) t.join();

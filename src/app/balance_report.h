@@ -5,7 +5,7 @@
 // to report.csv (with the pacing, the longest airtime and the seconds the rival raced beside the
 // car in view) and a plot of win rate and margin by level to report.png.
 //
-// Every run is a session of its own (its own engine, physics and store in a scratch folder), so
+// Every run is a session of its own (its own engine, physics and store, kept in memory), so
 // runs play on all cores at once and the same seeds always give the same report.
 #pragma once
 
@@ -31,7 +31,7 @@ struct ReportOptions {
   int seeds = 4;
   std::string skill = "expert";     // one skill or a comma-separated list
   std::filesystem::path out = ".";  // made when missing
-  int jobs = 0;                     // 0: one per core
+  int jobs = 0;                     // 0: one per core it may run on
 };
 
 // How a track feeds the player pieces to read: from the first piece on the main track to the
@@ -80,7 +80,7 @@ struct LevelSummary {
   TrackPacing pacing;
 };
 
-// Plays build index `level` once from a fresh store.
+// Plays build index `level` once from fresh progress.
 // `levels`, when given, are the scenes of `levelsDir` already opened on this thread.
 LevelRun playLevel(const std::filesystem::path& levelsDir, int level, std::uint64_t seed,
                    const AutopilotSkill& skill, SceneLibrary* levels = nullptr);
@@ -89,7 +89,7 @@ struct PlannedRun {
   std::uint64_t seed = 1;
   AutopilotSkill skill;
 };
-// Plays every planned run on `jobs` threads at once (0: one per core), each a session of its
+// Plays every planned run on `jobs` threads at once (0: one per core it may run on), each a session of its
 // own (each thread parses the levels once for all its runs); `onDone` hears of each finished run, one at a
 // time. The runs come back in plan order.
 std::vector<LevelRun> playRuns(const std::filesystem::path& levelsDir, const std::vector<PlannedRun>& plan,

@@ -40,18 +40,11 @@ GameSession::GameSession() = default;
 GameSession::~GameSession() {
   // The scene's components may still call the services while they are torn down.
   engine_.reset();
-  // Freeing the parsed level files value by value is most of a short run's teardown. They stay
-  // reachable from here, so a leak checker does not count them.
-  if (endsProcess_) {
-    static auto* const leftToTheSystem = new std::vector<std::unique_ptr<SceneLibrary>>;
-    leftToTheSystem->push_back(std::move(library_));
-  }
 }
 
 bool GameSession::open(const SessionOptions& options, std::string& error) {
   levelsRejected_ = false;
   optionsRejected_ = false;
-  endsProcess_ = options.endsProcess;
   if (!AdMode::parse(options.ads)) {
     error = "unknown ads mode \"" + options.ads + "\" (expected fill, nofill, fail or close)";
     return false;
@@ -86,7 +79,7 @@ bool GameSession::open(const SessionOptions& options, std::string& error) {
     error = dataDirError;
     return false;
   }
-  const bool inMemory = options.level || options.replay;
+  const bool inMemory = options.level || options.replay || options.inMemory;
   if (!(inMemory ? openCopy(options, error) : openData(options, error))) return false;
   startProgress_ = copy_ ? copy_->values() : store_->values();
   wire(options);
@@ -148,12 +141,12 @@ bool GameSession::openData(const SessionOptions& options, std::string& error) {
 // The stored progress as it is (or as a replayed play found it), read without the folder's lock
 // and never written back: a designer's run of one level and a replay leave the player's
 // progress alone. A file that cannot be used is reported and the run starts from first-launch
-// values.
+// values, as a run held in memory from the start does.
 bool GameSession::openCopy(const SessionOptions& options, std::string& error) {
   SettingsValues values;
   if (options.replay) {
     values = options.replay->progress;
-  } else {
+  } else if (!options.inMemory) {
     const auto file = dataDir_ / FileSettingsStore::kFileName;
     const TextFile text = readTextFile(file);
     std::string why = text.why;

@@ -51,9 +51,6 @@ struct SessionOptions {
   bool headless = true;              // fixed 1/60 s frames; false: real time (the window)
   std::filesystem::path eventsFile;  // empty: events.jsonl in the data directory
   bool checkLevels = true;           // false: the caller has checked the levels already
-  // The process ends with this session (the `axle` command): the parsed level files are left
-  // to the system at the end instead of being freed one value at a time.
-  bool endsProcess = false;
   // Level scenes opened (and checked) by the caller, for sessions it runs one after another on
   // one thread: parsed and expanded once for all of them. Null: the session opens `levelsDir`.
   SceneLibrary* levels = nullptr;
@@ -61,6 +58,9 @@ struct SessionOptions {
   // memory whose "currentlevel" is level - 1; nothing is written to the data directory (events
   // only to `eventsFile` when one is given). 0: the stored level, as the app does.
   int level = 0;
+  // Fresh progress held in memory from the start, as on a first launch; nothing is written to
+  // the data directory (the balance report's runs, which only read the race).
+  bool inMemory = false;
   // A replay of a recorded play: the run starts from the progress the play started from, held
   // in memory (nothing is written to the data directory, as with `level`), and only on the level
   // files the play ran on (their identity, levelFilesIdentity).
@@ -134,7 +134,6 @@ class GameSession {
   SettingsValues startProgress_;
   bool levelsRejected_ = false;
   bool optionsRejected_ = false;
-  bool endsProcess_ = false;
 };
 
 }  // namespace axle

@@ -11,8 +11,10 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <iterator>
 #include <new>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/autopilot.h"
@@ -155,24 +157,53 @@ int playInWindow(const axle::PlayOptions& options) {
 int playInWindow(const axle::PlayOptions& options) { return axle::runPlay(options); }
 #endif
 
+constexpr std::size_t kLargePage = std::size_t{2} << 20;
+constexpr std::size_t kHeapBlock = 120 * 1024;  // below the mmap threshold: taken from the heap
+
+// The heap below its first 2 MB boundary cannot be a 2 MB page, and what a start allocates
+// first would fault in there 4 KB at a time (some three hundred pages). So the top of the heap,
+// at `at`, is taken up to `boundary` by blocks that are never used: only their headers are
+// written. A glibc chunk is its block and a 16-byte header before it; should the heap not be
+// laid out so (another allocator, a block found elsewhere), this stops at the first block that
+// is not where it was expected. The blocks stay reachable, so a leak checker does not count them.
+void skipToLargePage(std::uintptr_t at, std::uintptr_t boundary) {
+  constexpr std::size_t kHeader = 2 * sizeof(std::size_t), kSmallestChunk = 32;
+  // Up to the boundary past the first block and the old top: a little over one 2 MB page.
+  static void* unused[kLargePage / kHeapBlock + 3] = {};
+  for (void*& slot : unused) {
+    if (boundary - at < kSmallestChunk) return;
+    std::size_t chunk = std::min(boundary - at, kHeapBlock);
+    if (const std::size_t rest = boundary - at - chunk; rest != 0 && rest < kSmallestChunk)
+      chunk -= kSmallestChunk;
+    slot = malloc(chunk - sizeof(std::size_t));  // a chunk of exactly `chunk` bytes
+    if (reinterpret_cast<std::uintptr_t>(slot) != at + kHeader) return;
+    at += chunk;
+  }
+}
+
 // A start builds a few megabytes of small objects (the first scene, its documents, the physics
 // world). Grown and trimmed in the default 128 KB steps the heap took some forty brk calls, and
 // pages handed back were faulted in again; in 8 MB steps it takes three. Where the kernel gives
 // 2 MB pages on request, the first step gets them too: some thousand faults of a fresh 4 KB
 // page each become a few.
 void heapInLargeSteps() {
-  constexpr std::size_t kStep = std::size_t{8} << 20, kLargePage = std::size_t{2} << 20;
+  constexpr std::size_t kStep = std::size_t{8} << 20;
   mallopt(M_TOP_PAD, kStep);
   // Blocks below the mmap threshold until the heap has grown by a step, then given back.
   const auto before = reinterpret_cast<std::uintptr_t>(sbrk(0));
   void* blocks[8] = {};
   for (void*& block : blocks)
-    if (reinterpret_cast<std::uintptr_t>(sbrk(0)) == before) block = malloc(120 * 1024);
+    if (reinterpret_cast<std::uintptr_t>(sbrk(0)) == before) block = malloc(kHeapBlock);
   const auto top = reinterpret_cast<std::uintptr_t>(sbrk(0));
-  const std::uintptr_t from = (before + kLargePage - 1) & ~(kLargePage - 1);
+  // A 2 MB page is only had where no 4 KB page was touched before the advice: past the end of
+  // the first block, where the heap's top was written, which can lie just beyond `before`.
+  const std::uintptr_t from = (before + kHeapBlock + 4096 + kLargePage - 1) & ~(kLargePage - 1);
   const std::uintptr_t to = top & ~(kLargePage - 1);
   if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
   for (void* block : blocks) free(block);
+  // The first block began the top of the heap, which all of them have gone back to.
+  if (to > from && blocks[0])
+    skipToLargePage(reinterpret_cast<std::uintptr_t>(blocks[0]) - 2 * sizeof(std::size_t), from);
 }
 
 // `axle store set KEY VALUE` with a value such as -inf or -+5: the parser would take it for an
@@ -201,6 +232,99 @@ std::vector<std::string> storeSetOperandsLast(int argc, char** argv) {
   ordered.push_back("--");
   ordered.insert(ordered.end(), operands.begin(), operands.end());
   return {ordered.rbegin(), ordered.rend()};
+}
+
+// The commands, as the first argument names them.
+constexpr std::string_view kCommands[] = {
+#if defined(AXLE_WINDOW) || defined(AXLE_WINDOW_MODULE)
+    "play",
+#endif
+    "sim",  "gallery", "store", "rules", "names", "levels"};
+
+#if defined(AXLE_WINDOW) || defined(AXLE_WINDOW_MODULE)
+void addPlayOptions(CLI::App& command, axle::PlayOptions& play) {
+  addSessionOptions(command, play);
+  command.add_option("--seconds", play.seconds, "Stop after this much game time (0: until closed)")
+      ->check(kSeconds);
+  command.add_option("--screenshot", play.screenshot, "Write the last frame to this PNG file");
+  command.add_flag("--autopilot", play.autopilot, "The computer player drives the car (a demo)");
+  command.add_option("--skill", play.skill, "The computer player's skill: expert, beginner or 0..1")
+      ->check(kSkill)
+      ->capture_default_str();
+  command.add_option("--record", play.record, "Write the play as a session script for axle sim --script");
+  command.add_option("--state", play.state, "Write the state dump here at the end");
+  command.add_option("--events", play.events, "Write analytics events here (JSON lines)");
+}
+#endif
+
+// Returns the --seconds option (whether it was given matters).
+CLI::Option* addSimOptions(CLI::App& command, axle::SimOptions& sim) {
+  addSessionOptions(command, sim.session);
+  CLI::Option* seconds =
+      command.add_option("--seconds", sim.seconds, "Game time to run (with a script: at least this long)")
+          ->check(kSeconds)
+          ->capture_default_str();
+  command.add_option("--script", sim.script, "Session script: one command per line");
+  command.add_option("--state", sim.state, "Write the state dump here at the end");
+  command.add_option("--events", sim.session.eventsFile, "Write analytics events here (JSON lines)");
+  command.add_option("--screenshot", sim.screenshot, "Write a picture of the last frame (needs a display)");
+  command.add_flag("--autopilot", sim.autopilot, "The computer player drives the car");
+  command.add_option("--skill", sim.skill, "The computer player's skill: expert, beginner or 0..1")
+      ->check(kSkill)
+      ->capture_default_str();
+  return seconds;
+}
+
+void addGalleryOptions(CLI::App& command, axle::GalleryOptions& gallery) {
+  command.add_option("--out", gallery.out, "Folder for the pictures (made when missing)")->required();
+  command.add_option("--levels", gallery.levelsDir, "The levels folder (holds build.json)")
+      ->default_str("levels/");
+}
+
+void addStoreCommands(CLI::App& command, axle::StoreOptions& store) {
+  command.add_option("--data-dir", store.dataDir, "Where stored progress lives")->check(kFolder);
+  command.fallthrough();
+  command.require_subcommand(1);
+  command.add_subcommand("list", "Every stored key and value")->callback([&] { store.action = "list"; });
+  CLI::App* get = command.add_subcommand("get", "One stored value");
+  get->add_option("KEY", store.key)->required();
+  get->callback([&] { store.action = "get"; });
+  CLI::App* set = command.add_subcommand("set", "Store a value (12 is an int, 0.5 a float)");
+  set->add_option("KEY", store.key)->required();
+  set->add_option("VALUE", store.value)->required();
+  set->callback([&] { store.action = "set"; });
+  command.add_subcommand("reset", "Remove every stored key")->callback([&] { store.action = "reset"; });
+}
+
+struct LevelsCommands {
+  CLI::App* report = nullptr;
+  CLI::Option* reportOut = nullptr;
+};
+
+LevelsCommands addLevelsCommands(CLI::App& command, std::filesystem::path& levelsDir,
+                                 axle::ReportOptions& report) {
+  command.add_option("--levels", levelsDir, "The levels folder (holds build.json)")->default_str("levels/");
+  command.fallthrough();
+  command.require_subcommand(1);
+  command.add_subcommand("check", "Load every scene and check the structure the game needs");
+  LevelsCommands made;
+  made.report =
+      command.add_subcommand("report", "Play every level with the computer player and report the balance");
+  made.report->add_option("--seeds", report.seeds, "Runs per level, seeds 1..N")
+      ->check(CLI::Range(1, 1000))
+      ->capture_default_str();
+  made.report
+      ->add_option("--skill", report.skill,
+                   "The computer player's skill: expert, beginner or 0..1, or a comma-separated list")
+      ->check(kSkills)
+      ->capture_default_str();
+  made.reportOut =
+      made.report->add_option("--out", report.out, "Folder for report.csv and report.png (made when missing)")
+          ->default_str(". (build/report/ in the source tree)");
+  made.report->add_option("--jobs", report.jobs, "Levels played at once (0: one per core)")
+      ->check(CLI::Range(0, 256))
+      ->capture_default_str();
+  return made;
 }
 
 }  // namespace
@@ -243,96 +367,38 @@ int main(int argc, char** argv) {
   heapInLargeSteps();
   CLI::App app{"Axle: a casual 3D racing game on a small engine of its own", "axle"};
   app.require_subcommand(1);
+  // Every command is there, but only the one the line names gets its options: making CLI11's
+  // options was a noticeable part of a start. A line naming none of them gets every command's,
+  // so its help and errors read as they always did.
+  const std::string_view named = argc > 1 ? argv[1] : "";
+  const bool namesOne = std::find(std::begin(kCommands), std::end(kCommands), named) != std::end(kCommands);
+  auto wanted = [&](std::string_view command) { return !namesOne || named == command; };
 
 #if defined(AXLE_WINDOW) || defined(AXLE_WINDOW_MODULE)
   axle::PlayOptions play;
   CLI::App* playCommand = app.add_subcommand("play", "Play the game in a window");
-  addSessionOptions(*playCommand, play);
-  playCommand->add_option("--seconds", play.seconds, "Stop after this much game time (0: until closed)")
-      ->check(kSeconds);
-  playCommand->add_option("--screenshot", play.screenshot, "Write the last frame to this PNG file");
-  playCommand->add_flag("--autopilot", play.autopilot, "The computer player drives the car (a demo)");
-  playCommand->add_option("--skill", play.skill, "The computer player's skill: expert, beginner or 0..1")
-      ->check(kSkill)
-      ->capture_default_str();
-  playCommand->add_option("--record", play.record,
-                          "Write the play as a session script for axle sim --script");
-  playCommand->add_option("--state", play.state, "Write the state dump here at the end");
-  playCommand->add_option("--events", play.events, "Write analytics events here (JSON lines)");
+  if (wanted("play")) addPlayOptions(*playCommand, play);
 #endif
-
   axle::SimOptions sim;
   CLI::App* simCommand = app.add_subcommand("sim", "Run the game headless and deterministically");
-  addSessionOptions(*simCommand, sim.session);
-  CLI::Option* simSeconds =
-      simCommand->add_option("--seconds", sim.seconds, "Game time to run (with a script: at least this long)")
-          ->check(kSeconds)
-          ->capture_default_str();
-  simCommand->add_option("--script", sim.script, "Session script: one command per line");
-  simCommand->add_option("--state", sim.state, "Write the state dump here at the end");
-  simCommand->add_option("--events", sim.session.eventsFile, "Write analytics events here (JSON lines)");
-  simCommand->add_option("--screenshot", sim.screenshot,
-                         "Write a picture of the last frame (needs a display)");
-  simCommand->add_flag("--autopilot", sim.autopilot, "The computer player drives the car");
-  simCommand->add_option("--skill", sim.skill, "The computer player's skill: expert, beginner or 0..1")
-      ->check(kSkill)
-      ->capture_default_str();
-
+  CLI::Option* simSeconds = wanted("sim") ? addSimOptions(*simCommand, sim) : nullptr;
   axle::GalleryOptions gallery;
   CLI::App* galleryCommand =
       app.add_subcommand("gallery", "Play fixed moments of the game and write a 1080 x 1920 picture of each");
-  galleryCommand->add_option("--out", gallery.out, "Folder for the pictures (made when missing)")->required();
-  galleryCommand->add_option("--levels", gallery.levelsDir, "The levels folder (holds build.json)")
-      ->default_str("levels/");
-
+  if (wanted("gallery")) addGalleryOptions(*galleryCommand, gallery);
   axle::StoreOptions store;
   CLI::App* storeCommand = app.add_subcommand("store", "Read or change the stored progress");
-  storeCommand->add_option("--data-dir", store.dataDir, "Where stored progress lives")->check(kFolder);
-  storeCommand->fallthrough();
-  storeCommand->require_subcommand(1);
-  storeCommand->add_subcommand("list", "Every stored key and value")->callback([&] {
-    store.action = "list";
-  });
-  CLI::App* get = storeCommand->add_subcommand("get", "One stored value");
-  get->add_option("KEY", store.key)->required();
-  get->callback([&] { store.action = "get"; });
-  CLI::App* set = storeCommand->add_subcommand("set", "Store a value (12 is an int, 0.5 a float)");
-  set->add_option("KEY", store.key)->required();
-  set->add_option("VALUE", store.value)->required();
-  set->callback([&] { store.action = "set"; });
-  storeCommand->add_subcommand("reset", "Remove every stored key")->callback([&] { store.action = "reset"; });
-
+  if (wanted("store")) addStoreCommands(*storeCommand, store);
   CLI::App* rulesCommand = app.add_subcommand(
       "rules",
       "Print the car's and the opponent's rules in numbers as JSON (the level generator reads them)");
   CLI::App* namesCommand = app.add_subcommand(
       "names", "Print the names the game finds scene objects by as JSON (the level generator reads them)");
-
   std::filesystem::path levelsDir;
-  CLI::App* levelsCommand = app.add_subcommand("levels", "Work on the level scenes");
-  levelsCommand->add_option("--levels", levelsDir, "The levels folder (holds build.json)")
-      ->default_str("levels/");
-  levelsCommand->fallthrough();
-  levelsCommand->require_subcommand(1);
-  levelsCommand->add_subcommand("check", "Load every scene and check the structure the game needs");
   axle::ReportOptions report;
-  CLI::App* reportCommand = levelsCommand->add_subcommand(
-      "report", "Play every level with the computer player and report the balance");
-  reportCommand->add_option("--seeds", report.seeds, "Runs per level, seeds 1..N")
-      ->check(CLI::Range(1, 1000))
-      ->capture_default_str();
-  reportCommand
-      ->add_option("--skill", report.skill,
-                   "The computer player's skill: expert, beginner or 0..1, or a comma-separated list")
-      ->check(kSkills)
-      ->capture_default_str();
-  CLI::Option* reportOut =
-      reportCommand
-          ->add_option("--out", report.out, "Folder for report.csv and report.png (made when missing)")
-          ->default_str(". (build/report/ in the source tree)");
-  reportCommand->add_option("--jobs", report.jobs, "Levels played at once (0: one per core)")
-      ->check(CLI::Range(0, 256))
-      ->capture_default_str();
+  CLI::App* levelsCommand = app.add_subcommand("levels", "Work on the level scenes");
+  const LevelsCommands levels =
+      wanted("levels") ? addLevelsCommands(*levelsCommand, levelsDir, report) : LevelsCommands{};
 
   try {
     std::vector<std::string> args = storeSetOperandsLast(argc, argv);
@@ -343,17 +409,20 @@ int main(int argc, char** argv) {
     return parseError(app, e);
   }
 
-  sim.secondsGiven = simSeconds->count() > 0;
-  sim.seedGiven = simCommand->get_option("--seed")->count() > 0;
-  sim.adsGiven = simCommand->get_option("--ads")->count() > 0;
-  sim.session.endsProcess = true;
-  if (sim.session.levelsDir.empty()) sim.session.levelsDir = defaultLevels();
-  if (levelsDir.empty()) levelsDir = defaultLevels();
 #if defined(AXLE_WINDOW) || defined(AXLE_WINDOW_MODULE)
-  if (play.levelsDir.empty()) play.levelsDir = defaultLevels();
-  if (playCommand->parsed()) return playInWindow(play);
+  if (playCommand->parsed()) {
+    if (play.levelsDir.empty()) play.levelsDir = defaultLevels();
+    return playInWindow(play);
+  }
 #endif
-  if (simCommand->parsed()) return axle::runSim(sim);
+  if (simCommand->parsed()) {
+    sim.secondsGiven = simSeconds->count() > 0;
+    sim.seedGiven = simCommand->get_option("--seed")->count() > 0;
+    sim.adsGiven = simCommand->get_option("--ads")->count() > 0;
+    sim.endsProcess = true;
+    if (sim.session.levelsDir.empty()) sim.session.levelsDir = defaultLevels();
+    return axle::runSim(sim);
+  }
   if (galleryCommand->parsed()) {
     if (gallery.levelsDir.empty()) gallery.levelsDir = defaultLevels();
     return axle::runGallery(gallery);
@@ -361,9 +430,10 @@ int main(int argc, char** argv) {
   if (storeCommand->parsed()) return axle::runStore(store);
   if (rulesCommand->parsed()) return axle::runRules();
   if (namesCommand->parsed()) return axle::runNames();
-  if (reportCommand->parsed()) {
+  if (levelsDir.empty()) levelsDir = defaultLevels();
+  if (levels.report && levels.report->parsed()) {
     report.levelsDir = levelsDir;
-    if (reportOut->count() == 0)
+    if (levels.reportOut->count() == 0)
       report.out = axle::defaultReportDir(std::filesystem::current_path(),
                                           std::filesystem::path(AXLE_LEVELS_DIR).parent_path());
     return axle::runBalanceReport(report);

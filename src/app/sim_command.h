@@ -30,6 +30,10 @@ struct SimOptions {
   // The computer player drives the pointer (no script then), at this skill.
   bool autopilot = false;
   std::string skill = "expert";
+  // The process ends with this run (the `axle` command): the session, its scene, Bullet's world
+  // and the parsed level files are left to the system at the end instead of being taken down
+  // object by object (kept reachable, so a leak checker does not count them).
+  bool endsProcess = false;
 };
 
 // A script that is a recorded play with the lines of what it started from (RecordedStart) is

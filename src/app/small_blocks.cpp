@@ -16,13 +16,17 @@ constexpr int kClasses = static_cast<int>(kLargest / kGranule);  // 16, 32, ... 
 constexpr std::size_t kSlab = std::size_t{64} << 10;
 // Address space only: pages are touched as slabs fill. 64 GiB is never near reached.
 constexpr std::size_t kRange = std::size_t{64} << 30;
+// The range starts on a 2 MB page: were its first slabs short of one, a start would fault in
+// some four hundred fresh 4 KB pages there, each costing about what a 2 MB page costs per 60.
+constexpr std::size_t kLargePage = std::size_t{2} << 20;
+static_assert(kLargePage % kSlab == 0);
 
 struct Range {
   Range() {
-    void* p = ::mmap(nullptr, kRange + kSlab, PROT_READ | PROT_WRITE,
+    void* p = ::mmap(nullptr, kRange + kLargePage, PROT_READ | PROT_WRITE,
                      MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
     if (p == MAP_FAILED) return;
-    const auto at = (reinterpret_cast<std::uintptr_t>(p) + kSlab - 1) & ~(kSlab - 1);
+    const auto at = (reinterpret_cast<std::uintptr_t>(p) + kLargePage - 1) & ~(kLargePage - 1);
     base = reinterpret_cast<char*>(at);
     end = base + kRange;
     // Slabs are handed out in address order, so 2 MB pages fill densely: a start touches a

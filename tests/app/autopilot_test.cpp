@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -117,6 +118,60 @@ TEST(AutopilotPlan, FitsEachGateAndTakesWhatIsWorthTaking) {
   for (const Case& c : cases) {
     const Autopilot::Shape s = Autopilot::plan(testCar(), c.from, c.pieces, room);
     EXPECT_TRUE(c.fits(fitOf(s))) << c.what << ": planned posX " << s.posX << ", posY " << s.posY;
+  }
+}
+
+// The plan is the best of every drag on the grid, each drag's shape scored against every piece
+// on its own; scoring a piece over whole runs of drags must choose the same shape, bit for bit,
+// at the grid's ends, with pieces that hide others, and with boxes that no shape can meet.
+TEST(AutopilotPlan, ChoosesWhatScoringEveryDragOnItsOwnChooses) {
+  const auto byEachDrag = [](const Autopilot::CarView& car, Autopilot::Shape now,
+                             const std::vector<Autopilot::Piece>& pieces, float room) {
+    const auto meets = [](float a0, float a1, float b0, float b1) { return a0 < b1 && b0 < a1; };
+    Autopilot::Shape best = now;
+    float bestScore = -1e30f;
+    for (int k = -116; k <= 116; ++k) {
+      const float u = static_cast<float>(k) * 0.05f;
+      const float x = std::clamp(now.posX + u, 0.7f, 3.5f), y = std::clamp(now.posY + u, 0.0f, 3.0f);
+      float score = -0.3f * std::fabs(u);
+      for (const Autopilot::Piece& p : pieces) {
+        const float grow = p.value < 0 ? room : -room;
+        const float x0 = p.min.x - grow, x1 = p.max.x + grow, y0 = p.min.y - grow, y1 = p.max.y + grow;
+        const bool atWheels = meets(car.wheelBottom, car.wheelTop, y0, y1);
+        const float right = car.x + x, left = car.x - x;
+        const bool wheels = atWheels && (meets(right - car.wheelHalf, right + car.wheelHalf, x0, x1) ||
+                                         meets(left - car.wheelHalf, left + car.wheelHalf, x0, x1));
+        const bool body = meets(car.x - car.bodyHalf, car.x + car.bodyHalf, x0, x1) &&
+                          meets(car.bodyBottom + y, car.bodyTop + y, y0, y1);
+        if (wheels || body) score += p.value;
+      }
+      if (score > bestScore + 1e-4f) {
+        bestScore = score;
+        best = {x, y};
+      }
+    }
+    return best;
+  };
+  std::mt19937 random(7);
+  std::uniform_real_distribution<float> across(-6, 6), up(-1.5f, 4), size(0.05f, 4), thin(0.001f, 0.1f),
+      spread(0.5f, 3.7f), lift(-0.2f, 3.2f), offset(-0.5f, 0.5f);
+  const float values[] = {-1000, -100, -60, 25, 10, 8, 5, 25 * 0.05f};
+  for (int round = 0; round < 5000; ++round) {
+    Autopilot::CarView car = testCar();
+    car.x = offset(random);
+    const Autopilot::Shape now{spread(random), lift(random)};
+    // Thin pieces side by side leave gaps of a drag or two between the drags they meet.
+    std::vector<Autopilot::Piece> pieces(random() % 12);
+    for (Autopilot::Piece& p : pieces) {
+      const float x = across(random), y = up(random);
+      const float width = random() % 2 ? thin(random) : size(random);
+      p = box(x, x + width, y, y + size(random), values[random() % std::size(values)]);
+    }
+    const float room = round % 3 == 0 ? 0 : 0.12f;
+    const Autopilot::Shape fast = Autopilot::plan(car, now, pieces, room),
+                           each = byEachDrag(car, now, pieces, room);
+    ASSERT_EQ(fast.posX, each.posX) << "round " << round;
+    ASSERT_EQ(fast.posY, each.posY) << "round " << round;
   }
 }
 

@@ -52,5 +52,37 @@ TEST(UsageErrors, EveryOneHasTheSameShapeAndStatusAndWritesNothing) {
   EXPECT_EQ(runAxle({"sim", "--help"}, dir.path()).status, 0);
 }
 
+// Each command makes its options only when the line names it first: the help of each shows
+// its own options, and a line naming no command first is parsed with every command's.
+TEST(UsageErrors, EachCommandNamedFirstHasItsOptions) {
+  TempDir dir;
+  struct Case {
+    std::vector<std::string> args;
+    std::string shown;  // in the help
+  };
+  const Case cases[] = {
+#if defined(AXLE_WINDOW) || defined(AXLE_WINDOW_MODULE)
+    {{"play", "--help"}, "--record"},
+#endif
+    {{"sim", "--help"}, "--seconds"},
+    {{"gallery", "--help"}, "--out"},
+    {{"store", "--help"}, "--data-dir"},
+    {{"store", "set", "--help"}, "VALUE"},
+    {{"levels", "--help"}, "--levels"},
+    {{"levels", "report", "--help"}, "--seeds"},
+    {{"--help"}, "Work on the level scenes"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args.front() + " " + c.shown);
+    const RunResult r = runAxle(c.args, dir.path());
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find(c.shown), std::string::npos) << r.out;
+  }
+  // Not named first, the command still knows its options (the line is wrong elsewhere).
+  const RunResult r = runAxle({"--bogus", "sim", "--seconds", "1"}, dir.path());
+  EXPECT_EQ(r.status, kUsageStatus);
+  EXPECT_EQ(r.err.find("--seconds"), std::string::npos) << r.err;
+}
+
 }  // namespace
 }  // namespace axle::test
