@@ -119,5 +119,21 @@ TEST_F(BuiltInstancesTest, ASecondSceneSeesItsOwnValuesAndPlace) {
   EXPECT_EQ(places[1], (Vec3{5, 2, 0}));
 }
 
+// An include's "every" reaches into the kept prefab's objects: each scene sees its own values.
+TEST_F(BuiltInstancesTest, AnIncludesFieldsReachIntoTheKeptInstance) {
+  write("piece.json", R"({"objects": [{"prefab": "prefabs/big.json"}]})");
+  const auto withLevel = [](int level) {
+    return R"({"objects": [{"include": "piece.json", "every": {"Gauge": {"level": )" + std::to_string(level) +
+           "}}}]}";
+  };
+  write("level01.json", withLevel(3));
+  std::vector<float> seen;
+  const auto inspect = [&](int, const World& scene) {
+    seen.push_back(scene.findPath("Big/p3")->getComponent<Gauge>()->level);
+  };
+  EXPECT_EQ(checkBoth(withLevel(5), inspect), std::vector<std::string>{});
+  EXPECT_EQ(seen, (std::vector<float>{3, 5}));
+}
+
 }  // namespace
 }  // namespace axle::test
