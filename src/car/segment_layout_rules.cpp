@@ -76,7 +76,9 @@ void checkCar(const slide& car, Problems& problems) {
 }  // namespace
 
 void checkSegmentLayout(const World& scene, Problems& problems) {
-  for (const slide* car : allOf<slide>(scene)) checkCar(*car, problems);
+  scene.forEachObject([&](SceneObject& o) {
+    if (const slide* car = o.getComponent<slide>()) checkCar(*car, problems);
+  });
 }
 
 }  // namespace axle
