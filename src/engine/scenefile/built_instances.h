@@ -2,11 +2,11 @@
 // level scenes each hold the same car, HUD and cameras, nearly object for object; building them
 // fifty times is most of the check. A kept instance stands in for a new one when its
 // declaration is the same one (names, poses, components, fields, the instances inside) but for
-// the root's position and scale and plain field values, which are set again on the kept objects; what a
-// fresh build would make of it is then exactly what is kept. A reference that is a "~" path of
-// an instance inside it finds the same object in every copy; a component with any other
-// reference has all of its references looked up again in the new scene. Only the check builds with it: a
-// scene a player loads is always built afresh.
+// the root's position and scale and plain field values, which are set again on the kept
+// objects: what a fresh build would make of it is then exactly what is kept. A reference that
+// is a "~" path of an instance inside it finds the same object in every copy; a component with
+// any other reference has all of its references looked up again in the new scene. Only the
+// check builds with it: a scene a player loads is always built afresh.
 #pragma once
 
 #include <memory>
@@ -26,7 +26,7 @@ class BuiltInstances {
   // Prefab instances of fewer objects are built afresh: comparing would cost about as much.
   static constexpr int kWorthKeeping = 8;
 
-  // Whether instance `instance` of `scene` (rooted at `root`) is one the builder offers to keep.
+  // Whether instance `instance` of `scene` is one the builder offers to keep.
   static bool worthKeeping(const SceneDecl& scene, int instance);
 
   // A kept build of `root` (instance `instance` of `scene`) with the root's pose and changed
@@ -43,8 +43,8 @@ class BuiltInstances {
   };
   const std::vector<Place>& resolveAgain() const { return *again_; }
 
-  // The builder made `object` afresh for `root` (instance `instance` of `scene`); it is kept
-  // after the scene's check unless a reference leaves it. (What take() gave is kept anyway.)
+  // The builder made `object` afresh for `root` (instance `instance` of `scene`): it is kept
+  // after the scene's check, as what take() gave is.
   void built(const SceneDecl& scene, int instance, const ObjectDecl& root, SceneObject& object);
   // After a scene's check: takes every instance built for it out of `scene`'s tree for the next
   // build, and drops what was kept before and not used.
