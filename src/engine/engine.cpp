@@ -140,7 +140,7 @@ void Engine::runFrame(float realDt) {
   runAnimators(deltaTime_);
   runLateHooks();
   queue_.drain([this] { catchUpUndone(); });
-  destroyRequested();
+  destroyDoomed();
   for (auto& task : endOfFrame_) task();
 }
 
@@ -166,7 +166,7 @@ bool Engine::runPausedFrame(float realDt) {
   samplePointer();
   unscaledCalls_.runDue(unscaledTime());
   queue_.drain([this] { catchUpUndone(); });
-  destroyRequested();
+  destroyDoomed();
   for (auto& task : endOfFrame_) task();
   return true;
 }
@@ -251,7 +251,6 @@ void Engine::activationChanged(SceneObject& object, bool active) {
 
 void Engine::structureChanged() {
   listsDirty_ = true;
-  destroyPending_ = true;
   if (physics_) physics_->structureChanged(world_);
 }
 
@@ -272,8 +271,8 @@ void Engine::rebuildLists() {
       if (!life.created) uncreated_.push_back(c.get());
       life.routinesListed = c->hasRoutines();
       if (life.routinesListed) routineOwners_.push_back(c.get());
-      if (c->typeName() == Animator::kType) animators_.push_back(static_cast<Animator*>(c.get()));
-      if (c->typeName() == Camera::kType) cameras_.push_back(static_cast<Camera*>(c.get()));
+      if (auto* animator = componentAs<Animator>(c.get())) animators_.push_back(animator);
+      if (auto* camera = componentAs<Camera>(c.get())) cameras_.push_back(camera);
     }
   });
   listHooks();
@@ -411,7 +410,7 @@ void Engine::forgetObject(SceneObject& object) {
   for (const auto& c : object.components()) delayed_.cancel(*c);
 }
 
-void Engine::destroyRequested() {
+void Engine::destroyDoomed() {
   if (!destroyPending_) return;
   destroyPending_ = false;
   catchUpUndone();

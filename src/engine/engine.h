@@ -151,6 +151,7 @@ class Engine final : public Runtime, private WorldListener {
   void structureChanged() override;
   void routinesStarted(Component& component) override;
   void componentEnabled(Component&) override { creationDue_ = true; }
+  void destroyRequested() override { destroyPending_ = true; }
 
   bool runPausedFrame(float realDt);
   void applySceneLoad();
@@ -161,7 +162,7 @@ class Engine final : public Runtime, private WorldListener {
   void runFrameHooks();
   void runLateHooks();
   void runAnimators(float dt);
-  void destroyRequested();
+  void destroyDoomed();
   void rebuildLists();
   void listHooks();
   void prepareHookLists();
@@ -235,7 +236,7 @@ class Engine final : public Runtime, private WorldListener {
   std::size_t resumeAt_ = 0;  // the routine owner being resumed
   bool resumingRoutines_ = false;
   std::vector<Animator*> animators_;
-  // Scratch lists of destroyRequested(), kept so a destruction frame allocates less.
+  // Scratch lists of destroyDoomed(), kept so a destruction frame allocates less.
   std::vector<SceneObject*> doomed_;
   std::vector<SceneObject*> destroyStack_;
   std::vector<Camera*> cameras_;

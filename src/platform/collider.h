@@ -49,16 +49,22 @@ class Collider : public Component {
   // Grows whenever a collider on this thread changes a value, is enabled or disabled (one
   // thread owns a world and its colliders). Physics compares it with what it saw last.
   static std::uint64_t changes() { return changes_; }
+  // Grows whenever this collider changes a value or is enabled or disabled.
+  std::uint64_t ownChanges() const { return ownChanges_; }
 
  protected:
   // The shape's own editor fields.
   virtual void describeShape(FieldVisitor& v) = 0;
-  static void changed() { ++changes_; }
+  void changed() {
+    ++changes_;
+    ++ownChanges_;
+  }
   void enabledChanged() override { changed(); }
 
  private:
   bool isTrigger_ = false;
   Vec3 center_{};
+  std::uint64_t ownChanges_ = 0;
   static inline thread_local std::uint64_t changes_ = 0;
 };
 

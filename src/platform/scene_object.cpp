@@ -66,6 +66,8 @@ std::unique_ptr<SceneObject> SceneObject::releaseChild(EngineKey, SceneObject& c
 
 void SceneObject::attachTo(EngineKey, World* world) {
   world_ = world;
+  ++additions_;
+  if (world && destroyRequested_) world->notifyDestroy(EngineKey{});
   for (auto& c : children_) c->attachTo(EngineKey{}, world);
 }
 
@@ -95,6 +97,7 @@ void SceneObject::setParent(SceneObject* newParent, bool keepWorldPose) {
   std::unique_ptr<SceneObject> self = parent_ ? parent_->releaseChild(EngineKey{}, *this)
                                               : (world_ ? world_->releaseRoot(EngineKey{}, *this) : nullptr);
   if (!self) return;  // a loose object not owned by anyone cannot be moved
+  movedAt_ = ++moves_;
   World* world = world_;
   if (newParent) {
     self->parent_ = newParent;
@@ -102,7 +105,7 @@ void SceneObject::setParent(SceneObject* newParent, bool keepWorldPose) {
     self->transform_.parentChanged();
     newParent->children_.push_back(std::move(self));
   } else if (world) {
-    world->addRoot(std::move(self));
+    world->moveToRoots(EngineKey{}, std::move(self));
   }
   if (keepWorldPose) {
     if (parent_) {
@@ -126,6 +129,7 @@ std::string SceneObject::path() const { return parent_ ? parent_->path() + "/" +
 Component& SceneObject::addComponent(std::unique_ptr<Component> component) {
   component->attach(EngineKey{}, *this);
   components_.push_back(std::move(component));
+  ++additions_;
   if (world_) world_->notifyStructure(EngineKey{});
   return *components_.back();
 }
@@ -133,7 +137,10 @@ Component& SceneObject::addComponent(std::unique_ptr<Component> component) {
 void SceneObject::destroy() {
   destroyRequested_ = true;
   for (auto& c : children_) c->destroy();
-  if (world_) world_->notifyStructure(EngineKey{});
+  if (world_) {
+    world_->notifyDestroy(EngineKey{});
+    world_->notifyStructure(EngineKey{});
+  }
 }
 
 }  // namespace axle

@@ -38,6 +38,14 @@ class SceneObject {
   // Grows whenever the activeInHierarchy of an object on this thread changes (one thread owns
   // a world and its objects); physics compares it with what it saw last.
   static std::uint64_t activityChanges() { return activityChanges_; }
+  // Moves to another parent on this thread so far, and the number of this object's last move
+  // (0: never moved), so a cache of a parent chain can tell whether the chain is still the same.
+  static std::uint64_t moves() { return moves_; }
+  // Objects put into a world and components added to objects in one, on this thread so far:
+  // while it stands still, a tree change was only objects changing parents (or destruction,
+  // which the engine reports on its own).
+  static std::uint64_t additions() { return additions_; }
+  std::uint64_t movedAt() const { return movedAt_; }
 
   Transform& transform() { return transform_; }
   const Transform& transform() const { return transform_; }
@@ -132,7 +140,10 @@ class SceneObject {
   World* world_ = nullptr;
   std::vector<std::unique_ptr<SceneObject>> children_;
   std::vector<std::unique_ptr<Component>> components_;
+  std::uint64_t movedAt_ = 0;
   static inline thread_local std::uint64_t activityChanges_ = 0;
+  static inline thread_local std::uint64_t moves_ = 0;
+  static inline thread_local std::uint64_t additions_ = 0;
 };
 
 }  // namespace axle

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "platform/scene_object.h"
+#include "platform/world.h"
 
 namespace axle {
 
@@ -54,7 +55,15 @@ void Transform::setLocalScale(Vec3 s) {
 
 void Transform::changed() {
   ++changes_;
+  if (watchedIn_ && !reported_) reportChange();
   forgetPose();
+}
+
+void Transform::reportChange() const {
+  World* world = owner_.world();
+  if (!world || world->watchNumber() != watchedIn_) return;
+  reported_ = true;
+  world->watchedChanges().push_back(this);
 }
 
 void Transform::forgetPose() {

@@ -80,11 +80,21 @@ class Transform {
   // stale.
   void parentChanged() { forgetPose(); }
 
+  // Until the owner's world starts another watch (World::startWatch), this transform's first
+  // change after each watch() or report goes into the world's list of watched changes.
+  void watch(std::uint64_t watchNumber) const {
+    watchedIn_ = watchNumber;
+    reported_ = false;
+  }
+  // The list of watched changes was read: report the next change again.
+  void changeSeen() const { reported_ = false; }
+
  private:
   // The pose, recomputed only when something up the chain changed.
   const Pose& worldPose() const;
   void computePose() const;
   void changed();
+  void reportChange() const;
   // Marks this pose and every remembered one below it stale. A stale pose has only stale ones
   // below it (a pose is remembered only after its parent's), so the walk stops there.
   void forgetPose();
@@ -94,6 +104,9 @@ class Transform {
   Quat localRotation_{};
   Vec3 localScale_ = Vec3::one();
   std::uint64_t changes_ = 0;
+  // Bookkeeping of the watch, not the transform's value.
+  mutable std::uint64_t watchedIn_ = 0;  // the watch of its world it was listed in; 0: never
+  mutable bool reported_ = false;
   mutable Pose pose_{};
   mutable bool poseKnown_ = false;
   mutable bool localEulerKnown_ = false;

@@ -9,6 +9,11 @@ std::uint64_t World::nextStructureVersion() {
   return ++versions;
 }
 
+std::uint64_t World::nextWatchNumber() {
+  thread_local std::uint64_t watches = 0;
+  return ++watches;
+}
+
 World::~World() {
   // Children are freed before their parents, components with their objects.
   listener_ = nullptr;
@@ -25,6 +30,11 @@ SceneObject& World::addRoot(std::unique_ptr<SceneObject> object) {
 SceneObject& World::createObject(std::string name, SceneObject* parent) {
   auto o = std::make_unique<SceneObject>(std::move(name));
   return parent ? parent->addChild(std::move(o)) : addRoot(std::move(o));
+}
+
+void World::moveToRoots(EngineKey, std::unique_ptr<SceneObject> object) {
+  roots_.push_back(std::move(object));
+  notifyStructure(EngineKey{});
 }
 
 std::unique_ptr<SceneObject> World::releaseRoot(EngineKey, SceneObject& root) {

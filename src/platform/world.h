@@ -28,6 +28,8 @@ class WorldListener {
   virtual void routinesStarted(Component& component) = 0;
   // `component` was switched from disabled to enabled.
   virtual void componentEnabled(Component& component) = 0;
+  // An object of the world was asked to be destroyed (or joined it so marked).
+  virtual void destroyRequested() = 0;
 };
 
 class World {
@@ -43,6 +45,8 @@ class World {
   void setListener(EngineKey, WorldListener* listener) { listener_ = listener; }
 
   SceneObject& addRoot(std::unique_ptr<SceneObject> object);
+  // An object of this world that left its parent becomes the last root.
+  void moveToRoots(EngineKey, std::unique_ptr<SceneObject> object);
   // A new empty object, under `parent` or as a root.
   SceneObject& createObject(std::string name, SceneObject* parent = nullptr);
   const std::vector<std::unique_ptr<SceneObject>>& roots() const { return roots_; }
@@ -78,6 +82,9 @@ class World {
   void notifyEnabled(EngineKey, Component& component) {
     if (listener_) listener_->componentEnabled(component);
   }
+  void notifyDestroy(EngineKey) {
+    if (listener_) listener_->destroyRequested();
+  }
   void notifyRoutines(EngineKey, Component& component) {
     if (listener_) listener_->routinesStarted(component);
   }
@@ -91,6 +98,18 @@ class World {
   std::uint64_t structureVersion() const { return structureVersion_; }
   void objectsRemoved(EngineKey) { structureVersion_ = nextStructureVersion(); }
 
+  // Physics watches the transforms above static colliders: a watch numbers them (Transform::
+  // watch), and each one's first change since it was listed or read goes into
+  // watchedChanges(). Starting a watch empties the list unread (it may name freed transforms
+  // after a tree change) and leaves every earlier watch's transforms silent.
+  std::uint64_t startWatch() {
+    watchedChanges_.clear();
+    watchNumber_ = nextWatchNumber();
+    return watchNumber_;
+  }
+  std::uint64_t watchNumber() const { return watchNumber_; }
+  std::vector<const Transform*>& watchedChanges() { return watchedChanges_; }
+
  private:
   template <class F>
   static void visitTree(SceneObject& o, F& visit) {
@@ -101,8 +120,11 @@ class World {
   Runtime* runtime_ = nullptr;
   WorldListener* listener_ = nullptr;
   static std::uint64_t nextStructureVersion();
+  static std::uint64_t nextWatchNumber();
 
   const ComponentIndex* index_ = nullptr;
+  std::uint64_t watchNumber_ = 0;
+  std::vector<const Transform*> watchedChanges_;
   std::uint64_t structureVersion_ = nextStructureVersion();
   std::vector<std::unique_ptr<SceneObject>> roots_;
 };

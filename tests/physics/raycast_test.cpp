@@ -140,5 +140,24 @@ TEST_F(RaycastTest, SeesCollidersAddedSinceTheLastStep) {
   EXPECT_EQ(hitName(), "late");
 }
 
+// A ray down the very edge of a box meets it however the box came to be where it is: placed
+// once when the scene loaded, or placed again after something in the scene changed.
+TEST_F(RaycastTest, EdgeOfABoxIsHitWhetherItWasEverPlacedAgain) {
+  load([&](World& w) {
+    ground(w);
+    box(w, "plate", {0, 0.2f, 0.5f}, {1, 0.4f, 1});  // from z = 0 to z = 1
+  });
+  steps(1);
+  const auto edge = [&] {
+    ASSERT_TRUE(cast({0, 2, 1}, Vec3::down(), 5));
+    EXPECT_EQ(hitName(), "plate");
+    EXPECT_NEAR(hit.point.y, 0.4f, 1e-3f);
+  };
+  edge();
+  engine.world().createObject("newcomer");  // a tree change
+  steps(1);
+  edge();
+}
+
 }  // namespace
 }  // namespace axle::test

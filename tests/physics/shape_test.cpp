@@ -13,6 +13,15 @@ class ShapeTest : public PhysicsTest {
     RaycastHit hit;
     return engine.raycast({x, 10, z}, Vec3::down(), 20, hit) ? hit.point.y : -100.0f;
   }
+  // On the ground: a car body at `at` with a 1 m box chassis.
+  SceneObject& groundAndCar(World& w, Vec3 at) {
+    ground(w);
+    SceneObject& car = w.createObject("car");
+    car.transform().setLocalPosition(at);
+    body(car).freezeRotationX = true;
+    box(w, "chassis", {}, {1, 1, 1}, false, &car);
+    return car;
+  }
 };
 
 TEST_F(ShapeTest, MeshColliderTakesTheRendererShapeOrItsOwn) {
@@ -159,11 +168,7 @@ TEST_F(ShapeTest, ColliderReparentedFromTheSceneOntoABodyBecomesPartOfIt) {
   SceneObject* carObject = nullptr;
   SceneObject* crate = nullptr;
   load([&](World& w) {
-    ground(w);
-    carObject = &w.createObject("car");
-    carObject->transform().setLocalPosition({0, 3, 0});
-    body(*carObject).freezeRotationX = true;
-    box(w, "chassis", {}, {1, 1, 1}, false, carObject);
+    carObject = &groundAndCar(w, {0, 3, 0});
     crate = &box(w, "crate", {0, 1.5f, 0}, {1, 1, 1});
   });
   steps(1);
@@ -175,6 +180,39 @@ TEST_F(ShapeTest, ColliderReparentedFromTheSceneOntoABodyBecomesPartOfIt) {
   EXPECT_NEAR(carObject->transform().position().y, 1.5f, 0.02f)
       << "the crate came along and now rests on the ground";
   EXPECT_NEAR(crate->transform().position().y, 0.5f, 0.02f);
+}
+
+// Tree changes that only move objects between parents take a shorter way than those that add
+// objects or components: each must still reach the next step.
+TEST_F(ShapeTest, ColliderReparentedOffABodyToTheRootStaysWhereItWas) {
+  SceneObject* carObject = nullptr;
+  SceneObject* cargo = nullptr;
+  load([&](World& w) {
+    carObject = &groundAndCar(w, {0, 0.5f, 0});
+    cargo = &box(w, "cargo", {0, 2, 0}, {1, 1, 1}, false, carObject);
+  });
+  simulate(0.5f);
+  ASSERT_NEAR(topAt(0), 3.0f, 0.02f);
+  cargo->setParent(nullptr);
+  steps(1);
+  carObject->transform().setPosition({5, 0.5f, 0});
+  steps(2);
+  EXPECT_NEAR(topAt(0), 3.0f, 0.02f) << "the cargo stays behind, static";
+  EXPECT_NEAR(topAt(5), 1.0f, 0.02f) << "the car left without it";
+}
+
+TEST_F(ShapeTest, ColliderAddedToAnObjectInPlayTakesPart) {
+  SceneObject* pad = nullptr;
+  load([&](World& w) {
+    ground(w);
+    pad = &w.createObject("pad");
+    pad->transform().setLocalPosition({3, 1, 0});
+  });
+  steps(2);
+  ASSERT_NEAR(topAt(3), 0.0f, 1e-3f);
+  pad->addComponent<BoxCollider>().setSize({1, 1, 1});
+  steps(1);
+  EXPECT_NEAR(topAt(3), 1.5f, 1e-3f);
 }
 
 TEST_F(ShapeTest, TwoCompoundBodiesNameTheChildrenThatTouch) {

@@ -43,6 +43,7 @@ class StaticChangesTest : public PhysicsTest {
 
  public:  // for the cases' changes
   BoxCollider& deckCollider() { return *deck->getComponent<BoxCollider>(); }
+  SceneObject* ball() { return deck->world()->find("ball"); }
   // Height of the first surface below (3, 10, 0), beside the ball; -100 when there is none.
   float deckTop() {
     RaycastHit hit;
@@ -142,6 +143,71 @@ TEST_F(StaticChangesTest, EachChangeToAStaticColliderReachesTheNextStep) {
     EXPECT_NEAR(deckTop(), c.top, 1e-3f);
     EXPECT_EQ(log, c.events);
   }
+}
+
+// Physics keeps lists of what to watch between full looks: a collider that comes on later,
+// or moves while it is off, must still be followed afterwards.
+TEST_F(StaticChangesTest, ChangesInTurnAreEachSeen) {
+  using Change = std::function<void(StaticChangesTest&)>;
+  const auto off = [](StaticChangesTest& t) { t.deckCollider().setEnabled(false); };
+  const auto on = [](StaticChangesTest& t) { t.deckCollider().setEnabled(true); };
+  const auto lower = [](StaticChangesTest& t) { t.deck->transform().setLocalPosition({0, -2.5f, 0}); };
+  const auto deactivate = [](StaticChangesTest& t) { t.holder->setActive(false); };
+  const auto reactivate = [](StaticChangesTest& t) { t.holder->setActive(true); };
+  const auto lowerParent = [](StaticChangesTest& t) { t.holder->transform().setLocalPosition({0, -2, 0}); };
+  const auto addObject = [](StaticChangesTest& t) { t.deck->world()->createObject("newcomer"); };
+  const auto raiseParent = [](StaticChangesTest& t) { t.holder->transform().setLocalPosition({0, 1, 0}); };
+  // Another collider's change moves the counter while only the deck's pose changes.
+  const auto lowerWithOtherChange = [](StaticChangesTest& t) {
+    t.ball()->getComponent<BoxCollider>()->setCenter({0, 0.001f, 0});
+    t.deck->transform().setLocalPosition({0, -2.5f, 0});
+  };
+  const struct {
+    const char* name;
+    std::vector<Change> changes;  // a few steps apart
+    float top;
+  } cases[] = {
+      {"turned on, then moved", {off, on, lower}, -2.0f},
+      {"turned on after a full look while off, then moved", {off, addObject, on, lower}, -2.0f},
+      {"moved while off, then turned on", {off, lower, on}, -2.0f},
+      {"moved by its parent after coming back", {deactivate, addObject, reactivate, lowerParent}, -2.0f},
+      {"moved as another collider changes", {lowerWithOtherChange}, -2.0f},
+      {"turned off, on, off", {off, on, off}, -100.0f},
+      {"moved by its parent twice", {lowerParent, raiseParent}, 1.0f},
+      {"moved by its parent after a tree change", {addObject, lowerParent}, -2.0f},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    log.clear();
+    build();
+    for (const Change& change : c.changes) {
+      change(*this);
+      steps(2);
+    }
+    EXPECT_NEAR(deckTop(), c.top, 1e-3f);
+  }
+}
+
+// A collider moved to another parent whose chain has made as many changes as its old one's is
+// still placed anew.
+TEST_F(StaticChangesTest, MovedToAnotherParentIsPlacedAnew) {
+  SceneObject* lowHolder = nullptr;
+  load([&](World& w) {
+    root = &w.createObject("root");
+    holder = &w.createObject("holder", root);
+    holder->transform().setLocalPosition({5, 0, 0});
+    holder->transform().setLocalPosition({0, 0, 0});
+    lowHolder = &w.createObject("low", root);
+    lowHolder->transform().setLocalPosition({0, -1, 0});
+    lowHolder->transform().setLocalPosition({0, -2, 0});
+    deck = &box(w, "deck", {0, -0.5f, 0}, {10, 1, 10}, false, holder);
+  });
+  steps(3);
+  ASSERT_NEAR(deckTop(), 0.0f, 1e-3f);
+  ASSERT_EQ(holder->transform().changeCount(), lowHolder->transform().changeCount());
+  deck->setParent(lowHolder, false);
+  steps(1);
+  EXPECT_NEAR(deckTop(), -2.0f, 1e-3f);
 }
 
 TEST_F(StaticChangesTest, ShapeTakenFromTheRendererFollowsItsChanges) {

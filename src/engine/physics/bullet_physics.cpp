@@ -76,17 +76,20 @@ void BulletPhysics::sceneLoaded(World& world) {
   world_ = &world;
   rebuildWorld();
   structureDirty_ = true;
+  recordsStale_ = true;
   prepareAll(0);
   reserveBulletBlocks();  // the scene's own objects are made: room for what its race adds
 }
 
 void BulletPhysics::structureChanged(World& world) {
+  recordsStale_ |= world_ != &world;
   world_ = &world;
   structureDirty_ = true;
 }
 
 void BulletPhysics::objectDestroyed(SceneObject& object) {
   lookAll_ = true;  // its transform may be watched for a static collider below it
+  recordsStale_ = true;
   for (const auto& c : object.components()) {
     if (auto* rb = componentAs<RigidBody>(c.get())) {
       if (auto it = bodyIndex_.find(rb); it != bodyIndex_.end()) dropBody(*it->second);
@@ -125,15 +128,14 @@ void BulletPhysics::syncStructure() {
   if (!structureDirty_ || !world_ || delivering_) return;
   structureDirty_ = false;
   lookAll_ = true;
-  for (auto& r : colliders_) r->seen = false;
-  for (auto& b : bodies_) b->seen = false;
-  world_->forEachObject([&](SceneObject& o) {
-    for (const auto& c : o.components()) {
-      if (auto* rb = componentAs<RigidBody>(c.get())) recordFor(*rb).seen = true;
-      if (auto* collider = componentAs<Collider>(c.get())) recordFor(*collider).seen = true;
-    }
-  });
-  dropUnseen();
+  const std::uint64_t movesBefore = syncedMoves_;
+  syncedMoves_ = SceneObject::moves();
+  // With nothing added or destroyed since, only objects changed parents: the records stand,
+  // and only colliders below a moved object can have another body.
+  const bool onlyMoves = !recordsStale_ && SceneObject::additions() == syncedAdditions_;
+  recordsStale_ = false;
+  syncedAdditions_ = SceneObject::additions();
+  if (!onlyMoves) recordAll();
 
   // Each body's last collider list, swapped out so both lists keep their storage.
   std::vector<std::vector<ColliderRecord*>>& before = collidersBefore_;
@@ -144,14 +146,38 @@ void BulletPhysics::syncStructure() {
   }
   statics_.clear();
   for (auto& r : colliders_) {
-    const RigidBody* rb = r->collider->object().getComponentInParent<RigidBody>(true);
-    BodyRecord* owner = rb ? bodyIndex_.at(rb) : nullptr;
+    const bool moved = movedSince(*r->owner, movesBefore);
+    BodyRecord* owner = r->body;
+    if (moved || !onlyMoves) {
+      const RigidBody* rb = r->collider->object().getComponentInParent<RigidBody>(true);
+      owner = rb ? bodyIndex_.at(rb) : nullptr;
+    }
     if (owner != r->body) rehome(*r, owner);
-    r->stamp = kNoStamp;  // it may have been moved to another parent
+    // The change counts along a chain tell a move only while the chain is the same objects.
+    if (owner || moved) r->stamp = kNoStamp;
     (owner ? owner->colliders : statics_).push_back(r.get());
   }
   for (std::size_t i = 0; i < bodies_.size(); ++i)
     if (bodies_[i]->colliders != before[i]) bodies_[i]->rebuild = true;
+}
+
+// A record for every collider and body in the scene; those of vanished ones are dropped.
+void BulletPhysics::recordAll() {
+  for (auto& r : colliders_) r->seen = false;
+  for (auto& b : bodies_) b->seen = false;
+  world_->forEachObject([&](SceneObject& o) {
+    for (const auto& c : o.components()) {
+      if (auto* rb = componentAs<RigidBody>(c.get())) recordFor(*rb).seen = true;
+      if (auto* collider = componentAs<Collider>(c.get())) recordFor(*collider).seen = true;
+    }
+  });
+  dropUnseen();
+}
+
+bool BulletPhysics::movedSince(const SceneObject& object, std::uint64_t moves) {
+  for (const SceneObject* o = &object; o; o = o->parent())
+    if (o->movedAt() > moves) return true;
+  return false;
 }
 
 void BulletPhysics::dropUnseen() {
@@ -211,6 +237,7 @@ void BulletPhysics::dropBody(BodyRecord& body) {
   emptyCompound(body);
   for (ColliderRecord* r : body.colliders) r->btShape.reset();
   structureDirty_ = true;  // surviving colliders become static
+  recordsStale_ = true;
   std::erase(liveBodies_, &body);
   bodyIndex_.erase(body.rb);
   eraseRecord(bodies_, body);
@@ -251,8 +278,9 @@ BulletWorld& BulletPhysics::bullet() {
 
 void BulletPhysics::prepareAll(float dt) {
   syncStructure();
-  const bool lookAgain = lookAll_ || Collider::changes() != colliderChanges_ ||
-                         SceneObject::activityChanges() != activityChanges_;
+  const bool countersMoved =
+      Collider::changes() != colliderChanges_ || SceneObject::activityChanges() != activityChanges_;
+  const bool lookAgain = lookAll_ || countersMoved;
   colliderChanges_ = Collider::changes();
   activityChanges_ = SceneObject::activityChanges();
   if (lookAgain) {
@@ -264,7 +292,7 @@ void BulletPhysics::prepareAll(float dt) {
   } else {
     for (BodyRecord* b : liveBodies_) prepareBody(*b, dt, false);
   }
-  prepareStatics(lookAgain);
+  prepareStatics(lookAll_ ? StaticLook::All : countersMoved ? StaticLook::Changed : StaticLook::Moved);
   lookAll_ = false;
 }
 
@@ -462,36 +490,56 @@ void BulletPhysics::pushVelocities(BodyRecord& body, float dt) {
   if (drag > 0 && dt > 0) b.setLinearVelocity(b.getLinearVelocity() * (1.0f / (1.0f + drag * dt)));
 }
 
-void BulletPhysics::prepareStatics(bool lookAgain) {
-  if (lookAgain) {
+void BulletPhysics::prepareStatics(StaticLook look) {
+  if (look == StaticLook::All) {
     for (ColliderRecord* r : statics_) prepareStatic(*r);
     watchStatics();
     return;
   }
   std::vector<ColliderRecord*>& moved = movedStatics_;
   moved.clear();
-  for (Watched& w : watched_) {
-    const std::uint64_t changes = w.transform->changeCount();
-    if (changes == w.changes) continue;
-    w.changes = changes;
-    for (std::uint32_t i = w.first; i < w.first + w.count; ++i) {
-      ColliderRecord* r = watchers_[i];
-      if (!r->moved) moved.push_back(r);
-      r->moved = true;
-    }
-  }
-  for (ColliderRecord* r : followers_) {
+  const auto mark = [&](ColliderRecord* r) {
     if (!r->moved) moved.push_back(r);
     r->moved = true;
+  };
+  // The watched transforms that changed since the last look report themselves to the world.
+  std::vector<const Transform*>& changed = world_->watchedChanges();
+  for (const Transform* t : changed) {
+    t->changeSeen();
+    const auto w = std::lower_bound(
+        watched_.begin(), watched_.end(), t,
+        [](const Watched& a, const Transform* b) { return std::less<const Transform*>()(a.transform, b); });
+    if (w == watched_.end() || w->transform != t || w->changes == t->changeCount()) continue;
+    w->changes = t->changeCount();
+    for (std::uint32_t i = w->first; i < w->first + w->count; ++i) mark(watchers_[i]);
   }
+  changed.clear();
+  for (ColliderRecord* r : followers_) mark(r);
+  // A counter moved: only the statics whose own values or activity changed need a look.
+  if (look == StaticLook::Changed)
+    for (ColliderRecord* r : statics_)
+      if (mayHaveChanged(*r)) mark(r);
   if (moved.empty()) return;
   // In id order, as a full look places them.
   std::sort(moved.begin(), moved.end(),
             [](const ColliderRecord* a, const ColliderRecord* b) { return a->id < b->id; });
+  // The lists may go on holding a collider that no longer takes part (a look at it finds it
+  // out), but must be made again when one joins them or moves from one to the other.
+  bool relist = false;
   for (ColliderRecord* r : moved) {
     r->moved = false;
     prepareStatic(*r);
+    relist |= r->wanted && (!r->listed || r->followsOthers != r->collider->shapeFollowsOthers());
   }
+  if (relist) watchStatics();
+}
+
+// Whether a full look could find a static collider otherwise than the last look left it (its
+// pose aside, which the watched transforms tell).
+bool BulletPhysics::mayHaveChanged(const ColliderRecord& r) {
+  const Collider& c = *r.collider;
+  const bool want = c.enabled() && r.owner->activeInHierarchy();
+  return want != r.wanted || c.ownChanges() != r.changesSeen || (want && !r.object);
 }
 
 // Lists each transform above a static collider that takes part once, with the colliders below
@@ -504,8 +552,10 @@ void BulletPhysics::watchStatics() {
   followers_.clear();
   for (ColliderRecord* r : statics_) {
     const Collider& c = *r->collider;
-    if (!c.enabled() || !r->owner->activeInHierarchy()) continue;
-    if (c.shapeFollowsOthers()) {
+    r->listed = r->wanted;
+    r->followsOthers = r->wanted && c.shapeFollowsOthers();
+    if (!r->wanted) continue;
+    if (r->followsOthers) {
       followers_.push_back(r);
       continue;
     }
@@ -513,13 +563,17 @@ void BulletPhysics::watchStatics() {
   }
   std::sort(scratch.begin(), scratch.end(),
             [](const auto& a, const auto& b) { return std::less<const Transform*>()(a.first, b.first); });
+  const std::uint64_t watch = world_->startWatch();
   for (const auto& [transform, record] : scratch) {
-    if (watched_.empty() || watched_.back().transform != transform)
+    if (watched_.empty() || watched_.back().transform != transform) {
       watched_.push_back(
           {transform, transform->changeCount(), static_cast<std::uint32_t>(watchers_.size()), 0});
+      transform->watch(watch);
+    }
     watchers_.push_back(record);
     ++watched_.back().count;
   }
+  world_->watchedChanges().reserve(watched_.size());
   movedStatics_.reserve(statics_.size());
   placedStatics_.reserve(statics_.size());
 }
@@ -527,7 +581,9 @@ void BulletPhysics::watchStatics() {
 void BulletPhysics::prepareStatic(ColliderRecord& record) {
   const Collider& c = *record.collider;
   const SceneObject& owner = *record.owner;
-  if (!c.enabled() || !owner.activeInHierarchy()) {
+  record.wanted = c.enabled() && owner.activeInHierarchy();
+  record.changesSeen = c.ownChanges();
+  if (!record.wanted) {
     setInWorld(record, false);
     return;
   }

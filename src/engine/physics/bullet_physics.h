@@ -83,10 +83,13 @@ class BulletPhysics final : public PhysicsSystem {
  private:
   // Structure
   void syncStructure();
+  void recordAll();
   ColliderRecord& recordFor(Collider& collider);
   BodyRecord& recordFor(RigidBody& body);
   void dropCollider(ColliderRecord& record);
   void dropBody(BodyRecord& record);
+  // Whether `object` or one above it changed parent after move number `moves`.
+  static bool movedSince(const SceneObject& object, std::uint64_t moves);
   void dropUnseen();
   void rehome(ColliderRecord& record, BodyRecord* owner);
   void detachChild(BodyRecord& body, ColliderRecord& record);
@@ -97,7 +100,11 @@ class BulletPhysics final : public PhysicsSystem {
   // Before the step
   void prepareAll(float dt);
   void prepareBody(BodyRecord& body, float dt, bool lookAgain);
-  void prepareStatics(bool lookAgain);
+  // All: every static collider in full. Changed: a collider value or an object's activity
+  // changed somewhere. Moved: nothing but transforms can have changed.
+  enum class StaticLook { All, Changed, Moved };
+  void prepareStatics(StaticLook look);
+  static bool mayHaveChanged(const ColliderRecord& record);
   void watchStatics();
   void applySettings(BodyRecord& body);
   // Says whether any child was placed or taken out. `lookAgain`: collider values, enabled or
@@ -129,6 +136,9 @@ class BulletPhysics final : public PhysicsSystem {
   World* world_ = nullptr;
   std::unique_ptr<BulletWorld> bullet_;
   bool structureDirty_ = true;
+  std::uint64_t syncedMoves_ = 0;      // SceneObject::moves() at the last structure sync
+  std::uint64_t syncedAdditions_ = 0;  // SceneObject::additions() then
+  bool recordsStale_ = true;           // something may have been destroyed since
   // Scratch lists of a structure sync, kept so a sync after a destruction allocates nothing.
   std::vector<std::vector<ColliderRecord*>> collidersBefore_;
   std::vector<BodyRecord*> unseenBodies_;

@@ -126,6 +126,9 @@ BulletWorld::~BulletWorld() = default;
 
 void BulletWorld::add(btCollisionObject& object, int g) {
   world_.addCollisionObject(&object, g, group::maskOf(g));
+  // Bullet's first box is the shape's alone; every later one has the contact threshold around
+  // it. Give it at once, so a collider placed once meets rays and pairs as one moved since.
+  world_.updateSingleAabb(&object);
 }
 
 void BulletWorld::treatTopAsRoad(btCollisionObject& object) {

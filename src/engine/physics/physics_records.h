@@ -41,10 +41,12 @@ struct ColliderRecord {
   bool wanted = false;
   bool settled = false;
   bool followsOthers = false;
-  bool moved = false;   // a transform above a static collider changed since it was placed
-  bool placed = false;  // a static collider placed since the last step (in placedStatics_)
-  bool seen = false;    // structure sync bookkeeping
-  unsigned warned = 0;  // problems already reported, one bit each
+  std::uint64_t changesSeen = 0;  // the collider's own change count at its last look
+  bool listed = false;            // a static collider in the watch lists
+  bool moved = false;             // a transform above a static collider changed since it was placed
+  bool placed = false;            // a static collider placed since the last step (in placedStatics_)
+  bool seen = false;              // structure sync bookkeeping
+  unsigned warned = 0;            // problems already reported, one bit each
 
   btPairCachingGhostObject* ghost() const {
     return trigger ? static_cast<btPairCachingGhostObject*>(object.get()) : nullptr;
