@@ -1,5 +1,6 @@
 #include "flow/level_layout_rules.h"
 
+#include <algorithm>
 #include <initializer_list>
 #include <utility>
 
@@ -80,10 +81,9 @@ void checkOffers(const World& scene, const UIcheck& ui, Problems& problems) {
       problem(problems, *o, "no button bound to \"" + std::string(operation) + "\"");
   if (ui.lose->target != &ui || ui.lose->operation != "replay")
     problem(problems, ui.lose->object(), "the lose button must be bound to \"replay\"");
-  bool gems = false;
-  scene.forEachObject([&](SceneObject& o) {
-    const auto* b = o.getComponent<UiButton>();
-    gems = gems || (b && b->target == &ui && b->operation == "give100gem");
+  const std::vector<UiButton*> buttons = allOf<UiButton>(scene);
+  const bool gems = std::any_of(buttons.begin(), buttons.end(), [&](const UiButton* b) {
+    return b->target == &ui && b->operation == "give100gem";
   });
   if (!gems) problems.push_back("no button bound to \"give100gem\" of " + ui.object().path());
 }

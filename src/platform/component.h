@@ -149,7 +149,8 @@ T* componentAs(Component* c) {
     std::ptrdiff_t offset = 0;  // from the component to its T part
     bool is = false;
   };
-  static thread_local std::array<Entry, 32> seen{};
+  // Room for every component type the game has (about ninety), so they seldom evict each other.
+  static thread_local std::array<Entry, 128> seen{};
   const std::type_info& type = typeid(*c);
   Entry& e = seen[(reinterpret_cast<std::uintptr_t>(&type) >> 4) % seen.size()];
   if (e.type != &type) {

@@ -1,7 +1,8 @@
 // Every component of a world grouped by dynamic type, in scene order, for a run of scans that
 // ask for one type after another while the tree holds still (the layout rules: some thirty
 // walks of a thousand objects per scene otherwise). A world that has one pinned answers allOf
-// from it; whoever pins it keeps the tree unchanged until it is unpinned.
+// from it, and walks every object from its list; whoever pins it keeps the tree unchanged until
+// it is unpinned.
 #pragma once
 
 #include <algorithm>
@@ -14,6 +15,7 @@
 
 namespace axle {
 
+class SceneObject;
 class World;
 
 class ComponentIndex {
@@ -47,6 +49,8 @@ class ComponentIndex {
 
   // Every component type name present, each once.
   std::vector<std::string_view> typeNames() const;
+  // Every object of the world in scene order, for walks that look at each.
+  const std::vector<SceneObject*>& objects() const { return objects_; }
 
  private:
   struct Entry {
@@ -58,7 +62,10 @@ class ComponentIndex {
     const std::type_info* type = nullptr;
     std::vector<Entry> entries;
   };
+  Group& groupOf(const std::type_info* type);
+
   std::vector<Group> groups_;
+  std::vector<SceneObject*> objects_;
 };
 
 }  // namespace axle

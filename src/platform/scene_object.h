@@ -54,6 +54,7 @@ class SceneObject {
   SceneObject& root();
   // Children in file order, inactive ones included.
   std::size_t childCount() const { return children_.size(); }
+  // Inline: every scene walk asks it for every object.
   SceneObject* child(std::size_t index) const {
     return index < children_.size() ? children_[index].get() : nullptr;
   }

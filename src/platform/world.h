@@ -9,11 +9,11 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/component_index.h"
 #include "platform/scene_object.h"
 
 namespace axle {
 
-class ComponentIndex;
 class Runtime;
 
 // The engine listens to changes it must react to at once.
@@ -64,6 +64,10 @@ class World {
   // Depth-first visit of every object in scene order (inactive ones included).
   template <class F>
   void forEachObject(F&& visit) const {
+    if (index_) {
+      for (SceneObject* o : index_->objects()) visit(*o);
+      return;
+    }
     for (const auto& r : roots_) visitTree(*r, visit);
   }
 

@@ -75,6 +75,25 @@ std::vector<T*> allOf(const World& scene) {
   });
   return found;
 }
+// Whether each object has a T, asked of every object in scene order (a walk that meets every
+// object and wants to know of a few types): from one list of them rather than each object's
+// components.
+template <class T>
+class Holders {
+ public:
+  explicit Holders(const World& scene) : found_(allOf<T>(scene)) {}
+  // Ask it of every object, in scene order.
+  bool has(const SceneObject& o) {
+    if (next_ == found_.size() || &found_[next_]->object() != &o) return false;
+    ++next_;
+    return true;
+  }
+
+ private:
+  std::vector<T*> found_;
+  std::size_t next_ = 0;
+};
+
 // The one T in the scene, or nullptr and "expected one <what>, found <n>".
 template <class T>
 T* theOne(const World& scene, std::string_view what, Problems& problems) {

@@ -37,9 +37,8 @@ void checkCar(const World& scene, Problems& problems) {
 // The select buttons, in scene order.
 std::vector<UiButton*> selectButtons(const World& scene) {
   std::vector<UiButton*> found;
-  scene.forEachObject([&](SceneObject& o) {
-    if (auto* b = o.getComponent<UiButton>(); b && dynamic_cast<activeselect*>(b->target)) found.push_back(b);
-  });
+  for (UiButton* b : allOf<UiButton>(scene))
+    if (dynamic_cast<activeselect*>(b->target)) found.push_back(b);
   return found;
 }
 

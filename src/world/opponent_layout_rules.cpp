@@ -71,10 +71,15 @@ void checkCar(const slide1& car, Problems& problems) {
 }
 
 void checkLooks(const World& scene, Problems& problems) {
+  Holders<randomopponent> pickers(scene);
+  Holders<amongchar> looks(scene);
   scene.forEachObject([&](SceneObject& o) {
-    if (o.getComponent<randomopponent>() && o.childCount() < static_cast<std::size_t>(randomopponent::kLooks))
+    const bool picks = pickers.has(o);
+    const bool look = looks.has(o);
+    if (picks && o.childCount() < static_cast<std::size_t>(randomopponent::kLooks))
       problem(problems, o, "randomopponent needs four looks as its children");
-    if (const auto* a = o.getComponent<amongchar>()) {
+    if (look) {
+      const auto* a = o.getComponent<amongchar>();
       needSet(*a, {{"among", a->among}}, problems);
       if (!o.getComponent<MeshRenderer>()) problem(problems, o, "amongchar needs a MeshRenderer");
     }

@@ -49,15 +49,20 @@ void checkTaggedPiece(const SceneObject& o, std::vector<std::string>& problems) 
 }  // namespace
 
 void checkTrackPropsLayout(const World& scene, Problems& problems) {
+  Holders<scaler> scalers(scene);
+  Holders<mine> mines(scene);
   scene.forEachObject([&](const SceneObject& o) {
-    if (o.getComponent<scaler>() && o.childCount() < 2)
-      problem(problems, o, "a scaler needs a child 1 to pop");
+    const bool isScaler = scalers.has(o);
+    const bool isMine = mines.has(o);
+    if (isScaler && o.childCount() < 2) problem(problems, o, "a scaler needs a child 1 to pop");
     // The opponent plays the blast on child 1 of what it touches, a prop mine or a plain one.
-    if ((o.getComponent<mine>() || o.compareTag(tags::kMine)) &&
+    if ((isMine || o.compareTag(tags::kMine)) &&
         (o.childCount() < 2 || !o.child(1)->getComponent<ParticleEffect>()))
       problem(problems, o, "a mine needs a particle effect on its child 1 for its blast");
-    if (auto* m = o.getComponent<mine>())
+    if (isMine) {
+      auto* m = o.getComponent<mine>();
       needSet(*m, {{"expose", EditorRefs(*m).component<ParticleEffect>("expose")}}, problems);
+    }
   });
 }
 

@@ -3,10 +3,13 @@
 // opens the shop yet).
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <set>
 
+#include "engine/scenefile/state_dump.h"
 #include "flow/level_scene.h"
 #include "scenarios/real_levels.h"
 #include "scenarios/temp_dir.h"
@@ -32,6 +35,46 @@ class LevelFilesTest : public RealLevelsTest {
 TEST_F(LevelFilesTest, FiftyScenesPassEveryLayoutRule) {
   EXPECT_EQ(library.sceneCount(), 50);
   EXPECT_EQ(library.validateAll(), std::vector<std::string>{});
+}
+
+// Everything the rules could read of each object, hashed: names, activity, local and world
+// pose bit for bit, children, and every component's fields (references as the paths they reach).
+std::vector<std::size_t> fingerprint(const World& scene) {
+  std::vector<std::size_t> out;
+  scene.forEachObject([&](SceneObject& o) {
+    const Transform& t = o.transform();
+    const Vec3 local[] = {t.localPosition(), t.localScale(), t.position(), t.lossyScale()};
+    const Quat turns[] = {t.localRotation(), t.rotation()};
+    std::string text = o.path() + "|" + o.tag() + "|" + std::to_string(o.activeSelf()) +
+                       std::to_string(o.activeInHierarchy()) + "|" + std::to_string(o.childCount()) + "|";
+    text.append(reinterpret_cast<const char*>(local), sizeof local);
+    text.append(reinterpret_cast<const char*>(turns), sizeof turns);
+    for (const auto& c : o.components()) text += dumpComponent(*c).dump();
+    out.push_back(std::hash<std::string>{}(text));
+  });
+  return out;
+}
+
+// The full check builds the fifty scenes one after another and may carry a built prefab
+// instance from one into the next; each scene it checks must be what a load builds afresh.
+TEST_F(LevelFilesTest, TheCheckSeesEachSceneAsALoadBuildsIt) {
+  std::vector<std::vector<std::size_t>> checked(static_cast<std::size_t>(library.sceneCount()));
+  EXPECT_EQ(library.validateAll([&](int index, const World& scene) {
+    checked[static_cast<std::size_t>(index)] = fingerprint(scene);
+  }),
+            std::vector<std::string>{});
+  for (int index = 0; index < library.sceneCount(); ++index) {
+    SCOPED_TRACE(library.scenePath(index).string());
+    World fresh;
+    std::string error;
+    ASSERT_TRUE(library.build(index, fresh, error)) << error;
+    const std::vector<std::size_t> built = fingerprint(fresh);
+    const std::vector<std::size_t>& seen = checked[static_cast<std::size_t>(index)];
+    ASSERT_EQ(seen.size(), built.size());
+    const auto differs = std::mismatch(seen.begin(), seen.end(), built.begin());
+    EXPECT_TRUE(differs.first == seen.end())
+        << "object " << (differs.first - seen.begin()) << " in scene order differs";
+  }
 }
 
 TEST_F(LevelFilesTest, FirstLaunchOnTheRealHud) {

@@ -27,6 +27,12 @@ const Origin& originOf(const ComponentDecl& decl, std::string_view field) {
 std::vector<std::unique_ptr<SceneObject>> SceneBuilder::build() {
   objects_.assign(static_cast<std::size_t>(decl_.objectCount), nullptr);
   decls_.assign(objects_.size(), nullptr);
+  if (kept_) {
+    keptAt_.assign(objects_.size(), kNoInstance);
+    for (std::size_t i = decl_.instances.size(); i-- > 0;)
+      if (BuiltInstances::worthKeeping(decl_, static_cast<int>(i)))
+        keptAt_[static_cast<std::size_t>(decl_.instances[i].root)] = static_cast<int>(i);
+  }
   std::vector<std::unique_ptr<SceneObject>> roots;
   roots.reserve(decl_.roots.size());
   for (const ObjectDecl& root : decl_.roots) roots.push_back(make(root));
@@ -36,7 +42,38 @@ std::vector<std::unique_ptr<SceneObject>> SceneBuilder::build() {
   return roots;
 }
 
+int SceneBuilder::keepable(int id) const {
+  return kept_ && !keeping_ ? keptAt_[static_cast<std::size_t>(id)] : kNoInstance;
+}
+
 std::unique_ptr<SceneObject> SceneBuilder::make(const ObjectDecl& decl) {
+  const int instance = keepable(decl.id);
+  if (instance == kNoInstance) return makeFresh(decl);
+  if (std::unique_ptr<SceneObject> kept = kept_->take(decl_, instance, decl, fieldScratch_)) {
+    place(decl, *kept);
+    for (const auto& [at, slot] : kept_->resolveAgain()) {
+      const auto id = static_cast<std::size_t>(decl.id + at);
+      Component* component = objects_[id]->components()[slot].get();
+      const ComponentDecl* with = &decls_[id]->components[slot];
+      withReferences_.push_back({component, with});
+      if (auto* button = componentAs<UiButton>(component)) buttons_.push_back({button, with});
+    }
+    return kept;
+  }
+  keeping_ = true;
+  std::unique_ptr<SceneObject> object = makeFresh(decl);
+  keeping_ = false;
+  kept_->built(decl_, instance, decl, *object);
+  return object;
+}
+
+void SceneBuilder::place(const ObjectDecl& decl, SceneObject& object) {
+  objects_[static_cast<std::size_t>(decl.id)] = &object;
+  decls_[static_cast<std::size_t>(decl.id)] = &decl;
+  for (std::size_t k = 0; k < decl.children.size(); ++k) place(decl.children[k], *object.child(k));
+}
+
+std::unique_ptr<SceneObject> SceneBuilder::makeFresh(const ObjectDecl& decl) {
   auto object = std::make_unique<SceneObject>(std::string(decl.name), std::string(decl.tag));
   Transform& t = object->transform();
   t.setLocalPosition(decl.position);

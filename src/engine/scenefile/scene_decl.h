@@ -32,6 +32,7 @@ struct InstanceDecl {
   int root = 0;                                // the id of the instance's root object
   int count = 0;                               // objects of the instance, its root included
   std::shared_ptr<const InstancePaths> paths;  // null: look paths up in the tree
+  const SourceFile* file = nullptr;            // the prefab it expands
 };
 
 // Names, types and tags are views of the strings in the cached documents, as the values are.
@@ -66,6 +67,9 @@ struct ObjectDecl {
   std::vector<ComponentDecl> components;
   std::vector<ObjectDecl> children;
   int id = 0;  // index among the scene's objects
+  // False only while this object and everything below it are as in the kept prefab expansion
+  // it was copied from (or was kept as): two such copies of one expansion are alike.
+  bool edited = true;
 };
 
 struct SceneDecl {

@@ -37,9 +37,11 @@ std::string_view readName(const Json& v, const Origin& at) {
   return name;
 }
 
-// The object at `path` (names from the prefab root, "" for the root itself), or nullptr.
+// The object at `path` (names from the prefab root, "" for the root itself), or nullptr. The
+// objects on the way are marked edited: the caller is about to change the last.
 ObjectDecl* findInPrefab(ObjectDecl& root, std::string_view path) {
   ObjectDecl* node = &root;
+  root.edited = true;
   while (!path.empty()) {
     const auto slash = path.find('/');
     const std::string_view head = path.substr(0, slash);
@@ -47,6 +49,7 @@ ObjectDecl* findInPrefab(ObjectDecl& root, std::string_view path) {
                            [&](const ObjectDecl& c) { return c.name == head; });
     if (head.empty() || it == node->children.end()) return nullptr;
     node = &*it;
+    node->edited = true;
     path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
   }
   return node;
@@ -111,11 +114,24 @@ void setFields(ComponentDecl& c, const Json& fields, const Origin& at, int scope
   }
 }
 
-// Every component of `type` at or below `node`.
-void forEachOfType(ObjectDecl& node, std::string_view type, const std::function<void(ComponentDecl&)>& f) {
+// Every component of `type` at or below `node`; the objects it changes, and those above them,
+// are marked edited.
+bool forEachOfType(ObjectDecl& node, std::string_view type, const std::function<void(ComponentDecl&)>& f) {
+  bool found = false;
   for (ComponentDecl& c : node.components)
-    if (c.type == type) f(c);
-  for (ObjectDecl& child : node.children) forEachOfType(child, type, f);
+    if (c.type == type) {
+      f(c);
+      found = true;
+    }
+  for (ObjectDecl& child : node.children) found = forEachOfType(child, type, f) || found;
+  if (found) node.edited = true;
+  return found;
+}
+
+// Marks `node` and everything below as they are now, the state a kept expansion starts from.
+void markPristine(ObjectDecl& node) {
+  node.edited = false;
+  for (ObjectDecl& child : node.children) markPristine(child);
 }
 
 // An include's "every": fields set on every component of each named type in what it included.
@@ -208,6 +224,7 @@ ObjectDecl SceneExpander::readInstance(const Json& v, const Origin& at, int scop
   const Member prefab = member(v, at, "prefab");
   const std::size_t firstInstance = instances_.size();
   ObjectDecl root = readPrefab(*prefab.value, prefab.at, depth);
+  root.edited = true;  // its pose and more are the includer's
   if (const Member overrides = member(v, at, "overrides"))
     applyOverrides(root, prefab.value->get<std::string>(), *overrides.value, overrides.at, scope,
                    firstInstance);
@@ -260,13 +277,14 @@ ObjectDecl SceneExpander::expandPrefab(const std::filesystem::path& file, std::s
   instances_.emplace_back();
   ObjectDecl root = readObject(doc.json["object"], top.at("object"), instance, depth);
   including_.pop_back();
-  instances_[static_cast<std::size_t>(instance)] = {root.id, objects_ - firstId, nullptr};
+  instances_[static_cast<std::size_t>(instance)] = {root.id, objects_ - firstId, nullptr, &doc};
   if (prefabs_) {
     // Kept at the second expansion unless told to keep at the first; a first one is noted.
     const auto [entry, first] = prefabs_->try_emplace(file.native());
     if (!first || keepFirst_) {
       PrefabExpansion& kept = entry->second;
       kept.kept = true;
+      markPristine(root);
       kept.root = root;
       kept.firstId = firstId;
       kept.objects = objects_ - firstId;
@@ -307,7 +325,7 @@ std::optional<ObjectDecl> SceneExpander::copyPrefab(const std::filesystem::path&
   ObjectDecl root = kept.root;
   shift(root, ids, instances);
   for (const InstanceDecl& instance : kept.instances)
-    instances_.push_back({instance.root + ids, instance.count, instance.paths});
+    instances_.push_back({instance.root + ids, instance.count, instance.paths, instance.file});
   objects_ += kept.objects;
   colliders_ += kept.colliders;
   bodies_ += kept.bodies;

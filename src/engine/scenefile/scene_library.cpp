@@ -110,6 +110,10 @@ void SceneLibrary::runRules(const std::string& name, World& scene, std::vector<s
   }
 }
 
+void SceneLibrary::makeScene(int buildIndex, World& scene, BuiltInstances* kept) const {
+  for (auto& root : SceneBuilder(decl(buildIndex), kept).build()) scene.addRoot(std::move(root));
+}
+
 bool SceneLibrary::buildInto(int buildIndex, World& world, std::vector<std::string>& problems,
                              bool rules) const {
   if (buildIndex < 0 || buildIndex >= sceneCount()) {
@@ -119,7 +123,7 @@ bool SceneLibrary::buildInto(int buildIndex, World& world, std::vector<std::stri
   const std::string& name = scenes_[static_cast<std::size_t>(buildIndex)].name;
   World scratch;
   try {
-    for (auto& root : SceneBuilder(decl(buildIndex)).build()) scratch.addRoot(std::move(root));
+    makeScene(buildIndex, scratch, nullptr);
   } catch (const SceneFault& fault) {
     problems.push_back(fault.what());
     return false;
@@ -135,6 +139,28 @@ bool SceneLibrary::buildInto(int buildIndex, World& world, std::vector<std::stri
   return true;
 }
 
+void SceneLibrary::checkScene(int buildIndex, std::vector<std::string>& problems, BuiltInstances& kept,
+                              const SceneInspector& inspect) const {
+  World scratch;
+  bool built = false;
+  try {
+    makeScene(buildIndex, scratch, &kept);
+    built = true;
+  } catch (const SceneFault&) {
+  } catch (const nlohmann::json::exception&) {
+  }
+  if (!built) {
+    // Faults are worded by a fresh build, whatever stood in for what.
+    kept.clear();
+    World fresh;
+    buildInto(buildIndex, fresh, problems, true);
+    return;
+  }
+  runRules(scenes_[static_cast<std::size_t>(buildIndex)].name, scratch, problems);
+  if (inspect) inspect(buildIndex, scratch);
+  kept.keep(scratch);
+}
+
 bool SceneLibrary::build(int buildIndex, World& world, std::string& error) {
   std::vector<std::string> problems;
   if (buildInto(buildIndex, world, problems, rulesOnBuild_)) return true;
@@ -144,26 +170,37 @@ bool SceneLibrary::build(int buildIndex, World& world, std::string& error) {
   return false;
 }
 
-std::vector<std::string> SceneLibrary::validateAll() const {
+std::vector<std::string> SceneLibrary::validateAll(const SceneInspector& inspect) const {
   std::vector<std::string> problems(registry_.conflicts());
   checkingAll_ = true;
+  BuiltInstances kept;
+  // A scene expanded only for the check is not kept, nor its file when only it read that:
+  // fifty of them would stay resident. Each goes once the next scene no longer needs what was
+  // kept from it.
+  struct Done {
+    std::unique_ptr<SceneDecl> decl;
+    const std::filesystem::path* file = nullptr;  // to forget
+  } done;
+  const auto release = [&](Done next) {
+    done.decl.reset();
+    if (done.file) docs_.forget(*done.file);
+    done = std::move(next);
+  };
   for (int i = 0; i < sceneCount(); ++i) {
-    World scratch;
     std::vector<std::string> found;
-    // A scene expanded only for the check is not kept, nor its file when only it read that:
-    // fifty of them would stay resident.
     auto& cached = decls_[static_cast<std::size_t>(i)];
     const std::filesystem::path& file = scenes_[static_cast<std::size_t>(i)].file;
     const bool keep = cached != nullptr;
     const bool keepFile = docs_.contains(file);
-    buildInto(i, scratch, found, true);
-    if (!keep) cached.reset();
-    if (!keep && !keepFile) docs_.forget(file);
+    checkScene(i, found, kept, inspect);
+    release({keep ? nullptr : std::move(cached), keep || keepFile ? nullptr : &file});
     // A broken prefab shows up once, not once per scene that includes it.
     for (auto& line : found)
       if (std::find(problems.begin(), problems.end(), line) == problems.end())
         problems.push_back(std::move(line));
   }
+  kept.clear();
+  release({});
   checkingAll_ = false;
   passed_ = problems.empty();
   return problems;

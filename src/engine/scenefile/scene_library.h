@@ -5,11 +5,13 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/scene_provider.h"
+#include "engine/scenefile/built_instances.h"
 #include "engine/scenefile/check_record.h"
 #include "engine/scenefile/component_registry.h"
 #include "engine/scenefile/document_cache.h"
@@ -41,8 +43,10 @@ class SceneLibrary final : public SceneProvider {
   // Builds every scene once into a scratch world (running no hook) and runs the registered
   // rules that apply to it: one line per problem, each starting with the file it is in and
   // ending with the rule that found it, "level03.json: finish: no trigger (rule: finish line)"
-  // (a registry conflict or a broken prefab once); empty when all is well.
-  std::vector<std::string> validateAll() const;
+  // (a registry conflict or a broken prefab once); empty when all is well. `inspect`, when
+  // given, is shown each scene that builds, once its rules have run.
+  using SceneInspector = std::function<void(int buildIndex, const World& scene)>;
+  std::vector<std::string> validateAll(const SceneInspector& inspect = {}) const;
 
   // What a clean validateAll() over this library read, made by `program`: every file with the
   // hash of the bytes it parsed. nullopt when no check has passed since open().
@@ -62,6 +66,12 @@ class SceneLibrary final : public SceneProvider {
   // Builds scene `buildIndex` and runs the rules on it; on success moves its roots into
   // `world`. Appends one line per problem (the build fault alone when it does not build).
   bool buildInto(int buildIndex, World& world, std::vector<std::string>& problems, bool rules) const;
+  // The full check's build of one scene: from the instances kept from the scene before where
+  // they stand for new ones; then the rules, and what it built is kept for the next.
+  void checkScene(int buildIndex, std::vector<std::string>& problems, BuiltInstances& kept,
+                  const SceneInspector& inspect) const;
+  // A scene's objects as its declaration makes them; throws the build's first fault.
+  void makeScene(int buildIndex, World& scene, BuiltInstances* kept) const;
   void runRules(const std::string& name, World& scene, std::vector<std::string>& problems) const;
   const SceneDecl& decl(int buildIndex) const;
   void keepRecent(int buildIndex) const;
