@@ -3,11 +3,14 @@
 // makes fresh objects from it on every build. Field values point into the cached documents.
 #pragma once
 
+#include <concepts>
 #include <map>
 #include <memory>
 #include <memory_resource>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "engine/scenefile/scene_fault.h"
@@ -85,26 +88,17 @@ struct ObjectDecl {
   explicit ObjectDecl(const allocator_type& a) : components(a), children(a) {}
   ObjectDecl(const ObjectDecl&) = default;
   ObjectDecl(ObjectDecl&&) = default;
-  ObjectDecl(const ObjectDecl& o, const allocator_type& a)
+  // A copy or a move into `a`'s memory (a copy after all where the memory differs).
+  template <class Other>
+  requires std::same_as<std::remove_cvref_t<Other>, ObjectDecl> ObjectDecl(Other&& o, const allocator_type& a)
       : name(o.name),
         tag(o.tag),
         active(o.active),
         position(o.position),
         rotation(o.rotation),
         scale(o.scale),
-        components(o.components, a),
-        children(o.children, a),
-        id(o.id),
-        edited(o.edited) {}
-  ObjectDecl(ObjectDecl&& o, const allocator_type& a)
-      : name(o.name),
-        tag(o.tag),
-        active(o.active),
-        position(o.position),
-        rotation(o.rotation),
-        scale(o.scale),
-        components(std::move(o.components), a),
-        children(std::move(o.children), a),
+        components(std::forward<Other>(o).components, a),
+        children(std::forward<Other>(o).children, a),
         id(o.id),
         edited(o.edited) {}
   ObjectDecl& operator=(const ObjectDecl&) = default;
