@@ -13,6 +13,7 @@
 // BM_SessionMemory then plays ten minutes from the first level on and follows resident memory.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -75,13 +76,19 @@ struct LevelFigures {
 
 std::filesystem::path levelsDir() { return std::filesystem::path(AXLE_SOURCE_DIR) / "levels"; }
 
+// A scratch folder of this process's own, so two benchmarks run side by side never share one.
+std::filesystem::path scratchDir(const std::string& name) {
+  return std::filesystem::temp_directory_path() /
+         ("axle-race-bench-" + std::to_string(getpid()) + "-" + name);
+}
+
 // A session on a fresh data directory of its own (with `settings` written into it first, when
 // given), opened as the balance report opens one; the directory goes with it.
 class BenchSession {
  public:
   BenchSession(const std::string& name, std::uint64_t seed, const char* ads, const char* settings = nullptr,
                const std::filesystem::path& levels = levelsDir())
-      : dir_(std::filesystem::temp_directory_path() / ("axle-race-bench-" + name)) {
+      : dir_(scratchDir(name)) {
     std::filesystem::remove_all(dir_);
     std::filesystem::create_directories(dir_);
     if (FILE* f = settings ? std::fopen((dir_ / "settings.json").c_str(), "w") : nullptr) {
@@ -194,8 +201,7 @@ BENCHMARK(BM_LevelRaces)->Iterations(1)->Unit(benchmark::kMillisecond);
 // before the new finish, the ground, the finish line and the end bonus moved to match.
 std::filesystem::path levelsOfLength(float length) {
   using Json = nlohmann::ordered_json;
-  const std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                    ("axle-race-bench-levels-" + std::to_string(static_cast<int>(length)));
+  const std::filesystem::path dir = scratchDir("levels-" + std::to_string(static_cast<int>(length)));
   std::filesystem::remove_all(dir);
   std::filesystem::copy(levelsDir(), dir, std::filesystem::copy_options::recursive);
   const std::filesystem::path file = dir / "level50.json";
