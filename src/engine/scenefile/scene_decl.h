@@ -3,14 +3,11 @@
 // makes fresh objects from it on every build. Field values point into the cached documents.
 #pragma once
 
-#include <concepts>
 #include <map>
 #include <memory>
 #include <memory_resource>
 #include <string>
 #include <string_view>
-#include <type_traits>
-#include <utility>
 #include <vector>
 
 #include "engine/scenefile/scene_fault.h"
@@ -88,17 +85,26 @@ struct ObjectDecl {
   explicit ObjectDecl(const allocator_type& a) : components(a), children(a) {}
   ObjectDecl(const ObjectDecl&) = default;
   ObjectDecl(ObjectDecl&&) = default;
-  // A copy or a move into `a`'s memory (a copy after all where the memory differs).
-  template <class Other>
-  requires std::same_as<std::remove_cvref_t<Other>, ObjectDecl> ObjectDecl(Other&& o, const allocator_type& a)
+  ObjectDecl(const ObjectDecl& o, const allocator_type& a)
       : name(o.name),
         tag(o.tag),
         active(o.active),
         position(o.position),
         rotation(o.rotation),
         scale(o.scale),
-        components(std::forward<Other>(o).components, a),
-        children(std::forward<Other>(o).children, a),
+        components(o.components, a),
+        children(o.children, a),
+        id(o.id),
+        edited(o.edited) {}
+  ObjectDecl(ObjectDecl&& o, const allocator_type& a)
+      : name(o.name),
+        tag(o.tag),
+        active(o.active),
+        position(o.position),
+        rotation(o.rotation),
+        scale(o.scale),
+        components(std::move(o.components), a),
+        children(std::move(o.children), a),
         id(o.id),
         edited(o.edited) {}
   ObjectDecl& operator=(const ObjectDecl&) = default;
