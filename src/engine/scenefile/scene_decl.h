@@ -5,7 +5,6 @@
 
 #include <map>
 #include <memory>
-#include <memory_resource>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,33 +43,12 @@ struct FieldDecl {
   int scope = kNoInstance;  // the prefab instance whose file the value was written in
 };
 
-// Declarations live in their scene's arena: a scene's thousand-odd objects, most of them copies
-// of kept prefab expansions, are then made and let go without a heap call each. Copies made with
-// another allocator (a kept expansion's, which outlives the scene) copy element by element.
-using DeclAllocator = std::pmr::polymorphic_allocator<>;
-
 struct ComponentDecl {
-  using allocator_type = DeclAllocator;
-  ComponentDecl() = default;
-  explicit ComponentDecl(const allocator_type& a) : fields(a) {}
-  ComponentDecl(const ComponentDecl&) = default;
-  ComponentDecl(ComponentDecl&&) = default;
-  ComponentDecl(const ComponentDecl& o, const allocator_type& a)
-      : type(o.type), make(o.make), enabled(o.enabled), origin(o.origin), fields(o.fields, a) {}
-  ComponentDecl(ComponentDecl&& o, const allocator_type& a)
-      : type(o.type),
-        make(o.make),
-        enabled(o.enabled),
-        origin(std::move(o.origin)),
-        fields(std::move(o.fields), a) {}
-  ComponentDecl& operator=(const ComponentDecl&) = default;
-  ComponentDecl& operator=(ComponentDecl&&) = default;
-
   std::string_view type;
   ComponentCatalog::Factory make = nullptr;
   bool enabled = true;
   Origin origin;
-  std::pmr::vector<FieldDecl> fields;
+  std::vector<FieldDecl> fields;
 
   const FieldDecl* find(std::string_view name) const {
     for (const auto& f : fields)
@@ -80,58 +58,22 @@ struct ComponentDecl {
 };
 
 struct ObjectDecl {
-  using allocator_type = DeclAllocator;
-  ObjectDecl() = default;
-  explicit ObjectDecl(const allocator_type& a) : components(a), children(a) {}
-  ObjectDecl(const ObjectDecl&) = default;
-  ObjectDecl(ObjectDecl&&) = default;
-  ObjectDecl(const ObjectDecl& o, const allocator_type& a)
-      : name(o.name),
-        tag(o.tag),
-        active(o.active),
-        position(o.position),
-        rotation(o.rotation),
-        scale(o.scale),
-        components(o.components, a),
-        children(o.children, a),
-        id(o.id),
-        edited(o.edited) {}
-  ObjectDecl(ObjectDecl&& o, const allocator_type& a)
-      : name(o.name),
-        tag(o.tag),
-        active(o.active),
-        position(o.position),
-        rotation(o.rotation),
-        scale(o.scale),
-        components(std::move(o.components), a),
-        children(std::move(o.children), a),
-        id(o.id),
-        edited(o.edited) {}
-  ObjectDecl& operator=(const ObjectDecl&) = default;
-  ObjectDecl& operator=(ObjectDecl&&) = default;
-
   std::string_view name;
   std::string_view tag = "Untagged";
   bool active = true;
   Vec3 position{};
   Vec3 rotation{};  // Euler degrees
   Vec3 scale = Vec3::one();
-  std::pmr::vector<ComponentDecl> components;
-  std::pmr::vector<ObjectDecl> children;
+  std::vector<ComponentDecl> components;
+  std::vector<ObjectDecl> children;
   int id = 0;  // index among the scene's objects
   // False only while this object and everything below it are as in the kept prefab expansion
   // it was copied from (or was kept as): two such copies of one expansion are alike.
   bool edited = true;
 };
 
-// Not movable: its declarations point into its arena.
 struct SceneDecl {
-  SceneDecl() = default;
-  SceneDecl(const SceneDecl&) = delete;
-  SceneDecl& operator=(const SceneDecl&) = delete;
-
-  std::pmr::monotonic_buffer_resource arena;  // first: it outlives what it holds
-  std::pmr::vector<ObjectDecl> roots{&arena};
+  std::vector<ObjectDecl> roots;
   int objectCount = 0;
   std::vector<InstanceDecl> instances;  // by instance number (FieldDecl::scope)
 };

@@ -152,20 +152,19 @@ void setEverywhere(std::span<ObjectDecl> roots, const std::string& included, con
 }
 }  // namespace
 
-std::unique_ptr<SceneDecl> SceneExpander::expand(const SourceFile& scene) {
+SceneDecl SceneExpander::expand(const SourceFile& scene) {
   const Origin top(&scene);
   requireObject(scene.json, top, "a scene {\"objects\": [...]}");
   checkKeys(scene.json, top, {"objects"});
   if (!scene.json.contains("objects")) fail(top, "missing \"objects\"");
-  auto decl = std::make_unique<SceneDecl>();
-  arena_ = &decl->arena;
-  readRoots(scene.json["objects"], top.at("objects"), decl->roots);
-  decl->objectCount = objects_;
-  decl->instances = std::move(instances_);
+  SceneDecl decl;
+  readRoots(scene.json["objects"], top.at("objects"), decl.roots);
+  decl.objectCount = objects_;
+  decl.instances = std::move(instances_);
   return decl;
 }
 
-void SceneExpander::readRoots(const Json& objects, const Origin& at, std::pmr::vector<ObjectDecl>& roots) {
+void SceneExpander::readRoots(const Json& objects, const Origin& at, std::vector<ObjectDecl>& roots) {
   requireArray(objects, at, "an array of objects");
   roots.reserve(roots.size() + objects.size());
   for (std::size_t i = 0; i < objects.size(); ++i) {
@@ -178,7 +177,7 @@ void SceneExpander::readRoots(const Json& objects, const Origin& at, std::pmr::v
   }
 }
 
-void SceneExpander::readInclude(const Json& v, const Origin& at, std::pmr::vector<ObjectDecl>& roots) {
+void SceneExpander::readInclude(const Json& v, const Origin& at, std::vector<ObjectDecl>& roots) {
   checkKeys(v, at, {"include", "every"});
   const Member include = member(v, at, "include");
   const std::string relative = readString(*include.value, include.at);
@@ -210,7 +209,7 @@ ObjectDecl SceneExpander::readObject(const Json& v, const Origin& at, int scope,
   if (!v.contains("name")) fail(at, "missing \"name\"");
   if (objects_ >= kMaxObjects)
     fail(at, "the scene expands to more than " + std::to_string(kMaxObjects) + " objects");
-  ObjectDecl node(arena_);
+  ObjectDecl node;
   node.id = objects_++;
   readPose(node, v, at);
   readComponents(node, v, at, scope);
@@ -323,7 +322,7 @@ std::optional<ObjectDecl> SceneExpander::copyPrefab(const std::filesystem::path&
     return std::nullopt;
   const int ids = objects_ - kept.firstId;
   const int instances = static_cast<int>(instances_.size()) - kept.firstInstance;
-  ObjectDecl root(kept.root, arena_);
+  ObjectDecl root = kept.root;
   shift(root, ids, instances);
   for (const InstanceDecl& instance : kept.instances)
     instances_.push_back({instance.root + ids, instance.count, instance.paths, instance.file});
@@ -349,7 +348,7 @@ ComponentDecl SceneExpander::readComponent(const Json& v, const Origin& at, int 
   checkKeys(v, at, {"type", "enabled", "fields"});
   const Member type = member(v, at, "type");
   if (!type) fail(at, "missing \"type\"");
-  ComponentDecl decl(arena_);
+  ComponentDecl decl;
   decl.origin = at;
   decl.type = readView(*type.value, type.at);
   decl.make = registry_.factory(decl.type);

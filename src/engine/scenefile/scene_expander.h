@@ -5,7 +5,6 @@
 
 #include <filesystem>
 #include <map>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -46,12 +45,12 @@ class SceneExpander {
       : registry_(registry), dir_(dir), docs_(docs), prefabs_(prefabs), keepFirst_(keepFirst) {}
 
   // Throws a SceneFault at the first fault, in the scene or in a prefab it includes.
-  std::unique_ptr<SceneDecl> expand(const SourceFile& scene);
+  SceneDecl expand(const SourceFile& scene);
 
  private:
   // A scene's list of roots (or an included scene piece's): objects, prefab instances and includes.
-  void readRoots(const nlohmann::json& objects, const Origin& at, std::pmr::vector<ObjectDecl>& roots);
-  void readInclude(const nlohmann::json& v, const Origin& at, std::pmr::vector<ObjectDecl>& roots);
+  void readRoots(const nlohmann::json& objects, const Origin& at, std::vector<ObjectDecl>& roots);
+  void readInclude(const nlohmann::json& v, const Origin& at, std::vector<ObjectDecl>& roots);
   ObjectDecl readObject(const nlohmann::json& v, const Origin& at, int scope, int depth);
   ObjectDecl readInstance(const nlohmann::json& v, const Origin& at, int scope, int depth);
   ObjectDecl readPrefab(const nlohmann::json& path, const Origin& at, int depth);
@@ -78,7 +77,6 @@ class SceneExpander {
   DocumentCache& docs_;
   PrefabCache* prefabs_;
   bool keepFirst_;
-  std::pmr::memory_resource* arena_ = nullptr;           // that of the scene being expanded
   int deepest_ = 0;                                      // deepest object level read so far
   std::size_t deepestIncludes_ = 0;                      // longest include chain met so far
   std::vector<const std::filesystem::path*> including_;  // the prefab files being read, outermost first

@@ -69,7 +69,7 @@ const SceneDecl& SceneLibrary::decl(int buildIndex) const {
     const Scene& scene = scenes_[static_cast<std::size_t>(buildIndex)];
     const SourceFile& file = docs_.load(scene.file, scene.name);
     SceneExpander expander(registry_, dir_, docs_, &prefabs_, checkingAll_);
-    cached = expander.expand(file);
+    cached = std::make_unique<SceneDecl>(expander.expand(file));
   }
   if (!checkingAll_) keepRecent(buildIndex);
   return *cached;
